@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building, running and testing Zarbel needs.
+# Idempotent: packages already present are skipped; apt runs only when something is missing.
+set -euo pipefail
+
+PACKAGES=(
+  # build
+  build-essential cmake ninja-build pkg-config git
+  # toolkit and audio libraries
+  libwxgtk3.2-dev libsdl2-dev
+  libavformat-dev libavcodec-dev libavutil-dev libswresample-dev
+  libfluidsynth-dev timgm6mb-soundfont libopenmpt-dev
+  libcdio-dev libcdio-paranoia-dev
+  # tests
+  libgtest-dev libgmock-dev googletest
+  xvfb xauth xdotool imagemagick x11-utils
+  ffmpeg sox lame
+  pulseaudio pulseaudio-utils
+  desktop-file-utils
+  clang libclang-rt-14-dev
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "install-deps: everything is installed"
+  exit 0
+fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+echo "install-deps: installing ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -q
+$SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"

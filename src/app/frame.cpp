@@ -1,0 +1,97 @@
+#include "app/frame.h"
+
+#include <wx/toolbar.h>
+
+#include <cstdio>
+#include <unistd.h>
+
+#include "audio/fmod_api.h"
+#include "mixer/fade_chooser.h"
+#include "ui/ids.h"
+#include "ui/main_panel.h"
+#include "ui/menus.h"
+#include "ui/pictures.h"
+
+MyFrame::MyFrame(int argc, char** argv, const wxString& title, const wxPoint& pos,
+                 const wxSize& size, long style)
+    : wxFrame(nullptr, wxID_ANY, title, pos, size, style, "frame") {
+  SetIcons(MainIconBundle());
+  SetMenuBar(BuildMenuBar());
+
+  m_panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                        wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
+  MainPanelLayout(m_panel, true, true);
+  SendSizeEvent();
+
+  auto* toolbar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                wxTB_HORIZONTAL | wxNO_BORDER, "toolbar");
+  BuildToolBar(toolbar);
+  SetToolBar(toolbar);
+
+  m_midiAsStream = true;
+  m_showTags = true;
+  m_loop = false;
+  m_allowCd = false;
+
+  long showMixer = 1;
+  long showMasterVolume = 1;
+  ReadSession(&showMixer, &showMasterVolume);
+
+  InitAudio();
+
+  StartupSequence(argc, argv, showMixer, showMasterVolume);
+}
+
+MyFrame::~MyFrame() {
+  delete m_curves;
+  m_curves = nullptr;
+  for (auto*& timer : m_deckTimer) {
+    delete timer;
+    timer = nullptr;
+  }
+  if (m_chooser) {
+    m_chooser->Destroy();
+    m_chooser = nullptr;
+  }
+  delete m_rowImages;
+  m_rowImages = nullptr;
+  WriteSession();
+}
+
+namespace {
+[[noreturn]] void FatalAudioError(wxWindow* parent, const wxString& text, const wxString& caption) {
+  wxMessageBox(text, caption, wxOK | wxICON_ERROR, parent);
+  std::fflush(nullptr);
+  _exit(0);  // at once: no destructor runs, so no session is written
+}
+}  // namespace
+
+void MyFrame::InitAudio() {
+  const float version = FSOUND_GetVersion();
+  if (version < 3.75f) {
+    FatalAudioError(this,
+                    wxString::Format("Unable to found <fmod.dll> or invalid version of <fmod.dll> (%f)",
+                                     static_cast<double>(version)),
+                    "Error <FMOD_VERSION>");
+  }
+  FSOUND_SetBufferSize(200);
+  FSOUND_SetOutput(FSOUND_GetOutput());
+  FSOUND_SetDriver(FSOUND_GetDriver());
+  FSOUND_SetMixer(FSOUND_GetMixer());
+  if (!FSOUND_Init(44100, 128, FSOUND_INIT_GLOBALFOCUS)) {
+    FatalAudioError(this, "Error <FSOUND_Init>", "Error <FSOUND_Init>");
+  }
+}
+
+wxWindow* MyFrame::Control(int id) const { return m_panel ? m_panel->FindWindow(id) : nullptr; }
+
+bool MyFrame::IsChecked(int menuId) const {
+  wxMenuBar* bar = GetMenuBar();
+  return bar && bar->FindItem(menuId) && bar->IsChecked(menuId);
+}
+
+wxListCtrl* MyFrame::ListView(int deck) const {
+  return static_cast<wxListCtrl*>(Control(deck == kLeft ? ids::LeftList : ids::RightList));
+}
+
+int DeckOfTimer(int timerId) { return timerId == ids::LeftTimer ? kLeft : kRight; }

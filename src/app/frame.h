@@ -1,0 +1,169 @@
+// The main window. One class whose handlers are spread over the source folders;
+// this header is the map: each block names the file that implements it.
+#pragma once
+
+#include <wx/wx.h>
+#include <wx/listctrl.h>
+#include <wx/imaglist.h>
+
+#include <string>
+#include <vector>
+
+#include "mixer/fade_curves.h"
+
+class MySoundSource;
+class MyPlayList;
+class SimpleTransientPopup;
+class wxBitmapButton;
+
+// Side codes used by the deck operations.
+enum Side { kLeft = 1, kRight = 2 };
+
+// Fade slots, in the order the frame keeps them.
+enum FadeSlot { kLeftFadeIn = 0, kLeftFadeOut = 1, kRightFadeIn = 2, kRightFadeOut = 3 };
+
+class MyFrame : public wxFrame {
+ public:
+  MyFrame(int argc, char** argv, const wxString& title, const wxPoint& pos, const wxSize& size,
+          long style);
+  ~MyFrame() override;
+
+  // ---- app/frame.cpp: construction, audio start, shutdown ----
+  // Starts the audio library; shows the fatal message and ends the process on failure.
+  void InitAudio();
+
+  // ---- app/session.cpp: stored session, start-up sequence, title ----
+  void ReadSession(long* showMixer, long* showMasterVolume);
+  void StartupSequence(int argc, char** argv, long showMixer, long showMasterVolume);
+  void WriteSession();
+  void UpdateTitle();
+
+  // ---- app/frame_events.cpp: frame-level handlers that do nothing, exit, keys ----
+  void OnFrameKillFocus(wxFocusEvent& event);
+  void OnFrameSize(wxSizeEvent& event);
+  void OnFrameLeftDoubleClick(wxMouseEvent& event);
+  void OnExit(wxCommandEvent& event);
+  // Turns the six plain keys into their menu commands unless a text entry has the focus.
+  void OnCharHook(wxKeyEvent& event);
+
+  // ---- ui/view_groups.cpp: showing and hiding groups of the main panel ----
+  // Shows or hides one group handle's sizer; RefitFrame afterwards.
+  void ShowGroup(wxSizer* group, bool show);
+  void RefitFrame();
+
+  // ---- mixer/transport.cpp: decks ----
+  bool PlayOnDeck(MySoundSource* track, int deck);
+  void StopDeck(int deck);
+  void ResetTimeDisplay(MySoundSource* track, int listId);
+  void SetPlayImage(int buttonId, int index);
+  MySoundSource* NextOnDeck(int deck);
+  MySoundSource* NextAfterEnd(MySoundSource* ended, int* side);
+  int CountSelected(wxListCtrl* list);
+  void SyncLoopMode();
+  void OnPlay(wxCommandEvent& event);
+  void OnStop(wxCommandEvent& event);
+  void OnShortcutCommand(wxCommandEvent& event);
+  void OnDeckTimer(wxTimerEvent& event);
+  void OnSeek(wxCommandEvent& event);
+  void OnLoopMenu(wxCommandEvent& event);
+  void OnLoopTool(wxCommandEvent& event);
+
+  // ---- mixer/fades.cpp: fade step, pictures and length fields ----
+  void BuildFadeCurves();
+  double CurveValue(const FadeTable& table, int type, long elapsed, long length) const;
+  void FadeStep(int deck, MySoundSource* track, long t, long r);
+  void UpdateFadeImage(int buttonId, int type, bool* flag, bool resting);
+  void ResetFadeTypes();
+  void RefillEmptyFadeFields(int deck);
+  void OnFadeLengthText(wxCommandEvent& event);
+  void OnFadeLengthSelect(wxCommandEvent& event);
+
+  // ---- mixer/volumes.cpp: gain law, crossfader, volumes, automatic crossfade ----
+  void ApplyDeckVolume(int deck);
+  void SetCrossfader(int code);
+  void SetAutoCrossfade(bool on);
+  void SetMasterVolumeVisible(bool show);
+  void EarlyStartStep(int deck, long r);
+  void OnCrossfader(wxCommandEvent& event);
+  void OnDeckVolume(wxCommandEvent& event);
+  void OnMasterVolume(wxCommandEvent& event);
+  void OnAutoCrossfadeMenu(wxCommandEvent& event);
+  void OnAutoCrossfadeTool(wxCommandEvent& event);
+  void OnShowMasterVolumeMenu(wxCommandEvent& event);
+  void OnShowMasterVolumeTool(wxCommandEvent& event);
+
+  // ---- mixer/modes.cpp: player mode and mixer mode ----
+  void SetMixerMode(bool on);
+  void OnShowMixerMenu(wxCommandEvent& event);
+  void OnShowMixerTool(wxCommandEvent& event);
+
+  // ---- mixer/fade_chooser.cpp: the fade-type popup ----
+  void OnChooseFadeType(wxCommandEvent& event);
+
+  // ---- playlist/playlist_view.cpp: rows, marks, list events, removal ----
+  wxString RowText(MySoundSource* source);
+  void MarkRow(int viewId, int row, bool active);
+  void SetShowTags(bool show);
+  void RemoveSelected(int id);
+  void OnShowTagsMenu(wxCommandEvent& event);
+  void OnShowTagsTool(wxCommandEvent& event);
+  void OnListItemSelected(wxListEvent& event);
+  void OnListItemActivated(wxListEvent& event);
+  void OnListKeyDown(wxListEvent& event);
+  void OnListBeginDrag(wxListEvent& event);
+  void OnRemoveSelected(wxCommandEvent& event);
+
+  // ---- playlist/adding.cpp: file dialog (drops are MyPlayList::OnDropFiles) ----
+  void AddFilesDialog(int id);
+  void OnAddFiles(wxCommandEvent& event);
+
+  // ---- playlist/playlist_commands.cpp: M3U files, load/save, recent playlists ----
+  void ReadPlaylistFile(const std::string& playlistPath, bool rightDeckAllowed);
+  // Returns false (after telling the user why) when the file could not be written.
+  bool WritePlaylistFile(const std::string& playlistPath);
+  void AddRecentPlaylist(const std::string& path);
+  void OnLoadPlaylist(wxCommandEvent& event);
+  void OnSavePlaylist(wxCommandEvent& event);
+
+  // ---- playlist/moving.cpp: moving entries ----
+  void SwapRows(wxListCtrl* view, int a, int b);
+  void OnMoveUp(wxCommandEvent& event);
+  void OnMoveDown(wxCommandEvent& event);
+  void OnMoveToOtherList(wxCommandEvent& event);
+
+  // ---- ui/dialogs.cpp: settings and About ----
+  void OnSettings(wxCommandEvent& event);
+  void OnAbout(wxCommandEvent& event);
+
+  // ---- shared helpers (app/frame.cpp) ----
+  wxWindow* Control(int id) const;  // FindWindow on the main panel
+  bool IsChecked(int menuId) const;
+  MyPlayList* Playlist(int deck) const { return deck == kLeft ? m_leftPlaylist : m_rightPlaylist; }
+  wxListCtrl* ListView(int deck) const;
+
+  // ---- state (members in the order the frame declares them) ----
+  std::string m_playlistFile;       // current playlist file (bytes)
+  bool m_modified = false;          // modified mark
+  wxTimer* m_deckTimer[2] = {nullptr, nullptr};
+  MySoundSource* m_current[2] = {nullptr, nullptr};
+  MyPlayList* m_leftPlaylist = nullptr;
+  MyPlayList* m_rightPlaylist = nullptr;
+  SimpleTransientPopup* m_chooser = nullptr;
+  FadeCurves* m_curves = nullptr;   // both tables, built at start
+  int m_fadeType[4] = {0, 0, 0, 0};
+  int m_fadeLength[4] = {0, 0, 0, 0};  // milliseconds
+  bool m_fadeActive[4] = {false, false, false, false};
+  wxPanel* m_panel = nullptr;
+  wxImageList* m_rowImages = nullptr;
+  std::vector<std::string> m_recent;  // recent playlists, most recent first
+  bool m_showTags = true;
+  bool m_midiAsStream = true;
+  bool m_loop = false;
+  bool m_allowCd = false;
+
+ private:
+  wxDECLARE_EVENT_TABLE();
+};
+
+// Deck of a timer, list, button or side code: kLeft or kRight.
+int DeckOfTimer(int timerId);

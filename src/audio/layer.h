@@ -1,0 +1,27 @@
+// What the audio layer offers beyond the library interface: test seams,
+// the offline render and the CD drive mapping. Nothing here is read from the
+// environment; the program and the tests call these functions directly.
+#pragma once
+#include <cstddef>
+#include <string>
+
+namespace zarbel::audio {
+
+// GUI thread, before FSOUND_Init. A version of 0 restores the layer's own.
+void OverrideVersionForTesting(float version);
+// GUI thread, before FSOUND_Init: the next FSOUND_Init fails as if no device opened.
+void FailNextInitForTesting(bool fail);
+
+// GUI thread, before FSOUND_Init: no device is opened; the mixer runs only when
+// RenderOffline pulls it.
+void UseOfflineOutput(bool offline);
+// GUI thread. Mixes `frames` stereo frames at 44 100 Hz into `out` (interleaved
+// floats, 2 * frames values). Only valid with the offline output. Waits until the
+// decoders have the needed audio buffered, so results do not depend on timing.
+std::size_t RenderOffline(float* out, std::size_t frames);
+
+// GUI thread. Maps a drive letter to a CD device node or a disc image
+// (CUE/BIN, TOC, NRG). Without a mapping the system's first CD drive is used.
+void MapCdDrive(char letter, const std::string& deviceOrImage);
+
+}  // namespace zarbel::audio

@@ -1,0 +1,7 @@
+// Placeholder: filled in by its own change.
+#include "app/frame.h"
+
+void MyFrame::SwapRows(wxListCtrl*, int, int) {}
+void MyFrame::OnMoveUp(wxCommandEvent&) {}
+void MyFrame::OnMoveDown(wxCommandEvent&) {}
+void MyFrame::OnMoveToOtherList(wxCommandEvent&) {}

@@ -1,0 +1,96 @@
+// Identifiers of the main window's controls, commands and timers.
+// Handlers find controls on the main panel by these numbers, so they are the
+// contract between the layout and every handler.
+#pragma once
+
+namespace ids {
+enum : int {
+  // Main panel
+  Crossfader = 10000,
+  SetLeft = 10001,
+  SetCenter = 10002,
+  SetRight = 10003,
+  LeftFadeInType = 10004,
+  LeftFadeInLength = 10005,
+  SecLabel = 10006,  // all four "sec" labels, and static texts of the About box
+  LeftPlay = 10007,
+  LeftStop = 10008,
+  LeftPosition = 10009,
+  LeftElapsed = 10010,
+  LeftLength = 10011,
+  LeftRemaining = 10012,
+  LeftFadeOutType = 10013,
+  LeftFadeOutLength = 10014,
+  RightFadeInType = 10015,
+  RightFadeInLength = 10016,
+  RightPlay = 10017,
+  RightStop = 10018,
+  RightPosition = 10019,
+  RightElapsed = 10020,
+  RightLength = 10021,
+  RightRemaining = 10022,
+  RightFadeOutType = 10023,
+  RightFadeOutLength = 10024,
+  LeftAdd = 10025,
+  LeftRemove = 10026,
+  LeftVolume = 10027,
+  LeftSort = 10028,  // bound to nothing
+  LeftMoveUp = 10029,
+  LeftMoveDown = 10030,
+  MoveToRight = 10031,
+  LeftList = 10032,
+  MoveToLeft = 10033,
+  RightMoveDown = 10034,
+  RightMoveUp = 10035,
+  RightSort = 10036,  // bound to nothing
+  RightVolume = 10037,
+  RightRemove = 10038,
+  RightAdd = 10039,
+  RightList = 10040,
+  MasterVolume = 10041,
+
+  // Fade-type chooser picture buttons
+  ChooseFlat = 10042,
+  ChooseInLinear = 10043,
+  ChooseInKnee = 10044,
+  ChooseOutLinear = 10045,
+  ChooseOutKnee = 10046,
+
+  AboutPicture = 10047,
+
+  // Settings dialog check boxes
+  SettingMidiAsStream = 10053,
+  SettingAllowCd = 10054,
+  SettingClearRecent = 10055,
+
+  // Menu commands
+  LoadPlaylist = 10062,
+  AppendPlaylist = 10063,
+  SavePlaylist = 10065,
+  SavePlaylistAs = 10066,
+  RecentLoadMenu = 10067,
+  RecentAppendMenu = 10068,
+  ShowMixer = 10069,
+  ShowMasterVolume = 10070,
+  ShowTags = 10071,
+  AutoCrossfade = 10072,
+  PlayLoop = 10073,
+  Settings = 10074,
+
+  // Toolbar check tools
+  ToolMixer = 10076,
+  ToolMasterVolume = 10077,
+  ToolTags = 10078,
+  ToolAutoCrossfade = 10079,
+  ToolLoop = 10080,
+
+  // Recent playlists: load 20001..20010, append 20051..20060
+  RecentLoadFirst = 20001,
+  RecentAppendFirst = 20051,
+  RecentMax = 10,
+
+  // Deck timers
+  LeftTimer = 200,
+  RightTimer = 201,
+};
+}  // namespace ids

@@ -1,0 +1,7 @@
+// Menu bar and toolbar builders.
+#pragma once
+class wxMenuBar;
+class wxToolBar;
+
+wxMenuBar* BuildMenuBar();
+void BuildToolBar(wxToolBar* toolbar);

@@ -1,0 +1,78 @@
+// Start-up of the main window: the audio library's two fatal errors, position and style.
+#include <gtest/gtest.h>
+#include <wx/config.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "app/frame.h"
+#include "audio/layer.h"
+#include "support/gui_harness.h"
+
+using testsupport::AnswerMessageBox;
+using testsupport::ExpectDialog;
+using testsupport::GuiTest;
+
+namespace {
+
+// In the child of a death test: answer the fatal box, print what it said, start a frame.
+void StartWithFatalBox(GuiTest* /*unused*/, const std::function<MyFrame*()>& start) {
+  ExpectDialog([](wxDialog* dialog) {
+    auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+    fprintf(stderr, "BOX[%s|%s|%ld]\n", box ? box->GetMessage().utf8_str().data() : "?",
+            box ? box->GetCaption().utf8_str().data() : "?",
+            box ? static_cast<long>(box->GetMessageDialogStyle() & (wxOK | wxICON_ERROR)) : 0L);
+    fflush(stderr);
+    return static_cast<int>(wxID_OK);
+  });
+  start();
+}
+
+class AppStart : public GuiTest {};
+
+TEST_F(AppStart, VersionBelowBoundaryShowsFatalMessageAndExitsWithZero) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const long okAndError = wxOK | wxICON_ERROR;
+  EXPECT_EXIT(
+      {
+        zarbel::audio::OverrideVersionForTesting(3.74f);
+        StartWithFatalBox(this, [&] { return StartFrame(); });
+      },
+      ::testing::ExitedWithCode(0),
+      "BOX\\[Unable to found <fmod\\.dll> or invalid version of <fmod\\.dll> \\(3\\.740000\\)\\|Error "
+      "<FMOD_VERSION>\\|" +
+          std::to_string(okAndError) + "\\]");
+  // The child never wrote a session.
+  EXPECT_FALSE(std::filesystem::exists(home_ + "/.zarbel"));
+}
+
+TEST_F(AppStart, FailedInitialisationShowsFatalMessageAndExitsWithZero) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        zarbel::audio::FailNextInitForTesting(true);
+        StartWithFatalBox(this, [&] { return StartFrame(); });
+      },
+      ::testing::ExitedWithCode(0), "BOX\\[Error <FSOUND_Init>\\|Error <FSOUND_Init>\\|");
+  EXPECT_FALSE(std::filesystem::exists(home_ + "/.zarbel"));
+}
+
+TEST_F(AppStart, VersionAtBoundaryStartsTheWindow) {
+  zarbel::audio::OverrideVersionForTesting(3.75f);
+  MyFrame* frame = StartFrame();
+  zarbel::audio::OverrideVersionForTesting(0);
+  ASSERT_NE(frame, nullptr);
+  EXPECT_TRUE(frame->IsShown());
+}
+
+TEST_F(AppStart, WindowOpensAtFiftyFiftyWithoutResizeBorderOrMaximiseBox) {
+  MyFrame* frame = StartFrame();
+  const long style = frame->GetWindowStyleFlag();
+  EXPECT_FALSE(style & wxRESIZE_BORDER);
+  EXPECT_FALSE(style & wxMAXIMIZE_BOX);
+  EXPECT_TRUE(style & wxMINIMIZE_BOX);
+  EXPECT_TRUE(style & wxCLOSE_BOX);
+  EXPECT_EQ(frame->GetPosition(), wxPoint(50, 50));
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+#include "support/gui_harness.h"
+
+#include <wx/config.h>
+#include <wx/evtloop.h>
+#include <wx/filedlg.h>
+#include <wx/modalhook.h>
+#include <wx/stdpaths.h>
+#include <wx/utils.h>
+
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+
+#include "app/frame.h"
+#include "audio/fmod_api.h"
+
+namespace testsupport {
+namespace {
+
+class AnsweringHook : public wxModalDialogHook {
+ public:
+  std::deque<DialogAnswer> answers;
+
+ protected:
+  int Enter(wxDialog* dialog) override {
+    if (answers.empty()) {
+      wxString what = dialog->GetTitle();
+      if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) what += ": " + box->GetMessage();
+      ADD_FAILURE() << "unexpected modal dialog \"" << what.utf8_str() << "\"; cancelled";
+      return wxID_CANCEL;
+    }
+    DialogAnswer answer = std::move(answers.front());
+    answers.pop_front();
+    return answer(dialog);
+  }
+  void Exit(wxDialog*) override {}
+};
+
+AnsweringHook& Hook() {
+  static AnsweringHook* hook = [] {
+    auto* h = new AnsweringHook;
+    h->Register();
+    return h;
+  }();
+  return *hook;
+}
+
+}  // namespace
+
+void ExpectDialog(DialogAnswer answer) { Hook().answers.push_back(std::move(answer)); }
+
+size_t PendingDialogAnswers() { return Hook().answers.size(); }
+
+DialogAnswer AnswerMessageBox(int id, wxString* text, wxString* caption) {
+  return [=](wxDialog* dialog) {
+    auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+    EXPECT_NE(box, nullptr) << "expected a message box";
+    if (box) {
+      if (text) *text = box->GetMessage();
+      if (caption) *caption = box->GetCaption();
+    }
+    return id;
+  };
+}
+
+DialogAnswer AnswerFileDialog(const std::vector<std::string>& paths) {
+  return [=](wxDialog* dialog) {
+    auto* files = dynamic_cast<wxFileDialog*>(dialog);
+    EXPECT_NE(files, nullptr) << "expected a file dialog";
+    if (!files || paths.empty()) return static_cast<int>(wxID_CANCEL);
+    files->SetPath(wxString(paths.front().c_str(), wxConvFile));
+    return static_cast<int>(wxID_OK);
+  };
+}
+
+void RunEventLoopFor(int ms) {
+  RunUntil([] { return false; }, ms);
+}
+
+bool RunUntil(const std::function<bool()>& done, int timeoutMs) {
+  wxStopWatch watch;
+  wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+  while (!done()) {
+    if (watch.Time() >= timeoutMs) return done();
+    if (loop) {
+      while (loop->Pending()) loop->Dispatch();
+      loop->ProcessIdle();
+    } else {
+      wxYield();
+    }
+    wxTheApp->ProcessPendingEvents();
+    wxMilliSleep(2);
+  }
+  return true;
+}
+
+void GuiTest::SetUp() {
+  Hook();
+  namespace fs = std::filesystem;
+  char pattern[] = "/tmp/zarbel-test-XXXXXX";
+  home_ = mkdtemp(pattern);
+  setenv("HOME", home_.c_str(), 1);
+  for (const char* var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
+    std::string dir = home_ + "/" + var;
+    fs::create_directories(dir);
+    setenv(var, dir.c_str(), 1);
+  }
+  // The store is created on demand again, in the new HOME.
+  delete wxConfigBase::Set(nullptr);
+}
+
+MyFrame* GuiTest::StartFrame(const std::vector<std::string>& args) {
+  static std::vector<std::string> storage;
+  static std::vector<char*> argv;
+  storage.assign(1, "zarbel");
+  storage.insert(storage.end(), args.begin(), args.end());
+  argv.clear();
+  for (auto& s : storage) argv.push_back(s.data());
+  argv.push_back(nullptr);
+  frame_ = new MyFrame(static_cast<int>(storage.size()), argv.data(), "", wxPoint(50, 50),
+                       wxSize(5000, 5000),
+                       wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX | wxCLIP_CHILDREN);
+  frame_->Show(true);
+  RunEventLoopFor(50);
+  return frame_;
+}
+
+void GuiTest::CloseFrame() {
+  if (!frame_) return;
+  delete frame_;  // destructor writes the session, as a close does
+  frame_ = nullptr;
+  if (wxConfigBase* config = wxConfigBase::Get(false)) config->Flush();
+  RunEventLoopFor(20);
+}
+
+void GuiTest::TearDown() {
+  CloseFrame();
+  EXPECT_EQ(PendingDialogAnswers(), 0u) << "a dialog that the test expected was not shown";
+  Hook().answers.clear();
+  FSOUND_Close();
+  delete wxConfigBase::Set(nullptr);
+  std::error_code ignored;
+  std::filesystem::remove_all(home_, ignored);
+}
+
+}  // namespace testsupport
