@@ -1,0 +1,48 @@
+#include "support/test_media.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+namespace testsupport {
+
+TempDir::TempDir() {
+  char pattern[] = "/tmp/zarbel-media-XXXXXX";
+  const char* made = mkdtemp(pattern);
+  path_ = made ? made : "/tmp";
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+std::string ShellQuote(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) {
+    if (c == '\'') out += "'\\''";
+    else out += c;
+  }
+  return out + "'";
+}
+
+bool RunQuiet(const std::string& command) {
+  return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+bool MakeTone(const std::string& path, const ToneSpec& spec) {
+  std::ostringstream cmd;
+  cmd << "ffmpeg -nostdin -y -hide_banner -loglevel error -f lavfi -i "
+      << ShellQuote("aevalsrc=" + std::to_string(spec.amplitude) + "*sin(2*PI*" +
+                    std::to_string(spec.frequency) + "*t)|" + std::to_string(spec.amplitude) +
+                    "*sin(2*PI*" + std::to_string(spec.frequency) + "*t):s=" +
+                    std::to_string(spec.sampleRate) + ":d=" + std::to_string(spec.seconds))
+      << " -ac " << spec.channels;
+  if (!spec.artist.empty()) cmd << " -metadata " << ShellQuote("artist=" + spec.artist);
+  if (!spec.title.empty()) cmd << " -metadata " << ShellQuote("title=" + spec.title);
+  if (!spec.extraArgs.empty()) cmd << " " << spec.extraArgs;
+  cmd << " " << ShellQuote(path);
+  return RunQuiet(cmd.str());
+}
+
+}  // namespace testsupport
