@@ -50,6 +50,9 @@ class MyFrame : public wxFrame {
   // Shows or hides one group handle's sizer; RefitFrame afterwards.
   void ShowGroup(wxSizer* group, bool show);
   void RefitFrame();
+  // The common part of every view toggle's apply operation: sets the menu item's check
+  // mark, the tool's pressed state and the tool's tooltip.
+  void SetToggle(int menuId, int toolId, bool on, const wxString& toolTip);
 
   // ---- mixer/transport.cpp: decks ----
   bool PlayOnDeck(MySoundSource* track, int deck);

@@ -3,3 +3,4 @@
 
 void MyFrame::ShowGroup(wxSizer*, bool) {}
 void MyFrame::RefitFrame() {}
+void MyFrame::SetToggle(int, int, bool, const wxString&) {}
