@@ -1,14 +1,281 @@
-// Placeholder: filled in by its own change.
+// The main panel: both decks, the crossfader, both playlists and the master volume.
+//
+// Handlers find these controls by identifier, so every control is a direct child of the
+// panel. The sizer tree is built depth first; a sizer joins its parent once its last
+// child is in place.
+//
+// Two kinds of flag are left out where the toolkit would reject them: a growable row or
+// column index beyond the grid's extent, and an alignment along a box sizer's own
+// direction (which box sizers ignore). Neither changes the layout.
 #include "ui/main_panel.h"
+
+#include <wx/bmpbuttn.h>
+#include <wx/combobox.h>
+#include <wx/listctrl.h>
 #include <wx/sizer.h>
-#include <wx/window.h>
+#include <wx/slider.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+
+#include "ui/ids.h"
+#include "ui/pictures.h"
+
 PanelGroups g_panelGroups;
-wxSizer* MainPanelLayout(wxWindow* parent, bool fit, bool setSizer) {
-  auto* sizer = new wxBoxSizer(wxVERTICAL);
-  g_panelGroups.main = sizer;
-  if (setSizer) {
-    parent->SetSizer(sizer);
-    if (fit) sizer->SetSizeHints(parent);
+
+namespace {
+
+constexpr int kBorder = 5;
+
+wxFlexGridSizer* FlexGrid(int rows, int cols, std::initializer_list<int> growCols,
+                          std::initializer_list<int> growRows) {
+  auto* grid = new wxFlexGridSizer(rows, cols, 0, 0);
+  for (int c : growCols) grid->AddGrowableCol(c);
+  for (int r : growRows) grid->AddGrowableRow(r);
+  return grid;
+}
+
+wxStaticBoxSizer* Box(wxWindow* parent, const wxString& label, int orient) {
+  auto* box = new wxStaticBox(parent, wxID_ANY, label);
+  return new wxStaticBoxSizer(box, orient);
+}
+
+wxBitmapButton* PictureButton(wxWindow* parent, int id, const wxBitmap& picture,
+                              const wxString& tip) {
+  auto* button = new wxBitmapButton(parent, id, picture, wxDefaultPosition, wxDefaultSize,
+                                    wxBU_AUTODRAW);
+  if (!tip.empty()) button->SetToolTip(tip);
+  return button;
+}
+
+wxSlider* Slider(wxWindow* parent, int id, int value, int min, int max, wxSize size,
+                 const wxString& tip) {
+  auto* slider = new wxSlider(parent, id, value, min, max, wxDefaultPosition, size,
+                              wxSL_HORIZONTAL);
+  // The desktop theme's slider may need more height than asked for (the volume sliders'
+  // 20 pixels draw no trough at all); never go below what it needs.
+  const int needed = slider->GetBestSize().y;
+  if (needed > size.y) slider->SetMinSize(wxSize(size.x, needed));
+  slider->SetToolTip(tip);
+  return slider;
+}
+
+wxStaticText* Text(wxWindow* parent, int id, const wxString& label, long style,
+                   const wxString& tip) {
+  auto* text = new wxStaticText(parent, id, label, wxDefaultPosition, wxDefaultSize, style);
+  if (!tip.empty()) text->SetToolTip(tip);
+  return text;
+}
+
+// A "Fade in" or "Fade out" box: the type button over the length field and its unit.
+wxSizer* FadeGroup(wxWindow* parent, const wxString& label, int typeId, int lengthId) {
+  wxStaticBoxSizer* group = Box(parent, label, wxVERTICAL);
+  group->Add(PictureButton(parent, typeId, FadePicture(0, false), "Choose fade type"), 0,
+             wxALIGN_CENTRE, kBorder);
+  auto* row = new wxBoxSizer(wxHORIZONTAL);
+  const wxString lengths[] = {"0", "5", "8", "10", "15"};
+  auto* length = new wxComboBox(parent, lengthId, "", wxDefaultPosition, wxSize(50, -1),
+                                WXSIZEOF(lengths), lengths, wxCB_DROPDOWN);
+  length->SetToolTip("Choose fade length");
+  row->Add(length, 0, wxALIGN_CENTRE | wxTOP, kBorder);
+  row->Add(Text(parent, ids::SecLabel, "sec", 0, ""), 0, wxALIGN_CENTRE | wxLEFT | wxTOP,
+           kBorder);
+  group->Add(row, 0, wxALIGN_CENTRE, kBorder);
+  return group;
+}
+
+struct DeckIds {
+  const char* label;
+  int fadeInType, fadeInLength;
+  int play, stop, position, elapsed, length, remaining;
+  const char* playTip;
+  const char* stopTip;
+  int fadeOutType, fadeOutLength;
+  int fadeInSlot, fadeOutSlot;  // indices into g_panelGroups.fade
+  // The right deck's Play/Stop row and read-outs have side borders too.
+  int transportBorder;
+};
+
+// One "Stream" box: fade-in group, "Control" box, fade-out group.
+wxSizer* Deck(wxWindow* parent, const DeckIds& d) {
+  wxStaticBoxSizer* stream = Box(parent, d.label, wxHORIZONTAL);
+  wxFlexGridSizer* outer = FlexGrid(0, 2, {0, 1}, {0});
+  wxFlexGridSizer* three = FlexGrid(0, 3, {0, 1, 2}, {0});
+
+  wxSizer* fadeIn = FadeGroup(parent, "Fade in", d.fadeInType, d.fadeInLength);
+  g_panelGroups.fade[d.fadeInSlot] = fadeIn;
+  three->Add(fadeIn, 0, wxALIGN_BOTTOM | wxALIGN_CENTRE_HORIZONTAL | wxLEFT, kBorder);
+
+  wxStaticBoxSizer* control = Box(parent, "Control", wxVERTICAL);
+  auto* transport = new wxBoxSizer(wxHORIZONTAL);
+  transport->Add(PictureButton(parent, d.play, TransportPicture(0), d.playTip), 0, wxALIGN_CENTRE,
+                 kBorder);
+  transport->Add(PictureButton(parent, d.stop, TransportPicture(1), d.stopTip), 0,
+                 wxALIGN_CENTRE | wxLEFT, kBorder);
+  control->Add(transport, 0, wxALIGN_CENTRE | d.transportBorder, kBorder);
+  control->Add(Slider(parent, d.position, 0, 0, 100, wxSize(200, 30), "Song position"), 0,
+               wxALIGN_CENTRE, kBorder);
+  auto* readouts = new wxGridSizer(0, 3, 0, 0);
+  readouts->Add(Text(parent, d.elapsed, "00:00", wxALIGN_LEFT, "Ellapsed"), 0, wxRIGHT, kBorder);
+  readouts->Add(Text(parent, d.length, "00:00", wxALIGN_CENTRE_HORIZONTAL, "Length"), 0,
+                wxALIGN_CENTRE_HORIZONTAL, kBorder);
+  readouts->Add(Text(parent, d.remaining, "00:00", wxALIGN_RIGHT, "Remainig"), 0,
+                wxALIGN_RIGHT | wxLEFT, kBorder);
+  control->Add(readouts, 0, wxEXPAND | d.transportBorder, kBorder);
+  three->Add(control, 0, wxALIGN_CENTRE | wxLEFT | wxRIGHT | wxBOTTOM, kBorder);
+
+  wxSizer* fadeOut = FadeGroup(parent, "Fade out", d.fadeOutType, d.fadeOutLength);
+  g_panelGroups.fade[d.fadeOutSlot] = fadeOut;
+  three->Add(fadeOut, 0, wxALIGN_BOTTOM | wxALIGN_CENTRE_HORIZONTAL | wxRIGHT, kBorder);
+
+  outer->Add(three, 0, wxALIGN_CENTRE, kBorder);
+  stream->Add(outer, 0, wxALIGN_CENTRE, kBorder);
+  return stream;
+}
+
+struct ListButton {
+  int id;
+  int picture;
+  const char* tip;  // empty: no tooltip
+};
+
+void AddListButtons(wxWindow* parent, wxSizer* row, std::initializer_list<ListButton> buttons,
+                    int border) {
+  for (const ListButton& b : buttons) {
+    row->Add(PictureButton(parent, b.id, ListButtonPicture(b.picture), b.tip), 0,
+             wxALIGN_CENTRE | border, kBorder);
   }
-  return sizer;
+}
+
+wxSizer* VolumeBox(wxWindow* parent, int id) {
+  wxStaticBoxSizer* volume = Box(parent, "Volume", wxVERTICAL);
+  volume->Add(Slider(parent, id, 255, 0, 255, wxSize(100, 20), "Volume"), 0, wxALIGN_CENTRE,
+              kBorder);
+  return volume;
+}
+
+// The button row's two spacers keep the volume box apart from the buttons.
+void AddSpacer(wxSizer* row, int border) { row->Add(40, 20, 0, wxALIGN_CENTRE | border, kBorder); }
+
+wxSizer* LeftPlaylist(wxWindow* parent) {
+  wxStaticBoxSizer* group = Box(parent, "Playlist (left)", wxVERTICAL);
+  auto* row = new wxBoxSizer(wxHORIZONTAL);
+  AddListButtons(parent, row, {{ids::LeftAdd, 0, "Add (A)"}, {ids::LeftRemove, 1, "Remove selected"}},
+                 wxLEFT | wxRIGHT);
+  AddSpacer(row, wxLEFT | wxRIGHT);
+  row->Add(VolumeBox(parent, ids::LeftVolume), 0, wxBOTTOM, kBorder);
+  AddSpacer(row, wxTOP | wxBOTTOM);
+  AddListButtons(parent, row,
+                 {{ids::LeftSort, 6, ""},
+                  {ids::LeftMoveUp, 2, "Move selected up"},
+                  {ids::LeftMoveDown, 3, "Move selected down"},
+                  {ids::MoveToRight, 5, "Move selected to right playlist"}},
+                 wxALL);
+  group->Add(row, 0, wxEXPAND | wxLEFT | wxRIGHT, kBorder);
+  group->Add(new wxListCtrl(parent, ids::LeftList, wxDefaultPosition, wxSize(400, 200),
+                            wxLC_REPORT | wxLC_NO_HEADER | wxSUNKEN_BORDER),
+             0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, kBorder);
+  return group;
+}
+
+// The mirror image of the left playlist's button row.
+wxSizer* RightPlaylist(wxWindow* parent) {
+  wxStaticBoxSizer* group = Box(parent, "Playlist (right)", wxVERTICAL);
+  auto* row = new wxBoxSizer(wxHORIZONTAL);
+  AddListButtons(parent, row,
+                 {{ids::MoveToLeft, 4, "Move selected to left playlist"},
+                  {ids::RightMoveDown, 3, "Move selected down"},
+                  {ids::RightMoveUp, 2, "Move selected up"},
+                  {ids::RightSort, 6, ""}},
+                 wxALL);
+  AddSpacer(row, wxLEFT | wxRIGHT);
+  row->Add(VolumeBox(parent, ids::RightVolume), 0, 0, kBorder);
+  AddSpacer(row, wxTOP | wxBOTTOM);
+  AddListButtons(parent, row,
+                 {{ids::RightRemove, 1, "Remove selected"}, {ids::RightAdd, 0, "Add (Shift A)"}},
+                 wxLEFT | wxRIGHT);
+  group->Add(row, 0, wxALIGN_CENTRE | wxLEFT | wxRIGHT, kBorder);
+  group->Add(new wxListCtrl(parent, ids::RightList, wxDefaultPosition, wxSize(400, 200),
+                            wxLC_REPORT | wxLC_NO_HEADER | wxSUNKEN_BORDER),
+             0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, kBorder);
+  return group;
+}
+
+wxSizer* CrossfaderGroup(wxWindow* parent) {
+  wxFlexGridSizer* group = FlexGrid(2, 0, {0}, {0, 1});
+  wxStaticBoxSizer* box = Box(parent, "Crossfade", wxHORIZONTAL);
+  auto* column = new wxBoxSizer(wxVERTICAL);
+  column->Add(Slider(parent, ids::Crossfader, 0, -50, 50, wxSize(300, 30), "Crossfade"), 0,
+              wxEXPAND, kBorder);
+  auto* presets = new wxGridSizer(0, 3, 0, 0);
+  const struct {
+    int id;
+    const char* tip;
+    int flags;
+  } buttons[] = {{ids::SetLeft, "Set left", wxALIGN_CENTRE_VERTICAL},
+                 {ids::SetCenter, "Set center", wxALIGN_CENTRE},
+                 {ids::SetRight, "Set right", wxALIGN_RIGHT | wxALIGN_CENTRE_VERTICAL}};
+  for (const auto& b : buttons) {
+    auto* button = new wxButton(parent, b.id, "", wxDefaultPosition, wxSize(15, 10));
+    button->SetBackgroundColour(*wxBLACK);
+    button->SetToolTip(b.tip);
+    presets->Add(button, 0, b.flags, kBorder);
+  }
+  column->Add(presets, 0, wxEXPAND, kBorder);
+  box->Add(column, 0, wxALIGN_CENTRE, kBorder);
+  group->Add(box, 0, 0, kBorder);
+  return group;
+}
+
+wxSizer* MasterVolumeGroup(wxWindow* parent) {
+  wxFlexGridSizer* group = FlexGrid(1, 0, {0}, {0});
+  wxStaticBoxSizer* box = Box(parent, "Master volume", wxHORIZONTAL);
+  box->Add(Slider(parent, ids::MasterVolume, 100, 0, 100, wxSize(210, 30), "Master volume"), 0, 0,
+           kBorder);
+  group->Add(box, 0, 0, kBorder);
+  return group;
+}
+
+}  // namespace
+
+wxSizer* MainPanelLayout(wxWindow* parent, bool fit, bool setSizer) {
+  wxFlexGridSizer* main = FlexGrid(0, 1, {0}, {});
+  wxFlexGridSizer* content = FlexGrid(4, 0, {0}, {1});
+
+  wxSizer* crossfader = CrossfaderGroup(parent);
+  content->Add(crossfader, 0, wxALIGN_CENTRE_HORIZONTAL | wxLEFT | wxRIGHT, kBorder);
+
+  wxFlexGridSizer* decks = FlexGrid(0, 2, {0, 1}, {0, 1});
+  const DeckIds left = {"Stream (left)", ids::LeftFadeInType, ids::LeftFadeInLength,
+                        ids::LeftPlay, ids::LeftStop, ids::LeftPosition, ids::LeftElapsed,
+                        ids::LeftLength, ids::LeftRemaining, "Play (P)", "Stop (S)",
+                        ids::LeftFadeOutType, ids::LeftFadeOutLength, 0, 1, 0};
+  const DeckIds right = {"Stream (right)", ids::RightFadeInType, ids::RightFadeInLength,
+                         ids::RightPlay, ids::RightStop, ids::RightPosition, ids::RightElapsed,
+                         ids::RightLength, ids::RightRemaining, "Play (Shift P)",
+                         "Stop (Shift S)", ids::RightFadeOutType, ids::RightFadeOutLength, 2, 3,
+                         wxLEFT | wxRIGHT};
+  decks->Add(Deck(parent, left), 0, wxALIGN_BOTTOM | wxALIGN_CENTRE_HORIZONTAL | wxTOP, kBorder);
+  wxSizer* rightDeck = Deck(parent, right);
+  decks->Add(rightDeck, 0, wxALIGN_BOTTOM | wxALIGN_CENTRE_HORIZONTAL | wxTOP, kBorder);
+  decks->Add(LeftPlaylist(parent), 0, wxEXPAND, kBorder);
+  wxSizer* rightPlaylist = RightPlaylist(parent);
+  decks->Add(rightPlaylist, 0, wxEXPAND, kBorder);
+  content->Add(decks, 0, wxEXPAND, kBorder);
+
+  wxSizer* master = MasterVolumeGroup(parent);
+  content->Add(master, 0, wxALIGN_CENTRE_HORIZONTAL | wxLEFT | wxRIGHT | wxBOTTOM, kBorder);
+
+  main->Add(content, 0, wxLEFT | wxRIGHT | wxBOTTOM, kBorder);
+
+  g_panelGroups.main = main;
+  g_panelGroups.crossfader = crossfader;
+  g_panelGroups.masterVolume = master;
+  g_panelGroups.rightDeck = rightDeck;
+  g_panelGroups.rightPlaylist = rightPlaylist;
+
+  if (setSizer) {
+    parent->SetSizer(main);
+    if (fit) main->SetSizeHints(parent);
+  }
+  return main;
 }
