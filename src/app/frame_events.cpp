@@ -1,10 +1,10 @@
 // Frame-level handlers: the three that only consume their event, Exit, and the key hook
-// that delivers the single-key shortcuts.
+// that delivers the menu accelerators.
 #include "app/frame.h"
 
 #include <wx/textentry.h>
 
-#include "ui/ids.h"
+#include <memory>
 
 void MyFrame::OnFrameKillFocus(wxFocusEvent&) {}
 // Consuming the size event keeps the toolkit from stretching the panel over the client
@@ -15,23 +15,6 @@ void MyFrame::OnFrameLeftDoubleClick(wxMouseEvent&) {}
 void MyFrame::OnExit(wxCommandEvent&) { Close(true); }
 
 namespace {
-// The command of a plain key (no Ctrl, Alt or Meta), or 0.
-int ShortcutCommand(const wxKeyEvent& event) {
-  const int modifiers = event.GetModifiers();
-  if (modifiers & ~wxMOD_SHIFT) return 0;
-  const bool shift = modifiers == wxMOD_SHIFT;
-  switch (event.GetKeyCode()) {
-    case 'A':
-      return shift ? ids::RightAdd : ids::LeftAdd;
-    case 'P':
-      return shift ? ids::RightPlay : ids::LeftPlay;
-    case 'S':
-      return shift ? ids::RightStop : ids::LeftStop;
-    default:
-      return 0;
-  }
-}
-
 bool IsTextEntry(wxWindow* window) {
   // A combo box's text field may be a child of the control that carries the id.
   for (int depth = 0; window && depth < 2; ++depth, window = window->GetParent()) {
@@ -39,18 +22,42 @@ bool IsTextEntry(wxWindow* window) {
   }
   return false;
 }
+
+// The enabled item of `menu` (or of its submenus) whose accelerator is this key, if any.
+wxMenuItem* ItemForKey(wxMenu* menu, const wxKeyEvent& key) {
+  for (wxMenuItem* item : menu->GetMenuItems()) {
+    if (wxMenu* sub = item->GetSubMenu()) {
+      if (wxMenuItem* found = ItemForKey(sub, key)) return found;
+      continue;
+    }
+    std::unique_ptr<wxAcceleratorEntry> accel(item->GetAccel());
+    // Accelerator flags and key modifiers use the same bits for Alt, Ctrl and Shift.
+    if (accel && accel->GetKeyCode() == key.GetKeyCode() &&
+        accel->GetFlags() == key.GetModifiers()) {
+      return item->IsEnabled() ? item : nullptr;
+    }
+  }
+  return nullptr;
+}
 }  // namespace
 
-// The menu accelerators of the six plain keys do not fire while a list view has the focus
-// (it keeps letters for type-ahead), so the hook delivers them from every focus but a text
-// entry, where typing must type.
+// The toolkit offers a key to the focused control before the menu accelerators, and the
+// list views keep every letter, with or without Ctrl, for their type-ahead search: no
+// accelerator would fire while a playlist has the focus. The hook therefore runs the
+// accelerators itself from every focus but a text entry, where typing must type.
 void MyFrame::OnCharHook(wxKeyEvent& event) {
-  const int command = ShortcutCommand(event);
-  if (command == 0 || IsTextEntry(wxWindow::FindFocus())) {
+  wxMenuBar* bar = GetMenuBar();
+  if (!bar || IsTextEntry(wxWindow::FindFocus())) {
     event.Skip();
     return;
   }
-  wxCommandEvent menu(wxEVT_MENU, command);
-  menu.SetEventObject(this);
-  ProcessWindowEvent(menu);
+  for (size_t i = 0; i < bar->GetMenuCount(); ++i) {
+    wxMenuItem* item = ItemForKey(bar->GetMenu(i), event);
+    if (!item) continue;
+    // As a click on the item would, a check item changes its mark before its command.
+    if (item->IsCheckable()) item->Toggle();
+    item->GetMenu()->SendEvent(item->GetId(), item->IsCheckable() ? item->IsChecked() : -1);
+    return;
+  }
+  event.Skip();
 }

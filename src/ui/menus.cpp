@@ -37,8 +37,7 @@ wxMenuBar* BuildMenuBar() {
   auto* help = new wxMenu;
   help->Append(wxID_ABOUT, "About...");
 
-  // Carries only the single-key accelerators of the deck buttons. The frame's key hook
-  // delivers the same commands where the toolkit's accelerators do not fire.
+  // Carries only the single-key accelerators of the deck buttons.
   auto* keys = new wxMenu;
   keys->Append(ids::LeftAdd, "\tA");
   keys->Append(ids::RightAdd, "\tShift-A");

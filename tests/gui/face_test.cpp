@@ -1,0 +1,491 @@
+// The main window's face: panel controls, menus, toolbar, single-key shortcuts, groups
+// and pictures.
+#include <gtest/gtest.h>
+#include <wx/bmpbuttn.h>
+#include <wx/combobox.h>
+#include <wx/iconbndl.h>
+#include <wx/listctrl.h>
+#include <wx/slider.h>
+#include <wx/toolbar.h>
+#include <wx/uiaction.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/frame.h"
+#include "support/gui_harness.h"
+#include "ui/ids.h"
+#include "ui/main_panel.h"
+#include "ui/pictures.h"
+
+using testsupport::GuiTest;
+using testsupport::RunEventLoopFor;
+using testsupport::RunUntil;
+
+namespace {
+
+enum Kind { kSlider, kButton, kPictureButton, kCombo, kText, kList };
+
+struct ControlCase {
+  int id;
+  Kind kind;
+  const char* tip;  // "" for none
+  // Sliders: value, min, max. Texts: the label. Picture buttons: the picture's size.
+  int value = 0, min = 0, max = 0;
+  const char* label = "";
+};
+
+ControlCase S(int id, const char* tip, int value, int min, int max) {
+  return {id, kSlider, tip, value, min, max};
+}
+ControlCase B(int id, Kind kind, const char* tip, int width = 16, int height = 16) {
+  return {id, kind, tip, width, height};
+}
+ControlCase T(int id, const char* tip, const char* label) { return {id, kText, tip, 0, 0, 0, label}; }
+
+const std::vector<ControlCase>& PanelControls() {
+  static const std::vector<ControlCase> cases = {
+      S(10000, "Crossfade", 0, -50, 50),
+      B(10001, kButton, "Set left"),
+      B(10002, kButton, "Set center"),
+      B(10003, kButton, "Set right"),
+      B(10004, kPictureButton, "Choose fade type", 73, 32),
+      B(10005, kCombo, "Choose fade length"),
+      T(10006, "", "sec"),
+      B(10007, kPictureButton, "Play (P)"),
+      B(10008, kPictureButton, "Stop (S)"),
+      S(10009, "Song position", 0, 0, 100),
+      T(10010, "Ellapsed", "00:00"),
+      T(10011, "Length", "00:00"),
+      T(10012, "Remainig", "00:00"),
+      B(10013, kPictureButton, "Choose fade type", 73, 32),
+      B(10014, kCombo, "Choose fade length"),
+      B(10015, kPictureButton, "Choose fade type", 73, 32),
+      B(10016, kCombo, "Choose fade length"),
+      B(10017, kPictureButton, "Play (Shift P)"),
+      B(10018, kPictureButton, "Stop (Shift S)"),
+      S(10019, "Song position", 0, 0, 100),
+      T(10020, "Ellapsed", "00:00"),
+      T(10021, "Length", "00:00"),
+      T(10022, "Remainig", "00:00"),
+      B(10023, kPictureButton, "Choose fade type", 73, 32),
+      B(10024, kCombo, "Choose fade length"),
+      B(10025, kPictureButton, "Add (A)"),
+      B(10026, kPictureButton, "Remove selected"),
+      S(10027, "Volume", 255, 0, 255),
+      B(10028, kPictureButton, ""),
+      B(10029, kPictureButton, "Move selected up"),
+      B(10030, kPictureButton, "Move selected down"),
+      B(10031, kPictureButton, "Move selected to right playlist"),
+      B(10032, kList, ""),
+      B(10033, kPictureButton, "Move selected to left playlist"),
+      B(10034, kPictureButton, "Move selected down"),
+      B(10035, kPictureButton, "Move selected up"),
+      B(10036, kPictureButton, ""),
+      S(10037, "Volume", 255, 0, 255),
+      B(10038, kPictureButton, "Remove selected"),
+      B(10039, kPictureButton, "Add (Shift A)"),
+      B(10040, kList, ""),
+      S(10041, "Master volume", 100, 0, 100),
+  };
+  return cases;
+}
+
+bool SamePixels(const wxBitmap& a, const wxBitmap& b) {
+  const wxImage x = a.ConvertToImage(), y = b.ConvertToImage();
+  return x.IsOk() && y.IsOk() && x.GetSize() == y.GetSize() &&
+         std::equal(x.GetData(), x.GetData() + x.GetWidth() * x.GetHeight() * 3, y.GetData());
+}
+
+class Face : public GuiTest {
+ protected:
+  MyFrame* Start() {
+    MyFrame* frame = StartFrame();
+    frame->RefitFrame();
+    RunEventLoopFor(50);
+    return frame;
+  }
+};
+
+TEST_F(Face, EveryPanelControlHasItsKindTooltipAndStartingValue) {
+  MyFrame* frame = Start();
+  for (const ControlCase& c : PanelControls()) {
+    SCOPED_TRACE(c.id);
+    wxWindow* w = frame->Control(c.id);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->GetParent(), frame->m_panel);
+    EXPECT_EQ(w->GetToolTipText(), wxString(c.tip));
+    switch (c.kind) {
+      case kSlider: {
+        auto* slider = dynamic_cast<wxSlider*>(w);
+        ASSERT_NE(slider, nullptr);
+        EXPECT_EQ(slider->GetValue(), c.value);
+        EXPECT_EQ(slider->GetMin(), c.min);
+        EXPECT_EQ(slider->GetMax(), c.max);
+        EXPECT_TRUE(slider->HasFlag(wxSL_HORIZONTAL));
+        break;
+      }
+      case kButton:
+        EXPECT_EQ(w->GetClassInfo(), wxCLASSINFO(wxButton));
+        EXPECT_EQ(w->GetBackgroundColour(), *wxBLACK);
+        EXPECT_EQ(static_cast<wxButton*>(w)->GetLabel(), "");
+        break;
+      case kPictureButton: {
+        auto* button = dynamic_cast<wxBitmapButton*>(w);
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(button->HasFlag(wxBU_AUTODRAW));
+        EXPECT_EQ(button->GetBitmapLabel().GetSize(), wxSize(c.value, c.min));
+        break;
+      }
+      case kCombo: {
+        auto* combo = dynamic_cast<wxComboBox*>(w);
+        ASSERT_NE(combo, nullptr);
+        EXPECT_FALSE(combo->HasFlag(wxCB_READONLY));
+        EXPECT_EQ(combo->GetStrings(), wxArrayString(5, std::vector<wxString>{"0", "5", "8", "10", "15"}.data()));
+        break;
+      }
+      case kText:
+        ASSERT_NE(dynamic_cast<wxStaticText*>(w), nullptr);
+        EXPECT_EQ(w->GetLabel(), wxString(c.label));
+        break;
+      case kList: {
+        auto* list = dynamic_cast<wxListCtrl*>(w);
+        ASSERT_NE(list, nullptr);
+        EXPECT_TRUE(list->HasFlag(wxLC_REPORT));
+        EXPECT_TRUE(list->HasFlag(wxLC_NO_HEADER));
+        EXPECT_FALSE(list->HasFlag(wxLC_SINGLE_SEL));
+        break;
+      }
+    }
+  }
+  // Each picture button shows the picture of its role.
+  const std::map<int, wxBitmap> pictures = {
+      {10004, FadePicture(0, false)}, {10007, TransportPicture(0)}, {10008, TransportPicture(1)},
+      {10025, ListButtonPicture(0)},  {10026, ListButtonPicture(1)}, {10029, ListButtonPicture(2)},
+      {10030, ListButtonPicture(3)},  {10033, ListButtonPicture(4)}, {10031, ListButtonPicture(5)},
+      {10028, ListButtonPicture(6)},  {10039, ListButtonPicture(0)}, {10034, ListButtonPicture(3)}};
+  for (const auto& [id, picture] : pictures) {
+    SCOPED_TRACE(id);
+    EXPECT_TRUE(SamePixels(static_cast<wxBitmapButton*>(frame->Control(id))->GetBitmapLabel(), picture));
+  }
+}
+
+TEST_F(Face, GroupHandlesHoldTheirControls) {
+  Start();
+  const PanelGroups& g = g_panelGroups;
+  const std::vector<std::pair<wxSizer*, std::vector<int>>> groups = {
+      {g.crossfader, {10000, 10001, 10002, 10003}},
+      {g.fade[0], {10004, 10005}},
+      {g.fade[1], {10013, 10014}},
+      {g.fade[2], {10015, 10016}},
+      {g.fade[3], {10023, 10024}},
+      {g.rightDeck, {10015, 10016, 10017, 10018, 10019, 10020, 10021, 10022, 10023, 10024}},
+      {g.rightPlaylist, {10033, 10034, 10035, 10036, 10037, 10038, 10039, 10040}},
+      {g.masterVolume, {10041}},
+      {g.main, {10000, 10031, 10032, 10041}},
+  };
+  for (size_t i = 0; i < groups.size(); ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_NE(groups[i].first, nullptr);
+    for (int id : groups[i].second) {
+      EXPECT_NE(groups[i].first->GetItem(frame_->Control(id), true), nullptr) << id;
+    }
+  }
+  // Nothing of the left side is in a right-hand group.
+  EXPECT_EQ(g.rightDeck->GetItem(frame_->Control(ids::LeftPlay), true), nullptr);
+  EXPECT_EQ(g.rightPlaylist->GetItem(frame_->Control(ids::LeftList), true), nullptr);
+  EXPECT_EQ(frame_->m_panel->GetSizer(), g.main);
+}
+
+struct MenuCase {
+  int menu;
+  int id;  // wxID_SEPARATOR for a separator
+  const char* label;
+  wxItemKind kind;
+};
+
+TEST_F(Face, MenuBarHoldsEveryItemInOrder) {
+  MyFrame* frame = Start();
+  wxMenuBar* bar = frame->GetMenuBar();
+  ASSERT_EQ(bar->GetMenuCount(), 4u);
+  EXPECT_EQ(bar->GetMenuLabel(0), "File");
+  EXPECT_EQ(bar->GetMenuLabel(1), "Options");
+  EXPECT_EQ(bar->GetMenuLabel(2), "Help");
+  EXPECT_EQ(bar->GetMenuLabel(3).Strip(wxString::both), "");
+
+  const int sep = wxID_SEPARATOR;
+  const std::vector<MenuCase> items = {
+      {0, 10062, "Load playlist...\tCtrl-L", wxITEM_NORMAL},
+      {0, 10063, "Append playlist...\tShift-Ctrl-L", wxITEM_NORMAL},
+      {0, sep, "", wxITEM_SEPARATOR},
+      {0, 10065, "Save playlist\tCtrl-S", wxITEM_NORMAL},
+      {0, 10066, "Save playlist as...", wxITEM_NORMAL},
+      {0, sep, "", wxITEM_SEPARATOR},
+      {0, 10067, "Recent playlists (load)", wxITEM_NORMAL},
+      {0, 10068, "Recent playlists (append)", wxITEM_NORMAL},
+      {0, sep, "", wxITEM_SEPARATOR},
+      {0, wxID_EXIT, "Exit\tCtrl-Q", wxITEM_NORMAL},
+      {1, 10069, "Show mixer\tCtrl-M", wxITEM_CHECK},
+      {1, 10070, "Show master volume\tCtrl-V", wxITEM_CHECK},
+      {1, 10071, "Show ID3 tags\tCtrl-T", wxITEM_CHECK},
+      {1, sep, "", wxITEM_SEPARATOR},
+      {1, 10072, "Auto crossfade\tCtrl-A", wxITEM_CHECK},
+      {1, 10073, "Play loop", wxITEM_CHECK},
+      {1, sep, "", wxITEM_SEPARATOR},
+      {1, 10074, "Settings...", wxITEM_NORMAL},
+      {2, wxID_ABOUT, "About...", wxITEM_NORMAL},
+      {3, 10025, "\tA", wxITEM_NORMAL},
+      {3, 10039, "\tShift-A", wxITEM_NORMAL},
+      {3, 10007, "\tP", wxITEM_NORMAL},
+      {3, 10017, "\tShift-P", wxITEM_NORMAL},
+      {3, 10008, "\tS", wxITEM_NORMAL},
+      {3, 10018, "\tShift-S", wxITEM_NORMAL},
+  };
+  std::vector<size_t> position(4, 0);
+  for (const MenuCase& c : items) {
+    SCOPED_TRACE(c.label);
+    wxMenu* menu = bar->GetMenu(c.menu);
+    wxMenuItemList& list = menu->GetMenuItems();
+    ASSERT_LT(position[c.menu], list.size());
+    wxMenuItem* item = list[position[c.menu]++];
+    EXPECT_EQ(item->GetKind(), c.kind);
+    if (c.kind == wxITEM_SEPARATOR) continue;
+    EXPECT_EQ(item->GetId(), c.id);
+    EXPECT_EQ(item->GetItemLabel(), wxString(c.label));
+    // The toolkit gives its stock items (Exit, About) a help text of its own.
+    if (!wxIsStockID(c.id)) EXPECT_EQ(item->GetHelp(), "");
+    EXPECT_EQ(item->IsSubMenu(), c.id == 10067 || c.id == 10068);
+  }
+  for (int m = 0; m < 4; ++m) EXPECT_EQ(position[m], bar->GetMenu(m)->GetMenuItemCount()) << m;
+
+  // The recent-playlist submenus start empty and disabled.
+  for (int id : {ids::RecentLoadMenu, ids::RecentAppendMenu}) {
+    wxMenuItem* item = bar->FindItem(id);
+    ASSERT_NE(item->GetSubMenu(), nullptr);
+    EXPECT_EQ(item->GetSubMenu()->GetMenuItemCount(), 0u);
+    EXPECT_FALSE(item->IsEnabled());
+  }
+}
+
+TEST_F(Face, ToolbarHoldsEveryToolInOrder) {
+  MyFrame* frame = Start();
+  wxToolBar* bar = frame->GetToolBar();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->GetMargins(), wxSize(2, 2));
+  struct ToolCase {
+    int id;  // wxID_SEPARATOR for a separator
+    wxItemKind kind;
+    const char* help;
+    int picture;
+  };
+  const int sep = wxID_SEPARATOR;
+  const std::vector<ToolCase> tools = {
+      {sep, wxITEM_SEPARATOR, "", -1},
+      {10062, wxITEM_NORMAL, "Load playlist(s)... (Ctrl-L)", 1},
+      {10063, wxITEM_NORMAL, "Append playlist... (Shift-Ctrl-L)", 2},
+      {10065, wxITEM_NORMAL, "Save playlist (Ctrl-S)", 0},
+      {sep, wxITEM_SEPARATOR, "", -1},
+      {sep, wxITEM_SEPARATOR, "", -1},
+      {10076, wxITEM_CHECK, "Mixe/Player mode (Ctrl-M)", 5},
+      {10077, wxITEM_CHECK, "Show/Hide master volume (Ctrl-V)", 7},
+      {10078, wxITEM_CHECK, "Show/Hide ID3 tags", 11},
+      {sep, wxITEM_SEPARATOR, "", -1},
+      {sep, wxITEM_SEPARATOR, "", -1},
+      {10079, wxITEM_CHECK, "Austo crossfade on/off (Ctrl-A)", 9},
+      {10080, wxITEM_CHECK, "Loop mode on/off", 3},
+  };
+  ASSERT_EQ(bar->GetToolsCount(), tools.size());
+  for (size_t i = 0; i < tools.size(); ++i) {
+    SCOPED_TRACE(i);
+    const wxToolBarToolBase* tool = bar->GetToolByPos(static_cast<int>(i));
+    if (tools[i].kind == wxITEM_SEPARATOR) {
+      EXPECT_TRUE(tool->IsSeparator());
+      continue;
+    }
+    EXPECT_EQ(tool->GetId(), tools[i].id);
+    EXPECT_EQ(tool->GetKind(), tools[i].kind);
+    EXPECT_EQ(tool->GetLabel(), "");
+    EXPECT_EQ(tool->GetLongHelp(), "");
+    EXPECT_EQ(tool->GetNormalBitmap().GetSize(), wxSize(16, 16));
+    EXPECT_TRUE(SamePixels(tool->GetNormalBitmap(), ToolbarPicture(tools[i].picture)));
+    // The check tools' tooltips may already carry their toggle's state-dependent text.
+    if (tools[i].kind == wxITEM_NORMAL) EXPECT_EQ(tool->GetShortHelp(), wxString(tools[i].help));
+  }
+}
+
+TEST_F(Face, SetToggleKeepsMenuItemToolAndTooltipInStep) {
+  MyFrame* frame = Start();
+  wxToolBar* bar = frame->GetToolBar();
+  const std::vector<std::pair<int, int>> toggles = {
+      {10069, 10076}, {10070, 10077}, {10071, 10078}, {10072, 10079}, {10073, 10080}};
+  for (bool on : {true, false, true}) {
+    for (const auto& [menu, tool] : toggles) {
+      SCOPED_TRACE(menu);
+      const wxString tip = wxString::Format("tip %d %d", menu, on);
+      frame->SetToggle(menu, tool, on, tip);
+      EXPECT_EQ(frame->IsChecked(menu), on);
+      EXPECT_EQ(bar->GetToolState(tool), on);
+      EXPECT_EQ(bar->GetToolShortHelp(tool), tip);
+    }
+  }
+}
+
+TEST_F(Face, HidingAndShowingAGroupRefitsTheFrameToThePanel) {
+  MyFrame* frame = Start();
+  auto fitted = [&] {
+    const wxSize min = g_panelGroups.main->GetMinSize();
+    EXPECT_EQ(frame->m_panel->GetSize(), min);
+    EXPECT_EQ(frame->GetClientSize(), min);
+    return min;
+  };
+  const wxSize full = fitted();
+
+  frame->ShowGroup(g_panelGroups.crossfader, false);
+  RunEventLoopFor(50);
+  EXPECT_FALSE(frame->Control(ids::Crossfader)->IsShown());
+  const wxSize withoutCrossfader = fitted();
+  EXPECT_LT(withoutCrossfader.y, full.y);
+
+  frame->ShowGroup(g_panelGroups.rightDeck, false);
+  frame->ShowGroup(g_panelGroups.rightPlaylist, false);
+  RunEventLoopFor(50);
+  EXPECT_FALSE(frame->Control(ids::RightList)->IsShown());
+  EXPECT_LT(fitted().x, full.x);
+
+  for (wxSizer* group : {g_panelGroups.crossfader, g_panelGroups.rightDeck, g_panelGroups.rightPlaylist}) {
+    frame->ShowGroup(group, true);
+  }
+  RunEventLoopFor(50);
+  EXPECT_TRUE(frame->Control(ids::RightPlay)->IsShown());
+  EXPECT_EQ(fitted(), full);
+}
+
+TEST_F(Face, FrameSizeEventDoesNotStretchThePanel) {
+  MyFrame* frame = Start();
+  const wxSize panel = frame->m_panel->GetSize();
+  frame->SetSize(frame->GetSize() + wxSize(200, 150));
+  wxSizeEvent event(frame->GetSize(), frame->GetId());
+  event.SetEventObject(frame);
+  frame->GetEventHandler()->ProcessEvent(event);
+  RunEventLoopFor(100);
+  EXPECT_EQ(frame->m_panel->GetSize(), panel);
+}
+
+// The six plain keys reach the frame as menu commands from a list view or a button, never
+// from a fade-length field, where they type; Ctrl accelerators keep working.
+class FaceKeys : public Face {
+ protected:
+  void SetUp() override {
+    Face::SetUp();
+    MyFrame* frame = Start();
+    for (int id : {10025, 10039, 10007, 10017, 10008, 10018, 10071}) {
+      frame->Bind(wxEVT_MENU, [this](wxCommandEvent& e) { commands_.push_back(e.GetId()); }, id);
+    }
+    frame->Raise();
+    // With no window manager, the keyboard follows the pointer.
+    wxUIActionSimulator().MouseMove(frame->GetScreenRect().GetPosition() + wxPoint(40, 40));
+    RunEventLoopFor(100);
+  }
+
+  void Focus(int id) {
+    frame_->Control(id)->SetFocus();
+    ASSERT_TRUE(RunUntil([&] {
+      wxWindow* focus = wxWindow::FindFocus();
+      return focus && (focus->GetId() == id || focus->GetParent()->GetId() == id);
+    }, 2000)) << "no focus on " << id;
+  }
+
+  void Press(int key, int modifiers = wxMOD_NONE) {
+    wxUIActionSimulator().Char(key, modifiers);
+    RunEventLoopFor(80);
+  }
+
+  std::vector<int> commands_;
+};
+
+TEST_F(FaceKeys, PlainKeysBecomeCommandsFromListAndButton) {
+  const std::vector<std::pair<int, int>> keys = {{'a', wxMOD_NONE}, {'a', wxMOD_SHIFT},
+                                                 {'p', wxMOD_NONE}, {'p', wxMOD_SHIFT},
+                                                 {'s', wxMOD_NONE}, {'s', wxMOD_SHIFT}};
+  const std::vector<int> expected = {10025, 10039, 10007, 10017, 10008, 10018};
+  for (int focus : {ids::LeftList, ids::RightPlay}) {
+    SCOPED_TRACE(focus);
+    Focus(focus);
+    commands_.clear();
+    for (const auto& [key, modifiers] : keys) Press(key, modifiers);
+    EXPECT_EQ(commands_, expected);
+    // Other letters are left alone; a Ctrl accelerator still reaches its menu item.
+    commands_.clear();
+    Press('x');
+    Press('p', wxMOD_CONTROL);
+    EXPECT_EQ(commands_, std::vector<int>{});
+    Press('t', wxMOD_CONTROL);
+    EXPECT_EQ(commands_, std::vector<int>{10071});
+  }
+}
+
+TEST_F(FaceKeys, FadeLengthFieldTypesTheKeys) {
+  std::vector<wxString> typed;
+  frame_->Bind(
+      wxEVT_TEXT,
+      [&](wxCommandEvent& e) {
+        typed.push_back(e.GetString());
+        e.Skip();
+      },
+      ids::LeftFadeOutLength);
+  Focus(ids::LeftFadeOutLength);
+  for (int key : {'a', 'p', 's'}) Press(key);
+  Press('p', wxMOD_SHIFT);
+  EXPECT_EQ(commands_, std::vector<int>{});
+  wxString all;
+  for (const wxString& t : typed) all += t + "|";
+  for (const char* c : {"a", "p", "s", "P"}) EXPECT_TRUE(all.Contains(c)) << c << " in " << all;
+}
+
+TEST_F(Face, EveryPictureSetGivesItsSizeAndNothingOutside) {
+  struct SetCase {
+    const char* name;
+    std::function<wxBitmap(int)> picture;
+    std::vector<int> valid;
+    std::vector<wxSize> sizes;  // one per valid index, or one for all
+    std::vector<int> invalid;
+  };
+  const wxSize small(16, 16), fade(73, 32);
+  const std::vector<SetCase> sets = {
+      {"toolbar", ToolbarPicture, {0, 1, 2, 3, 5, 7, 9, 11}, {small}, {-1, 4, 6, 8, 10, 12}},
+      {"transport", TransportPicture, {0, 1, 2}, {small}, {-1, 3}},
+      {"list buttons", ListButtonPicture, {0, 1, 2, 3, 4, 5, 6}, {small}, {-1, 7}},
+      {"fades", [](int i) { return FadePicture(i, false); }, {0, 1, 2, 3, 4}, {fade}, {-1, 5}},
+      {"active fades", [](int i) { return FadePicture(i, true); }, {0, 1, 2, 3, 4}, {fade}, {-1, 5}},
+      {"dialog",
+       DialogPicture,
+       {0, 1, 2, 3, 4, 5},
+       {{32, 17}, {100, 40}, {48, 60}, {32, 32}, small, small},
+       {-1, 6}},
+      {"rows", [](int i) { return i == 0 || i == 1 ? RowIcon(i == 1) : wxNullBitmap; }, {0, 1}, {small}, {}},
+  };
+  for (const SetCase& set : sets) {
+    SCOPED_TRACE(set.name);
+    for (size_t i = 0; i < set.valid.size(); ++i) {
+      const wxBitmap bitmap = set.picture(set.valid[i]);
+      ASSERT_TRUE(bitmap.IsOk()) << set.valid[i];
+      EXPECT_EQ(bitmap.GetSize(), set.sizes.size() == 1 ? set.sizes[0] : set.sizes[i]) << set.valid[i];
+    }
+    for (int index : set.invalid) EXPECT_FALSE(set.picture(index).IsOk()) << index;
+  }
+  // Resting and active fade pictures differ; so do the row icons and the play pictures.
+  auto differ = [](const wxBitmap& a, const wxBitmap& b) { return !SamePixels(a, b); };
+  for (int i = 0; i < 5; ++i) EXPECT_TRUE(differ(FadePicture(i, false), FadePicture(i, true))) << i;
+  EXPECT_TRUE(differ(RowIcon(false), RowIcon(true)));
+  EXPECT_TRUE(differ(TransportPicture(0), TransportPicture(2)));
+
+  const wxIconBundle icons = MainIconBundle();
+  EXPECT_TRUE(icons.GetIcon(wxSize(16, 16), wxIconBundle::FALLBACK_NONE).IsOk());
+  EXPECT_TRUE(icons.GetIcon(wxSize(32, 32), wxIconBundle::FALLBACK_NONE).IsOk());
+  EXPECT_EQ(MainIcon().GetSize(), wxSize(32, 32));
+}
+
+}  // namespace
