@@ -256,7 +256,9 @@ TEST_F(Face, MenuBarHoldsEveryItemInOrder) {
     EXPECT_EQ(item->GetId(), c.id);
     EXPECT_EQ(item->GetItemLabel(), wxString(c.label));
     // The toolkit gives its stock items (Exit, About) a help text of its own.
-    if (!wxIsStockID(c.id)) EXPECT_EQ(item->GetHelp(), "");
+    if (!wxIsStockID(c.id)) {
+      EXPECT_EQ(item->GetHelp(), "");
+    }
     EXPECT_EQ(item->IsSubMenu(), c.id == 10067 || c.id == 10068);
   }
   for (int m = 0; m < 4; ++m) EXPECT_EQ(position[m], bar->GetMenu(m)->GetMenuItemCount()) << m;
@@ -312,7 +314,9 @@ TEST_F(Face, ToolbarHoldsEveryToolInOrder) {
     EXPECT_EQ(tool->GetNormalBitmap().GetSize(), wxSize(16, 16));
     EXPECT_TRUE(SamePixels(tool->GetNormalBitmap(), ToolbarPicture(tools[i].picture)));
     // The check tools' tooltips may already carry their toggle's state-dependent text.
-    if (tools[i].kind == wxITEM_NORMAL) EXPECT_EQ(tool->GetShortHelp(), wxString(tools[i].help));
+    if (tools[i].kind == wxITEM_NORMAL) {
+      EXPECT_EQ(tool->GetShortHelp(), wxString(tools[i].help));
+    }
   }
 }
 
