@@ -75,6 +75,10 @@ wxSizer* FadeGroup(wxWindow* parent, const wxString& label, int typeId, int leng
   const wxString lengths[] = {"0", "5", "8", "10", "15"};
   auto* length = new wxComboBox(parent, lengthId, "", wxDefaultPosition, wxSize(50, -1),
                                 WXSIZEOF(lengths), lengths, wxCB_DROPDOWN);
+  // 50 pixels leave no room for the text beside the desktop theme's drop-down button:
+  // widen the field until two digits show.
+  const int needed = length->GetSizeFromTextSize(length->GetTextExtent("15").x).x;
+  if (needed > 50) length->SetMinSize(wxSize(needed, -1));
   length->SetToolTip("Choose fade length");
   row->Add(length, 0, wxALIGN_CENTRE | wxTOP, kBorder);
   row->Add(Text(parent, ids::SecLabel, "sec", 0, ""), 0, wxALIGN_CENTRE | wxLEFT | wxTOP,
