@@ -47,13 +47,13 @@ wxSizer* SettingsLayout(wxDialog* dialog, bool fit, bool setSizer) {
                               "Handle file type MIDI (*.mid) with \"FSOUND_Stream\" methods",
                               wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "check");
   midi->SetValue(true);
-  boxSizer->Add(midi, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+  boxSizer->Add(midi, 0, wxALL, 5);  // a vertical sizer: centred on its line already
   boxSizer->Add(new wxCheckBox(dialog, ids::SettingAllowCd, "Allow CD audio files",
                                wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "check"),
-                0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+                0, wxALL, 5);
   boxSizer->Add(new wxCheckBox(dialog, ids::SettingClearRecent, "Clear recent playlist menues",
                                wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "check"),
-                0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+                0, wxALL, 5);
   top->Add(boxSizer, 0, wxALIGN_CENTER | wxALL, 5);
 
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
@@ -90,7 +90,7 @@ wxSizer* AboutLayout(wxDialog* dialog, bool fit, bool setSizer) {
                                wxDefaultPosition, wxDefaultSize,
                                wxALIGN_CENTRE | wxST_NO_AUTORESIZE, "staticText"),
               0, wxALIGN_CENTER, 0);
-  row->Add(column, 0, wxEXPAND | wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+  row->Add(column, 0, wxEXPAND | wxALL, 5);
 
   row->Add(10, 10, 0, wxALIGN_CENTER | wxALL, 5);
   row->Add(new wxStaticBitmap(dialog, ids::AboutPicture, DialogPicture(1), wxDefaultPosition,
