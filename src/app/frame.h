@@ -137,6 +137,8 @@ class MyFrame : public wxFrame {
   // ---- ui/dialogs.cpp: settings and About ----
   void OnSettings(wxCommandEvent& event);
   void OnAbout(wxCommandEvent& event);
+  // Removes every recent-playlist item of both submenus, disables them, empties the list.
+  void ClearRecentMenus();
 
   // ---- shared helpers (app/frame.cpp) ----
   wxWindow* Control(int id) const;  // FindWindow on the main panel
