@@ -54,8 +54,9 @@ void MyFrame::ReadSession(long* showMixer, long* showMasterVolume) {
   for (int i = 0; i < count; ++i) {
     const std::string path = PathFromWx(config->Read(RecentKey(i), wxString()));
     m_recent.push_back(path);
-    if (load) load->Append(ids::RecentLoadFirst + i, PathToDisplay(path), "");
-    if (append) append->Append(ids::RecentAppendFirst + i, PathToDisplay(path), "");
+    const wxString label = PathToDisplay(RecentMenuLabel(path));
+    if (load) load->Append(ids::RecentLoadFirst + i, label, "");
+    if (append) append->Append(ids::RecentAppendFirst + i, label, "");
   }
   EnableItem(bar, ids::RecentLoadMenu, true);
   EnableItem(bar, ids::RecentAppendMenu, true);

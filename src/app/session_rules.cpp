@@ -30,3 +30,14 @@ std::string WindowTitle(const std::string& playlistFile, bool modified, char sep
   }
   return title;
 }
+
+std::string RecentMenuLabel(const std::string& path) {
+  if (path.empty()) return " ";
+  std::string label;
+  for (char c : path) {
+    if (c == '&') label += "&&";
+    else if (c == '\t') label += ' ';
+    else label += c;
+  }
+  return label;
+}

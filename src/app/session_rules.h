@@ -21,3 +21,8 @@ ArgumentKind ClassifyArgument(const std::string& arg, char sep = kPathSeparator)
 // "Zarbel - Zarbel", and with a playlist file " - [name]" or " - [name *]" when modified.
 std::string WindowTitle(const std::string& playlistFile, bool modified,
                         char sep = kPathSeparator);
+
+// A recent playlist's menu label, as bytes: '&' doubled so that it is not read as a
+// mnemonic, a tab (which would start an accelerator) shown as a space, and an empty
+// path as a single space, because the toolkit refuses an empty label.
+std::string RecentMenuLabel(const std::string& path);

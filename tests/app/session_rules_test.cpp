@@ -46,4 +46,11 @@ TEST(SessionRules, WindowTitle) {
   EXPECT_EQ(WindowTitle("party.M3U", false), "Zarbel - Zarbel - [party.M3U]");
 }
 
+TEST(SessionRules, RecentMenuLabelShowsThePathAsItIs) {
+  EXPECT_EQ(RecentMenuLabel("/lists/party.m3u"), "/lists/party.m3u");
+  EXPECT_EQ(RecentMenuLabel("/lists/Rock & Roll.m3u"), "/lists/Rock && Roll.m3u");
+  EXPECT_EQ(RecentMenuLabel("/lists/a\tb.m3u"), "/lists/a b.m3u");
+  EXPECT_EQ(RecentMenuLabel(""), " ");
+}
+
 }  // namespace
