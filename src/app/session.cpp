@@ -1,7 +1,172 @@
-// Placeholder: filled in by its own change.
-#include "app/frame.h"
+#include <wx/combobox.h>
+#include <wx/config.h>
+#include <wx/slider.h>
 
-void MyFrame::ReadSession(long*, long*) {}
-void MyFrame::StartupSequence(int, char**, long, long) {}
-void MyFrame::WriteSession() {}
-void MyFrame::UpdateTitle() { SetTitle("Zarbel - Zarbel"); }
+#include "app/frame.h"
+#include "app/session_rules.h"
+#include "playlist/long_work.h"
+#include "playlist/path_text.h"
+#include "playlist/playlist.h"
+#include "ui/ids.h"
+#include "ui/pictures.h"
+
+namespace {
+
+wxString RecentKey(int i) { return wxString::Format("/MainFrame/recpl%d", i); }
+
+wxMenu* SubMenuOf(wxMenuBar* bar, int id) {
+  wxMenuItem* item = bar ? bar->FindItem(id) : nullptr;
+  return item ? item->GetSubMenu() : nullptr;
+}
+
+// Menu items are looked up, not assumed: a menu bar without them changes nothing.
+void CheckItem(wxMenuBar* bar, int id, bool on) {
+  if (bar && bar->FindItem(id)) bar->Check(id, on);
+}
+
+void EnableItem(wxMenuBar* bar, int id, bool on) {
+  if (bar && bar->FindItem(id)) bar->Enable(id, on);
+}
+
+}  // namespace
+
+void MyFrame::ReadSession(long* showMixer, long* showMasterVolume) {
+  wxConfigBase* config = wxConfigBase::Get();
+  config->SetPath("/Controls");
+  config->SetPath("../MainFrame");
+  config->Read("release", 100L);  // present in every stored session; no effect
+
+  Move(StoredCoordinate(config->Read("x", 50L)), StoredCoordinate(config->Read("y", 50L)));
+  *showMixer = config->Read("showmixer", 1L);
+  *showMasterVolume = config->Read("showmastervolume", 1L);
+
+  wxMenuBar* bar = GetMenuBar();
+  CheckItem(bar, ids::ShowTags, config->Read("showid3", 0L) == 1);
+  CheckItem(bar, ids::AutoCrossfade, config->Read("autocrossfade", 1L) == 1);
+  CheckItem(bar, ids::PlayLoop, config->Read("loop", 0L) == 1);
+
+  EnableItem(bar, ids::RecentLoadMenu, false);
+  EnableItem(bar, ids::RecentAppendMenu, false);
+  const int count = RecentCountToRead(config->Read("nrecpl", -1L));
+  if (count == 0) return;
+  wxMenu* load = SubMenuOf(bar, ids::RecentLoadMenu);
+  wxMenu* append = SubMenuOf(bar, ids::RecentAppendMenu);
+  for (int i = 0; i < count; ++i) {
+    const std::string path = PathFromWx(config->Read(RecentKey(i), wxString()));
+    m_recent.push_back(path);
+    const wxString label = PathToDisplay(RecentMenuLabel(path));
+    if (load) load->Append(ids::RecentLoadFirst + i, label, "");
+    if (append) append->Append(ids::RecentAppendFirst + i, label, "");
+  }
+  EnableItem(bar, ids::RecentLoadMenu, true);
+  EnableItem(bar, ids::RecentAppendMenu, true);
+}
+
+void MyFrame::StartupSequence(int argc, char** argv, long showMixer, long showMasterVolume) {
+  m_leftPlaylist = new MyPlayList(this, ListView(kLeft));
+  m_rightPlaylist = new MyPlayList(this, ListView(kRight));
+
+  for (int deck = 0; deck < 2; ++deck) {
+    m_deckTimer[deck] = nullptr;
+    m_current[deck] = nullptr;
+  }
+  for (int slot = 0; slot < 4; ++slot) {
+    m_fadeType[slot] = 0;
+    m_fadeLength[slot] = 0;
+    m_fadeActive[slot] = false;
+  }
+
+  // The frame owns the image list; both views share it.
+  m_rowImages = new wxImageList(16, 16, true);
+  m_rowImages->Add(RowIcon(false));
+  m_rowImages->Add(RowIcon(true));
+  for (int deck : {kLeft, kRight}) {
+    wxListCtrl* view = ListView(deck);
+    view->InsertColumn(0, "", wxLIST_FORMAT_LEFT, -1);
+    view->SetImageList(m_rowImages, wxIMAGE_LIST_SMALL);
+  }
+
+  for (int id : {ids::LeftFadeInLength, ids::LeftFadeOutLength, ids::RightFadeInLength,
+                 ids::RightFadeOutLength}) {
+    if (auto* field = dynamic_cast<wxComboBox*>(Control(id))) field->SetValue("0");
+  }
+
+  m_chooser = nullptr;
+  BuildFadeCurves();
+
+  if (auto* master = dynamic_cast<wxSlider*>(Control(ids::MasterVolume))) {
+    wxCommandEvent event(wxEVT_SLIDER, ids::MasterVolume);
+    event.SetEventObject(master);
+    event.SetInt(master->GetValue());
+    OnMasterVolume(event);
+  }
+
+  m_showTags = IsChecked(ids::ShowTags);
+  m_loop = IsChecked(ids::PlayLoop);
+  SyncLoopMode();
+  SetShowTags(m_showTags);
+
+  {
+    LongWork work(this, argc > 1 ? argc - 1 : 0);
+    for (int i = 1; i < argc; ++i) {
+      const std::string arg = argv[i];
+      switch (ClassifyArgument(arg)) {
+        case ArgumentKind::Track:
+          m_leftPlaylist->AddFile(arg);
+          break;
+        case ArgumentKind::Playlist:
+          ReadPlaylistFile(arg, showMixer != 0);
+          if (i == 1) m_playlistFile = arg;
+          break;
+        case ArgumentKind::Skipped:
+          break;
+      }
+      work.Step();
+    }
+  }
+
+  bool rightStarted = false;
+  if (m_leftPlaylist->Count() > 0) {
+    PlayOnDeck(m_leftPlaylist->GetSource(0), kLeft);
+  } else if (m_rightPlaylist->Count() > 0) {
+    PlayOnDeck(m_rightPlaylist->GetSource(0), kRight);
+    rightStarted = true;
+  }
+
+  wxMenuBar* bar = GetMenuBar();
+  CheckItem(bar, ids::ShowMixer, rightStarted || showMixer != 0);
+  SetMixerMode(IsChecked(ids::ShowMixer));
+
+  CheckItem(bar, ids::ShowMasterVolume, showMasterVolume != 0);
+  SetAutoCrossfade(IsChecked(ids::AutoCrossfade));
+  SetMasterVolumeVisible(IsChecked(ids::ShowMasterVolume));
+
+  m_modified = false;
+  UpdateTitle();
+}
+
+void MyFrame::WriteSession() {
+  wxConfigBase* config = wxConfigBase::Get();
+  if (!config) return;
+  config->Write("/MainFrame/release", 100L);
+  const wxPoint position = GetPosition();
+  config->Write("/MainFrame/x", static_cast<long>(position.x));
+  config->Write("/MainFrame/y", static_cast<long>(position.y));
+  const struct {
+    const char* key;
+    int menuId;
+  } toggles[] = {{"/MainFrame/showmixer", ids::ShowMixer},
+                 {"/MainFrame/showmastervolume", ids::ShowMasterVolume},
+                 {"/MainFrame/showid3", ids::ShowTags},
+                 {"/MainFrame/autocrossfade", ids::AutoCrossfade},
+                 {"/MainFrame/loop", ids::PlayLoop}};
+  for (const auto& toggle : toggles) config->Write(toggle.key, IsChecked(toggle.menuId) ? 1L : 0L);
+  config->Write("/MainFrame/nrecpl", static_cast<long>(m_recent.size()));
+  for (size_t i = 0; i < m_recent.size(); ++i) {
+    config->Write(RecentKey(static_cast<int>(i)), PathToWx(m_recent[i]));
+  }
+  // Old recpl keys past the count stay; the count alone decides what is read back.
+  config->Flush();
+}
+
+void MyFrame::UpdateTitle() { SetTitle(PathToDisplay(WindowTitle(m_playlistFile, m_modified))); }

@@ -1,5 +1,31 @@
-// Placeholder: filled in by its own change.
-#include "app/frame.h"
+#include <wx/filedlg.h>
 
-void MyFrame::AddFilesDialog(int) {}
-void MyFrame::OnAddFiles(wxCommandEvent&) {}
+#include "app/frame.h"
+#include "playlist/long_work.h"
+#include "playlist/path_text.h"
+#include "playlist/playlist.h"
+#include "ui/ids.h"
+
+void MyFrame::AddFilesDialog(int id) {
+  const bool left = id == ids::LeftAdd;
+  wxString filters = "MP3 files (*.mp3)|*.mp3|WAV files (*.wav)|*.wav|WMA files (*.wma)|*.wma|All files|*.*";
+  if (m_allowCd) filters = "CD audio files (*.cda)|*.cda|" + filters;
+  wxFileDialog dialog(this, left ? "Add to playlist (left)" : "Add to playlist (right)", "", "",
+                      filters, wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE,
+                      wxDefaultPosition, wxDefaultSize, "filedlg");
+  if (dialog.ShowModal() != wxID_OK) return;
+  wxArrayString paths;
+  dialog.GetPaths(paths);
+  MyPlayList* list = Playlist(left ? kLeft : kRight);
+  {
+    LongWork work(this, paths.size());
+    for (const wxString& path : paths) {
+      list->InsertFileAfterSelection(PathFromWx(path));
+      work.Step();
+    }
+  }
+  m_modified = true;
+  UpdateTitle();
+}
+
+void MyFrame::OnAddFiles(wxCommandEvent& event) { AddFilesDialog(event.GetId()); }

@@ -1,15 +1,103 @@
-// Placeholder: filled in by its own change.
-#include "app/frame.h"
 #include "playlist/playlist.h"
-MyPlayList::MyPlayList(MyFrame* frame, wxListCtrl* view) : m_view(view), m_frame(frame) {}
-MyPlayList::~MyPlayList() = default;
-int MyPlayList::AddFile(const std::string&) { return 0; }
-int MyPlayList::InsertFile(const std::string&, int) { return 0; }
-int MyPlayList::InsertFileAfterSelection(const std::string&) { return 0; }
-void MyPlayList::RemoveEntry(int, bool) {}
-void MyPlayList::MoveEntryUp(int) {}
-void MyPlayList::MoveEntryDown(int) {}
-void MyPlayList::MoveSelectedTo(wxListCtrl*, MyPlayList*) {}
-bool MyPlayList::OnDropFiles(wxCoord, wxCoord, const wxArrayString&) { return true; }
-void MyPlayList::InsertAt(int, MySoundSource*) {}
-void MyPlayList::Renumber() {}
+
+#include <algorithm>
+#include <utility>
+
+#include "app/frame.h"
+#include "audio/sound_source.h"
+#include "playlist/drop_position.h"
+#include "playlist/long_work.h"
+#include "playlist/path_text.h"
+
+MyPlayList::MyPlayList(MyFrame* frame, wxListCtrl* view) : m_view(view), m_frame(frame) {
+  m_view->SetDropTarget(this);
+}
+
+MyPlayList::~MyPlayList() {
+  // The view is being destroyed with the frame: only the sources are ours to free.
+  while (!m_entries.empty()) {
+    delete m_entries.back();
+    m_entries.pop_back();
+  }
+}
+
+int MyPlayList::AddFile(const std::string& path) {
+  InsertNew(Count(), path);
+  return 0;
+}
+
+int MyPlayList::InsertFile(const std::string& path, int index) {
+  if (index == -1) index = FirstSelected();
+  if (index == -1) return AddFile(path);
+  InsertNew(std::clamp(index, 0, Count()), path);
+  return 0;
+}
+
+int MyPlayList::InsertFileAfterSelection(const std::string& path) {
+  const int s = FirstSelected();
+  if (s == -1 || s == Count() - 1) return AddFile(path);
+  InsertNew(s + 1, path);
+  return 0;
+}
+
+void MyPlayList::InsertNew(int position, const std::string& path) {
+  InsertAt(position, new MySoundSource(path, position, m_frame->m_midiAsStream));
+}
+
+void MyPlayList::InsertAt(int position, MySoundSource* source) {
+  m_entries.insert(m_entries.begin() + position, source);
+  Renumber();
+  m_view->InsertItem(position, m_frame->RowText(source));
+  m_view->SetColumnWidth(0, wxLIST_AUTOSIZE);
+}
+
+void MyPlayList::RemoveEntry(int index, bool destroy) {
+  MySoundSource* source = m_entries[index];
+  m_entries.erase(m_entries.begin() + index);
+  Renumber();
+  if (destroy) delete source;  // stops it and frees its audio objects
+}
+
+void MyPlayList::MoveEntryUp(int index) {
+  if (index <= 0 || index >= Count()) return;
+  std::swap(m_entries[index - 1], m_entries[index]);
+  m_entries[index - 1]->listIndex = index - 1;
+  m_entries[index]->listIndex = index;
+}
+
+void MyPlayList::MoveEntryDown(int index) {
+  if (index < 0 || index >= Count() - 1) return;
+  MoveEntryUp(index + 1);
+}
+
+bool MyPlayList::OnDropFiles(wxCoord, wxCoord y, const wxArrayString& files) {
+  std::vector<RowSpan> rows;
+  const int count = m_view->GetItemCount();
+  rows.reserve(count);
+  for (int i = 0; i < count; ++i) {
+    wxRect rect;
+    m_view->GetItemRect(i, rect);
+    rows.push_back({rect.y, rect.height});
+  }
+  const int position = DropPosition(rows, y);
+  {
+    LongWork work(m_frame, files.size());
+    for (const wxString& file : files) {
+      InsertFile(PathFromWx(file), position);
+      work.Step();
+    }
+  }
+  m_frame->m_modified = true;
+  m_frame->UpdateTitle();
+  return true;
+}
+
+// MoveSelectedTo lives in moving.cpp with the other moving operations.
+
+void MyPlayList::Renumber() {
+  for (size_t i = 0; i < m_entries.size(); ++i) m_entries[i]->listIndex = static_cast<int>(i);
+}
+
+int MyPlayList::FirstSelected() const {
+  return static_cast<int>(m_view->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED));
+}

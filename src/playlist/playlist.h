@@ -13,14 +13,21 @@ class MySoundSource;
 
 class MyPlayList : public wxFileDropTarget {
  public:
+  // Registers itself as the view's drop target; the view owns it from then on.
   MyPlayList(MyFrame* frame, wxListCtrl* view);
+  // Deletes the sound sources, last to first.
   ~MyPlayList() override;
 
+  // Each returns 0. The file is opened at once; an entry stays even when it does not open.
   int AddFile(const std::string& path);
+  // index -1: at the first selected row, or appended when none is selected.
   int InsertFile(const std::string& path, int index);
+  // Directly after the first selected row; appended when none is selected or it is the last.
   int InsertFileAfterSelection(const std::string& path);
   MySoundSource* GetSource(int index) const { return m_entries[index]; }
+  // Takes the entry out of the playlist (not out of the view); destroy deletes its source.
   void RemoveEntry(int index, bool destroy);
+  // Exchange an entry with its neighbour (not in the view); nothing at either end.
   void MoveEntryUp(int index);
   void MoveEntryDown(int index);
   void MoveSelectedTo(wxListCtrl* targetView, MyPlayList* target);
@@ -31,8 +38,12 @@ class MyPlayList : public wxFileDropTarget {
 
  private:
   friend class MyFrame;
+  // Puts an existing source at position (0..Count()) with its row, and renumbers.
   void InsertAt(int position, MySoundSource* source);
+  void InsertNew(int position, const std::string& path);
+  // listIndex = position for every entry.
   void Renumber();
+  int FirstSelected() const;
 
   std::vector<MySoundSource*> m_entries;
   wxListCtrl* m_view;

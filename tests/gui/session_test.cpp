@@ -1,0 +1,214 @@
+// The stored session: first run, stored values read back, every key written at close,
+// a restart, and the window title.
+#include <gtest/gtest.h>
+#include <wx/config.h>
+#include <wx/fileconf.h>
+#include <wx/menu.h>
+
+#include <fstream>
+
+#include "app/frame.h"
+#include "audio/sound_source.h"
+#include "playlist/path_helpers.h"
+#include "playlist/playlist.h"
+#include "support/gui_harness.h"
+#include "support/test_media.h"
+#include "ui/ids.h"
+
+using testsupport::GuiTest;
+using testsupport::RunEventLoopFor;
+
+namespace {
+
+class Session : public GuiTest {
+ protected:
+  void WriteStore(const std::string& text) { std::ofstream(home_ + "/.zarbel") << text; }
+
+  wxMenu* SubMenu(int id) { return frame_->GetMenuBar()->FindItem(id)->GetSubMenu(); }
+  bool Enabled(int id) { return frame_->GetMenuBar()->IsEnabled(id); }
+  std::vector<std::string> Labels(int submenuId) {
+    std::vector<std::string> labels;
+    for (wxMenuItem* item : SubMenu(submenuId)->GetMenuItems())
+      labels.push_back(item->GetItemLabelText().utf8_string());
+    return labels;
+  }
+};
+
+TEST_F(Session, FirstRunOnAnEmptyStoreUsesTheDefaults) {
+  MyFrame* frame = StartFrame();
+  EXPECT_EQ(frame->GetPosition(), wxPoint(50, 50));
+  EXPECT_TRUE(frame->IsChecked(ids::ShowMixer));
+  EXPECT_TRUE(frame->IsChecked(ids::ShowMasterVolume));
+  EXPECT_FALSE(frame->IsChecked(ids::ShowTags));
+  EXPECT_FALSE(frame->m_showTags);
+  EXPECT_TRUE(frame->IsChecked(ids::AutoCrossfade));
+  EXPECT_FALSE(frame->IsChecked(ids::PlayLoop));
+  EXPECT_FALSE(frame->m_loop);
+  EXPECT_TRUE(frame->m_recent.empty());
+  for (int id : {ids::RecentLoadMenu, ids::RecentAppendMenu}) {
+    EXPECT_FALSE(Enabled(id));
+    EXPECT_EQ(SubMenu(id)->GetMenuItemCount(), 0u);
+  }
+  EXPECT_EQ(frame->GetTitle(), "Zarbel - Zarbel");
+  EXPECT_FALSE(frame->m_modified);
+  EXPECT_EQ(frame->Playlist(kLeft)->Count(), 0);
+  EXPECT_EQ(frame->Playlist(kRight)->Count(), 0);
+}
+
+TEST_F(Session, StoredValuesAreReadByTheirRules) {
+  WriteStore(
+      "[MainFrame]\n"
+      "release=7\n"
+      "x=-32000\n"
+      "y=120\n"
+      "showmixer=2\n"          // any non-zero value: mixer mode
+      "showmastervolume=0\n"
+      "showid3=2\n"            // only exactly 1 checks the item
+      "autocrossfade=2\n"
+      "loop=1\n"
+      "nrecpl=3\n"             // only recpl0 stored: two empty entries follow
+      "recpl0=/lists/party.m3u\n");
+  MyFrame* frame = StartFrame();
+  EXPECT_EQ(frame->GetPosition(), wxPoint(50, 120));
+  EXPECT_TRUE(frame->IsChecked(ids::ShowMixer));
+  EXPECT_FALSE(frame->IsChecked(ids::ShowMasterVolume));
+  EXPECT_FALSE(frame->IsChecked(ids::ShowTags));
+  EXPECT_FALSE(frame->IsChecked(ids::AutoCrossfade));
+  EXPECT_TRUE(frame->IsChecked(ids::PlayLoop));
+  EXPECT_TRUE(frame->m_loop);
+  EXPECT_EQ(frame->m_recent, (std::vector<std::string>{"/lists/party.m3u", "", ""}));
+  // The toolkit takes no empty label: an empty path shows as a blank item.
+  const std::vector<std::string> labels = {"/lists/party.m3u", " ", " "};
+  EXPECT_EQ(Labels(ids::RecentLoadMenu), labels);
+  EXPECT_EQ(Labels(ids::RecentAppendMenu), labels);
+  EXPECT_NE(SubMenu(ids::RecentLoadMenu)->FindItem(ids::RecentLoadFirst + 2), nullptr);
+  EXPECT_NE(SubMenu(ids::RecentAppendMenu)->FindItem(ids::RecentAppendFirst + 2), nullptr);
+  EXPECT_TRUE(Enabled(ids::RecentLoadMenu));
+  EXPECT_TRUE(Enabled(ids::RecentAppendMenu));
+}
+
+TEST_F(Session, MoreThanTenStoredRecentPlaylistsReadsTen) {
+  std::string store = "[MainFrame]\nnrecpl=12\n";
+  for (int i = 0; i < 12; ++i) store += "recpl" + std::to_string(i) + "=/l/" + std::to_string(i) + ".m3u\n";
+  WriteStore(store);
+  MyFrame* frame = StartFrame();
+  ASSERT_EQ(frame->m_recent.size(), 10u);
+  EXPECT_EQ(frame->m_recent.back(), "/l/9.m3u");
+  EXPECT_EQ(SubMenu(ids::RecentLoadMenu)->GetMenuItemCount(), 10u);
+}
+
+TEST_F(Session, CloseWritesEveryKeyAndARestartReadsThemBack) {
+  WriteStore("[MainFrame]\nnrecpl=4\nrecpl3=/old/left-over.m3u\n");
+  MyFrame* frame = StartFrame();
+  frame->Move(130, 140);
+  frame->GetMenuBar()->Check(ids::PlayLoop, true);
+  frame->GetMenuBar()->Check(ids::AutoCrossfade, false);
+  frame->GetMenuBar()->Check(ids::ShowTags, true);
+  frame->GetMenuBar()->Check(ids::ShowMasterVolume, false);
+  // Names are bytes: one that is not UTF-8 must come back unchanged.
+  frame->m_recent = {"/lists/b.m3u", "/lists/caf\xe9.m3u"};
+  RunEventLoopFor(50);
+  CloseFrame();
+
+  {
+    wxFileConfig stored("", "", home_ + "/.zarbel", "", wxCONFIG_USE_LOCAL_FILE);
+    stored.SetPath("/MainFrame");
+    const struct { const char* key; long value; } keys[] = {
+        {"release", 100}, {"x", 130}, {"y", 140}, {"showmixer", 1}, {"showmastervolume", 0},
+        {"showid3", 1}, {"autocrossfade", 0}, {"loop", 1}, {"nrecpl", 2}};
+    for (const auto& k : keys) {
+      long value = -999;
+      EXPECT_TRUE(stored.Read(k.key, &value)) << k.key;
+      EXPECT_EQ(value, k.value) << k.key;
+    }
+    EXPECT_EQ(stored.Read("recpl0", ""), "/lists/b.m3u");
+    // A key from an earlier, longer list stays; the count decides what is read.
+    EXPECT_EQ(stored.Read("recpl3", ""), "/old/left-over.m3u");
+    EXPECT_FALSE(stored.HasGroup("/Controls"));
+  }
+
+  delete wxConfigBase::Set(nullptr);  // the next start reads the file again
+  frame = StartFrame();
+  EXPECT_EQ(frame->GetPosition(), wxPoint(130, 140));
+  EXPECT_TRUE(frame->IsChecked(ids::PlayLoop));
+  EXPECT_FALSE(frame->IsChecked(ids::AutoCrossfade));
+  EXPECT_TRUE(frame->IsChecked(ids::ShowTags));
+  EXPECT_TRUE(frame->m_showTags);
+  EXPECT_FALSE(frame->IsChecked(ids::ShowMasterVolume));
+  EXPECT_EQ(frame->m_recent, (std::vector<std::string>{"/lists/b.m3u", "/lists/caf\xe9.m3u"}));
+}
+
+TEST_F(Session, TitleShowsThePlaylistFileAndTheModifiedMark) {
+  MyFrame* frame = StartFrame();
+  const struct {
+    const char* file;
+    bool modified;
+    const char* title;
+  } cases[] = {
+      {"", false, "Zarbel - Zarbel"},
+      {"", true, "Zarbel - Zarbel"},
+      {"/music/party.m3u", false, "Zarbel - Zarbel - [party.m3u]"},
+      {"/music/party.m3u", true, "Zarbel - Zarbel - [party.m3u *]"},
+      {"/music/caf\xc3\xa9.m3u", false, "Zarbel - Zarbel - [caf\xc3\xa9.m3u]"},
+  };
+  for (const auto& c : cases) {
+    frame->m_playlistFile = c.file;
+    frame->m_modified = c.modified;
+    frame->UpdateTitle();
+    EXPECT_EQ(frame->GetTitle(), wxString::FromUTF8(c.title)) << c.file << " " << c.modified;
+  }
+}
+
+class CommandLine : public GuiTest {
+ protected:
+  testsupport::TempDir dir_;
+  std::string Tone(const std::string& name) {
+    const std::string path = dir_.File(name);
+    testsupport::ToneSpec spec;
+    spec.seconds = 1;
+    EXPECT_TRUE(testsupport::MakeTone(path, spec));
+    return path;
+  }
+  std::string Playlist(const std::string& name, const std::string& track) {
+    const std::string path = dir_.File(name);
+    std::ofstream(path) << "#EXTM3U\n#EXTINF:1," << track << " (L)\n" << FileNameOf(track) << "\n";
+    return path;
+  }
+};
+
+TEST_F(CommandLine, PlaylistWithUpperCaseExtensionNamesTheWindow) {
+  const std::string track = Tone("a.wav");
+  const std::string list = Playlist("party.M3U", track);
+  MyFrame* frame = StartFrame({list});
+  EXPECT_EQ(frame->m_playlistFile, list);
+  EXPECT_EQ(frame->GetTitle(), "Zarbel - Zarbel - [party.M3U]");
+  EXPECT_FALSE(frame->m_modified);
+}
+
+TEST_F(CommandLine, OnlyTheFirstArgumentNamesThePlaylistAndTracksGoLeft) {
+  const std::string a = Tone("a.wav");
+  const std::string b = Tone("b.wav");
+  const std::string list = Playlist("second.m3u", a);
+  // "party.m3u" has no directory part and is skipped.
+  MyFrame* frame = StartFrame({a, list, "party.m3u", b});
+  EXPECT_EQ(frame->m_playlistFile, "");
+  EXPECT_EQ(frame->GetTitle(), "Zarbel - Zarbel");
+  MyPlayList* left = frame->Playlist(kLeft);
+  ASSERT_GE(left->Count(), 2);
+  EXPECT_EQ(left->GetSource(0)->GetPath(), a);
+  EXPECT_EQ(left->GetSource(left->Count() - 1)->GetPath(), b);
+  for (int i = 0; i < left->Count(); ++i) EXPECT_NE(FileNameOf(left->GetSource(i)->GetPath()), "party.m3u");
+  EXPECT_EQ(frame->ListView(kLeft)->GetItemText(0), "a.wav");
+}
+
+TEST_F(CommandLine, ANameThatIsNotUtf8IsKeptAsBytes) {
+  const std::string good = Tone("tone.wav");
+  const std::string bad = dir_.File("bad\xff\xfe.wav");
+  ASSERT_EQ(std::rename(good.c_str(), bad.c_str()), 0);
+  MyFrame* frame = StartFrame({bad});
+  ASSERT_EQ(frame->Playlist(kLeft)->Count(), 1);
+  EXPECT_EQ(frame->Playlist(kLeft)->GetSource(0)->GetPath(), bad);
+  EXPECT_EQ(frame->ListView(kLeft)->GetItemText(0), wxString(L"bad\uFFFD\uFFFD.wav"));
+}
+
+}  // namespace
