@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 #include <wx/listctrl.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/frame.h"
@@ -19,6 +22,8 @@
 using testsupport::AnswerMessageBox;
 using testsupport::ExpectDialog;
 using testsupport::GuiTest;
+using testsupport::RunUntil;
+using testsupport::ShellQuote;
 
 namespace {
 
@@ -202,6 +207,48 @@ TEST_F(Adding, RemovingTheCurrentTrackMovesItToTheNextRow) {
   frame_->RemoveSelected(ids::LeftList);
   EXPECT_EQ(frame_->m_current[0], nullptr);
   ExpectInStep(kLeft);
+}
+
+TEST_F(Adding, AThousandDroppedFilesAllArriveInStep) {
+  StartFrame();
+  std::vector<std::string> names;
+  for (int i = 0; i < 1000; ++i) names.push_back("t" + std::to_string(i) + ".mp3");
+  wxStopWatch watch;
+  Drop(kRight, 0, names);
+  std::printf("1000 files dropped in %ld ms\n", watch.Time());
+  EXPECT_EQ(frame_->Playlist(kRight)->Count(), 1000);
+  EXPECT_EQ(Rows(kRight)[999], "t999.mp3");
+  ExpectInStep(kRight);
+  EXPECT_FALSE(wxIsBusy());  // the busy cursor is gone with the work
+}
+
+// A real drag from another program: the files arrive through the desktop's drag and
+// drop protocol and land where the drop point says.
+TEST_F(Adding, FilesDraggedFromAnotherProgramAreAdded) {
+  StartFrame();
+  Drop(kLeft, 0, {"first.mp3"});
+  const std::string a = Touch("dragged a.mp3"), b = Touch("dragged b.wav");
+  wxListCtrl* view = frame_->ListView(kLeft);
+  const wxPoint target = view->GetScreenPosition() + wxPoint(40, view->GetSize().y - 20);
+
+  const std::string source = std::string(DRAG_SOURCE_PROGRAM) + " 1300 900 " + ShellQuote(a) +
+                             " " + ShellQuote(b) + " >/dev/null 2>&1 &";
+  ASSERT_EQ(std::system(source.c_str()), 0);
+  // Press on the source, move over the playlist in small steps, release.
+  const std::string drag =
+      "for i in $(seq 1 50); do xdotool search --name '^drag source$' >/dev/null && break; "
+      "sleep 0.1; done; sleep 0.3; xdotool mousemove 1380 960 mousedown 1; sleep 0.2; "
+      "for s in 1 2 3 4 5 6 7 8; do xdotool mousemove $((1380 + (" + std::to_string(target.x) +
+      " - 1380) * s / 8)) $((960 + (" + std::to_string(target.y) +
+      " - 960) * s / 8)); sleep 0.1; done; sleep 0.3; xdotool mouseup 1";
+  std::thread dragger([drag] { std::system(drag.c_str()); });
+  const bool arrived = RunUntil([&] { return frame_->Playlist(kLeft)->Count() == 3; }, 15000);
+  dragger.join();
+  ASSERT_TRUE(arrived) << "the dragged files did not arrive";
+  // Below the only row's middle: both go to position 1, so the later one ends up first.
+  EXPECT_EQ(Rows(kLeft), (std::vector<std::string>{"first.mp3", "dragged b.wav", "dragged a.mp3"}));
+  EXPECT_EQ(frame_->Playlist(kLeft)->GetSource(2)->GetPath(), a);
+  EXPECT_TRUE(frame_->m_modified);
 }
 
 }  // namespace
