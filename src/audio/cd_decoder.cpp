@@ -123,25 +123,38 @@ std::optional<std::string> ReadText(const std::string& path) {
   return std::string(bytes->begin(), bytes->end());
 }
 
+// An open disc and, for a CUE image, how many whole sectors its data file
+// holds: libcdio reports reads past the end of a cut file as successful.
+struct Disc {
+  CdioPtr cdio;
+  std::optional<long> sectorsInData;
+};
+
+off_t FileSize(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 ? st.st_size : 0;
+}
+
 // A CUE sheet over one data file. Sheets with a file per track are beyond
 // libcdio's reader.
-CdioPtr OpenCue(const std::string& cuePath) {
+Disc OpenCue(const std::string& cuePath) {
   auto text = ReadText(cuePath);
-  if (!text) return nullptr;
+  if (!text) return {};
   std::vector<std::string> files = CueDataFiles(*text);
   std::sort(files.begin(), files.end());
   files.erase(std::unique(files.begin(), files.end()), files.end());
-  if (files.size() > 1) return nullptr;
+  if (files.size() > 1) return {};
   std::string data = files.empty() ? std::string() : ResolveAgainst(FolderOf(cuePath), files[0]);
   if (!IsRegularFile(data)) {
     // libcdio's own convention: the sheet's name with ".bin".
     data = cuePath.substr(0, cuePath.size() - 4) + ".bin";
-    if (!IsRegularFile(data)) return nullptr;
+    if (!IsRegularFile(data)) return {};
   }
   ScratchFolder scratch;
-  if (!scratch.ok() || scratch.Link("image.bin", data).empty()) return nullptr;
+  if (!scratch.ok() || scratch.Link("image.bin", data).empty()) return {};
   std::string copy = scratch.Write("image.cue", *text);
-  return copy.empty() ? nullptr : OpenLocked(copy);
+  if (copy.empty()) return {};
+  return {OpenLocked(copy), long(FileSize(data) / CDIO_CD_FRAMESIZE_RAW)};
 }
 
 CdioPtr OpenToc(const std::string& tocPath) {
@@ -160,15 +173,15 @@ CdioPtr OpenToc(const std::string& tocPath) {
   return copy.empty() ? nullptr : OpenLocked(copy);
 }
 
-CdioPtr OpenSource(const std::string& deviceOrImage) {
+Disc OpenSource(const std::string& deviceOrImage) {
   InitCdio();
   struct stat st;
-  if (::stat(deviceOrImage.c_str(), &st) != 0) return nullptr;
-  if (S_ISBLK(st.st_mode)) return OpenLocked(deviceOrImage);
-  if (!S_ISREG(st.st_mode)) return nullptr;
+  if (::stat(deviceOrImage.c_str(), &st) != 0) return {};
+  if (S_ISBLK(st.st_mode)) return {OpenLocked(deviceOrImage), std::nullopt};
+  if (!S_ISREG(st.st_mode)) return {};
   if (EndsWith(deviceOrImage, ".cue")) return OpenCue(deviceOrImage);
-  if (EndsWith(deviceOrImage, ".toc")) return OpenToc(deviceOrImage);
-  return OpenLocked(deviceOrImage);  // NRG and other self-contained images
+  if (EndsWith(deviceOrImage, ".toc")) return {OpenToc(deviceOrImage), std::nullopt};
+  return {OpenLocked(deviceOrImage), std::nullopt};  // NRG and other self-contained images
 }
 
 struct TrackSpan {
@@ -176,7 +189,9 @@ struct TrackSpan {
   long sectors = 0;
 };
 
-std::optional<TrackSpan> AudioTrack(CdIo_t* cdio, int track) {
+std::optional<TrackSpan> AudioTrack(const Disc& disc, int track) {
+  CdIo_t* cdio = disc.cdio.get();
+  if (!cdio) return std::nullopt;
   track_t first = cdio_get_first_track_num(cdio);
   track_t count = cdio_get_num_tracks(cdio);
   if (first == CDIO_INVALID_TRACK || count == CDIO_INVALID_TRACK) return std::nullopt;
@@ -185,7 +200,10 @@ std::optional<TrackSpan> AudioTrack(CdIo_t* cdio, int track) {
   lsn_t start = cdio_get_track_lsn(cdio, track_t(track));
   lsn_t last = cdio_get_track_last_lsn(cdio, track_t(track));
   if (start == CDIO_INVALID_LSN || last == CDIO_INVALID_LSN || last < start) return std::nullopt;
-  return TrackSpan{start, long(last - start) + 1};
+  long sectors = long(last - start) + 1;
+  if (disc.sectorsInData) sectors = std::min(sectors, *disc.sectorsInData - long(start));
+  if (sectors <= 0) return std::nullopt;
+  return TrackSpan{start, sectors};
 }
 
 long LengthMs(long sectors) { return long(std::int64_t(sectors) * 1000 / kSectorsPerSecond); }
@@ -247,9 +265,7 @@ class CdDecoder : public Decoder {
 }  // namespace
 
 std::optional<ItemInfo> ProbeCdTrack(const std::string& deviceOrImage, int track) {
-  CdioPtr cdio = OpenSource(deviceOrImage);
-  if (!cdio) return std::nullopt;
-  auto span = AudioTrack(cdio.get(), track);
+  auto span = AudioTrack(OpenSource(deviceOrImage), track);
   if (!span) return std::nullopt;
   ItemInfo info;
   info.lengthMs = LengthMs(span->sectors);
@@ -257,11 +273,10 @@ std::optional<ItemInfo> ProbeCdTrack(const std::string& deviceOrImage, int track
 }
 
 std::unique_ptr<Decoder> OpenCdTrack(const std::string& deviceOrImage, int track) {
-  CdioPtr cdio = OpenSource(deviceOrImage);
-  if (!cdio) return nullptr;
-  auto span = AudioTrack(cdio.get(), track);
+  Disc disc = OpenSource(deviceOrImage);
+  auto span = AudioTrack(disc, track);
   if (!span) return nullptr;
-  return std::make_unique<CdDecoder>(std::move(cdio), *span);
+  return std::make_unique<CdDecoder>(std::move(disc.cdio), *span);
 }
 
 }  // namespace zarbel::audio
