@@ -79,7 +79,8 @@ std::optional<ParsedMidi> LoadMidi(const std::string& path) {
   auto smf = ExtractSmf(bytes->data(), bytes->size());
   if (!smf) return std::nullopt;
   auto map = MidiTempoMap::Parse(smf->data(), smf->size());
-  if (!map) return std::nullopt;
+  // FluidSynth's player does not play frame-based timing.
+  if (!map || map->FrameBased()) return std::nullopt;
   return ParsedMidi{std::move(*smf), *map};
 }
 
@@ -105,7 +106,9 @@ class MidiDecoder : public Decoder {
 
   long Read(float* out, long frames) override {
     long n = long(std::min<long long>(frames, endFrame_ - frame_));
-    if (n <= 0) return 0;
+    // The player is done before the file's end only when it could not read
+    // the file: an end rather than minutes of silence.
+    if (n <= 0 || fluid_player_get_status(player_.get()) == FLUID_PLAYER_DONE) return 0;
     if (fluid_synth_write_float(synth_.get(), int(n), out, 0, 2, out, 1, 2) != FLUID_OK) return 0;
     frame_ += n;
     return n;

@@ -164,6 +164,7 @@ std::optional<MidiTempoMap> MidiTempoMap::Parse(const std::uint8_t* data, std::s
   map.lastTick_ = *last;
 
   if (smpte) {
+    map.frameBased_ = true;
     map.segments_.push_back({0, 0.0, smpteMsPerTick});
     return map;
   }

@@ -24,6 +24,9 @@ class MidiTempoMap {
   double LengthMs() const { return TickToMs(lastTick_); }
   std::uint64_t LastTick() const { return lastTick_; }
 
+  // Ticks counted in frames of SMPTE time code rather than in beats.
+  bool FrameBased() const { return frameBased_; }
+
   double TickToMs(std::uint64_t tick) const;
   // The first tick at or after `ms` (clamped to 0..LastTick()).
   std::uint64_t MsToTick(double ms) const;
@@ -36,6 +39,7 @@ class MidiTempoMap {
   };
   std::vector<Segment> segments_;  // sorted by tick, first at tick 0
   std::uint64_t lastTick_ = 0;
+  bool frameBased_ = false;
 };
 
 }  // namespace zarbel::audio

@@ -110,6 +110,9 @@ TEST_F(MidiDecoderTest, WithoutTheSoundFontNothingOpens) {
 
 TEST_F(MidiDecoderTest, BadFilesAreRefusedOrEndQuietly) {
   Bytes good = TwoNotes();
+  Bytes frameBased = good;
+  frameBased[12] = std::uint8_t(-25);
+  frameBased[13] = 40;
   Bytes garbage(good.begin(), good.begin() + 22);
   for (int i = 0; i < 400; ++i) garbage.push_back(std::uint8_t(i * 37 + 11));
   const struct {
@@ -120,6 +123,7 @@ TEST_F(MidiDecoderTest, BadFilesAreRefusedOrEndQuietly) {
       {"cut.mid", Bytes(good.begin(), good.end() - 9), true},
       {"garbage.mid", garbage, true},
       {"header.mid", Bytes(good.begin(), good.begin() + 14), false},
+      {"frames.mid", frameBased, false},  // timing the synthesiser cannot follow
       {"empty.mid", {}, false},
       {"text.mid", Bytes{'h', 'e', 'l', 'l', 'o'}, false},
   };

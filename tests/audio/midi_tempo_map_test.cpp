@@ -56,6 +56,7 @@ TEST(MidiTempoMap, LengthFollowsTempoChangesAcrossTracks) {
     auto map = Parse(c.file);
     ASSERT_TRUE(map) << c.what;
     EXPECT_NEAR(map->LengthMs(), c.ms, 1e-6) << c.what;
+    EXPECT_EQ(map->FrameBased(), c.file == smpteFile) << c.what;
   }
 }
 
