@@ -123,11 +123,16 @@ std::optional<std::string> ReadText(const std::string& path) {
   return std::string(bytes->begin(), bytes->end());
 }
 
-// An open disc and, for a CUE image, how many whole sectors its data file
-// holds: libcdio reports reads past the end of a cut file as successful.
+// An open disc; for a CUE image, how many whole sectors its data file holds
+// (libcdio reports reads past the end of a cut file as successful); and which
+// tracks hold big-endian samples. Drives deliver little-endian samples, as do
+// CUE "BINARY" files; CUE "MOTOROLA" files and the raw files of a cdrdao TOC
+// are big-endian (libcdio passes the bytes on as they are).
 struct Disc {
   CdioPtr cdio;
   std::optional<long> sectorsInData;
+  std::vector<bool> bigEndian;  // by track number - 1; tracks beyond: little-endian
+  bool BigEndian(int track) const { return track >= 1 && std::size_t(track) <= bigEndian.size() && bigEndian[track - 1]; }
 };
 
 off_t FileSize(const std::string& path) {
@@ -140,11 +145,11 @@ off_t FileSize(const std::string& path) {
 Disc OpenCue(const std::string& cuePath) {
   auto text = ReadText(cuePath);
   if (!text) return {};
-  std::vector<std::string> files = CueDataFiles(*text);
-  std::sort(files.begin(), files.end());
-  files.erase(std::unique(files.begin(), files.end()), files.end());
-  if (files.size() > 1) return {};
-  std::string data = files.empty() ? std::string() : ResolveAgainst(FolderOf(cuePath), files[0]);
+  std::vector<CueFile> files = CueDataFiles(*text);
+  for (const CueFile& f : files) {
+    if (f.name != files[0].name) return {};
+  }
+  std::string data = files.empty() ? std::string() : ResolveAgainst(FolderOf(cuePath), files[0].name);
   if (!IsRegularFile(data)) {
     // libcdio's own convention: the sheet's name with ".bin".
     data = cuePath.substr(0, cuePath.size() - 4) + ".bin";
@@ -154,34 +159,38 @@ Disc OpenCue(const std::string& cuePath) {
   if (!scratch.ok() || scratch.Link("image.bin", data).empty()) return {};
   std::string copy = scratch.Write("image.cue", *text);
   if (copy.empty()) return {};
-  return {OpenLocked(copy), long(FileSize(data) / CDIO_CD_FRAMESIZE_RAW)};
+  bool motorola = !files.empty() && files[0].type == "MOTOROLA";
+  return {OpenLocked(copy), long(FileSize(data) / CDIO_CD_FRAMESIZE_RAW), std::vector<bool>(CDIO_CD_MAX_TRACKS, motorola)};
 }
 
-CdioPtr OpenToc(const std::string& tocPath) {
+Disc OpenToc(const std::string& tocPath) {
   auto text = ReadText(tocPath);
-  if (!text) return nullptr;
+  if (!text) return {};
   ScratchFolder scratch;
-  if (!scratch.ok()) return nullptr;
+  if (!scratch.ok()) return {};
   auto linkName = [](std::size_t i) { return "f" + std::to_string(i); };
   TocRename renamed =
       RenameTocDataFiles(*text, [&](std::size_t i) { return scratch.path() + "/" + linkName(i); });
   for (std::size_t i = 0; i < renamed.names.size(); ++i) {
     std::string target = ResolveAgainst(FolderOf(tocPath), renamed.names[i]);
-    if (!IsRegularFile(target) || scratch.Link(linkName(i), target).empty()) return nullptr;
+    if (!IsRegularFile(target) || scratch.Link(linkName(i), target).empty()) return {};
   }
   std::string copy = scratch.Write("image.toc", renamed.text);
-  return copy.empty() ? nullptr : OpenLocked(copy);
+  if (copy.empty()) return {};
+  std::vector<bool> bigEndian;
+  for (const std::string& file : renamed.trackFiles) bigEndian.push_back(!file.empty() && !EndsWith(file, ".wav"));
+  return {OpenLocked(copy), std::nullopt, bigEndian};
 }
 
 Disc OpenSource(const std::string& deviceOrImage) {
   InitCdio();
   struct stat st;
   if (::stat(deviceOrImage.c_str(), &st) != 0) return {};
-  if (S_ISBLK(st.st_mode)) return {OpenLocked(deviceOrImage), std::nullopt};
+  if (S_ISBLK(st.st_mode)) return {OpenLocked(deviceOrImage), std::nullopt, {}};
   if (!S_ISREG(st.st_mode)) return {};
   if (EndsWith(deviceOrImage, ".cue")) return OpenCue(deviceOrImage);
-  if (EndsWith(deviceOrImage, ".toc")) return {OpenToc(deviceOrImage), std::nullopt};
-  return {OpenLocked(deviceOrImage), std::nullopt};  // NRG and other self-contained images
+  if (EndsWith(deviceOrImage, ".toc")) return OpenToc(deviceOrImage);
+  return {OpenLocked(deviceOrImage), std::nullopt, {}};  // NRG and other self-contained images
 }
 
 struct TrackSpan {
@@ -210,8 +219,11 @@ long LengthMs(long sectors) { return long(std::int64_t(sectors) * 1000 / kSector
 
 class CdDecoder : public Decoder {
  public:
-  CdDecoder(CdioPtr cdio, TrackSpan span)
-      : cdio_(std::move(cdio)), span_(span), buffer_(std::size_t(kSectorsPerRead) * CDIO_CD_FRAMESIZE_RAW) {}
+  CdDecoder(CdioPtr cdio, TrackSpan span, bool bigEndian)
+      : cdio_(std::move(cdio)),
+        span_(span),
+        bigEndian_(bigEndian),
+        buffer_(std::size_t(kSectorsPerRead) * CDIO_CD_FRAMESIZE_RAW) {}
 
   long Read(float* out, long frames) override {
     const long long total = (long long)span_.sectors * kFramesPerSector;
@@ -223,9 +235,9 @@ class CdDecoder : public Decoder {
       long offset = long(pos_ - bufFirst_);
       long n = std::min<long>(frames - done, long(bufFrames_) - offset);
       const std::uint8_t* src = buffer_.data() + std::size_t(offset) * 4;
+      const int lo = bigEndian_ ? 1 : 0;
       for (long i = 0; i < 2 * n; ++i) {
-        // CD audio is little-endian 16-bit.
-        auto sample = std::int16_t(std::uint16_t(src[2 * i] | (src[2 * i + 1] << 8)));
+        auto sample = std::int16_t(std::uint16_t(src[2 * i + lo] | (src[2 * i + 1 - lo] << 8)));
         out[2 * done + i] = float(sample) / 32768.0f;
       }
       done += n;
@@ -256,6 +268,7 @@ class CdDecoder : public Decoder {
 
   CdioPtr cdio_;
   TrackSpan span_;
+  bool bigEndian_;
   std::vector<std::uint8_t> buffer_;
   long long bufFirst_ = 0;  // the frame the buffer starts at
   long bufFrames_ = 0;
@@ -276,7 +289,7 @@ std::unique_ptr<Decoder> OpenCdTrack(const std::string& deviceOrImage, int track
   Disc disc = OpenSource(deviceOrImage);
   auto span = AudioTrack(disc, track);
   if (!span) return nullptr;
-  return std::make_unique<CdDecoder>(std::move(disc.cdio), *span);
+  return std::make_unique<CdDecoder>(std::move(disc.cdio), *span, disc.BigEndian(track));
 }
 
 }  // namespace zarbel::audio

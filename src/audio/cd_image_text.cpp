@@ -9,19 +9,23 @@ namespace {
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-bool EqualsNoCase(const std::string& a, const char* b) {
-  std::size_t n = std::char_traits<char>::length(b);
-  if (a.size() != n) return false;
-  for (std::size_t i = 0; i < n; ++i) {
-    if (std::toupper(static_cast<unsigned char>(a[i])) != b[i]) return false;
-  }
-  return true;
+std::string Upper(std::string s) {
+  for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string LastWord(const std::string& s, std::size_t from) {
+  std::size_t end = s.size();
+  while (end > from && IsSpace(s[end - 1])) --end;
+  std::size_t start = end;
+  while (start > from && !IsSpace(s[start - 1])) --start;
+  return s.substr(start, end - start);
 }
 
 }  // namespace
 
-std::vector<std::string> CueDataFiles(const std::string& cueText) {
-  std::vector<std::string> files;
+std::vector<CueFile> CueDataFiles(const std::string& cueText) {
+  std::vector<CueFile> files;
   std::istringstream lines(cueText);
   std::string line;
   while (std::getline(lines, line)) {
@@ -29,24 +33,24 @@ std::vector<std::string> CueDataFiles(const std::string& cueText) {
     while (i < line.size() && IsSpace(line[i])) ++i;
     std::size_t wordEnd = i;
     while (wordEnd < line.size() && !IsSpace(line[wordEnd])) ++wordEnd;
-    if (!EqualsNoCase(line.substr(i, wordEnd - i), "FILE")) continue;
+    if (Upper(line.substr(i, wordEnd - i)) != "FILE") continue;
     i = wordEnd;
     while (i < line.size() && IsSpace(line[i])) ++i;
     if (i >= line.size()) continue;
     if (line[i] == '"') {
       std::size_t close = line.find('"', i + 1);
       if (close == std::string::npos) continue;
-      files.push_back(line.substr(i + 1, close - i - 1));
+      files.push_back({line.substr(i + 1, close - i - 1), Upper(LastWord(line, close + 1))});
+      continue;
+    }
+    // Unquoted: the name runs up to the file type, the line's last word.
+    std::string type = LastWord(line, i);
+    std::size_t nameEnd = line.find_last_not_of(" \t\r\n") + 1 - type.size();
+    while (nameEnd > i && IsSpace(line[nameEnd - 1])) --nameEnd;
+    if (nameEnd == i) {
+      files.push_back({type, ""});
     } else {
-      // Unquoted: the name runs up to the file type, the line's last word.
-      std::size_t end = line.size();
-      while (end > i && IsSpace(line[end - 1])) --end;
-      std::size_t typeStart = end;
-      while (typeStart > i && !IsSpace(line[typeStart - 1])) --typeStart;
-      std::size_t nameEnd = typeStart;
-      while (nameEnd > i && IsSpace(line[nameEnd - 1])) --nameEnd;
-      if (nameEnd == i) nameEnd = end;  // no type given
-      files.push_back(line.substr(i, nameEnd - i));
+      files.push_back({line.substr(i, nameEnd - i), Upper(type)});
     }
   }
   return files;
@@ -75,6 +79,7 @@ TocRename RenameTocDataFiles(const std::string& tocText, const std::function<std
       }
       std::size_t end = std::min(n, j + 1);
       if (lastWord == "FILE" || lastWord == "AUDIOFILE" || lastWord == "DATAFILE") {
+        if (!out.trackFiles.empty() && out.trackFiles.back().empty()) out.trackFiles.back() = value;
         auto found = std::find(out.names.begin(), out.names.end(), value);
         std::size_t index = std::size_t(found - out.names.begin());
         if (found == out.names.end()) out.names.push_back(value);
@@ -90,6 +95,7 @@ TocRename RenameTocDataFiles(const std::string& tocText, const std::function<std
       std::size_t j = i;
       while (j < n && (std::isalnum(static_cast<unsigned char>(tocText[j])) || tocText[j] == '_')) ++j;
       lastWord = tocText.substr(i, j - i);
+      if (lastWord == "TRACK") out.trackFiles.emplace_back();
       out.text.append(tocText, i, j - i);
       i = j;
       continue;

@@ -7,13 +7,21 @@
 
 namespace zarbel::audio {
 
-// The names of a CUE sheet's FILE entries, in order, as written (quoted or not).
-std::vector<std::string> CueDataFiles(const std::string& cueText);
+// A CUE sheet's FILE entry: the name as written (quoted or not) and the type
+// in upper case ("BINARY", "MOTOROLA", "WAVE", ...; empty when not given).
+struct CueFile {
+  std::string name;
+  std::string type;
+  bool operator==(const CueFile& o) const { return name == o.name && type == o.type; }
+};
+std::vector<CueFile> CueDataFiles(const std::string& cueText);
 
 // A TOC text with every FILE / AUDIOFILE / DATAFILE name replaced.
 struct TocRename {
   std::string text;
   std::vector<std::string> names;  // the distinct names found, in order of first use
+  // For each TRACK in order, the first data file it names (empty if none).
+  std::vector<std::string> trackFiles;
 };
 // `newName(i)` gives the replacement for names[i]; it is written between
 // quotes as it is, so it must not need escaping. Comments and other strings

@@ -16,7 +16,9 @@ constexpr long kRate = 44100;
 constexpr long kSectorFrames = 588;
 
 // Three tracks of different pitch: 1 s of 440 Hz, 2 s of 660 Hz, 1.5 s of 880 Hz,
-// in one data file whose name differs from the descriptions' and has a space.
+// in one data file whose name differs from the descriptions' and has a space:
+// little-endian for a CUE sheet's BINARY file, big-endian for its MOTOROLA file
+// and for the raw file of a cdrdao TOC.
 class CdImageTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -26,19 +28,24 @@ class CdImageTest : public ::testing::Test {
       data.insert(data.end(), t.begin(), t.end());
     }
     ASSERT_TRUE(WriteBytes(dir_.File("disc data.bin"), data));
-    ASSERT_TRUE(WriteText(dir_.File("sheet.cue"),
-                          "FILE \"disc data.bin\" BINARY\n"
-                          "  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"
-                          "  TRACK 02 AUDIO\n    INDEX 01 00:01:00\n"
-                          "  TRACK 03 AUDIO\n    INDEX 01 00:03:00\n"));
+    for (std::size_t i = 0; i < data.size(); i += 2) std::swap(data[i], data[i + 1]);
+    ASSERT_TRUE(WriteBytes(dir_.File("disc data.raw"), data));
+    const std::string tracks =
+        "  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"
+        "  TRACK 02 AUDIO\n    INDEX 01 00:01:00\n"
+        "  TRACK 03 AUDIO\n    INDEX 01 00:03:00\n";
+    ASSERT_TRUE(WriteText(dir_.File("sheet.cue"), "FILE \"disc data.bin\" BINARY\n" + tracks));
+    ASSERT_TRUE(WriteText(dir_.File("motorola.cue"), "FILE \"disc data.raw\" MOTOROLA\n" + tracks));
     // Relative names: read from the TOC's folder, whatever the current directory.
     ASSERT_TRUE(WriteText(dir_.File("disc.toc"),
                           "CD_DA\n"
-                          "TRACK AUDIO\nFILE \"disc data.bin\" 0 00:01:00\n"
-                          "TRACK AUDIO\nFILE \"disc data.bin\" 00:01:00 00:02:00\n"
-                          "TRACK AUDIO\nFILE \"disc data.bin\" 00:03:00 00:01:38\n"));
+                          "TRACK AUDIO\nFILE \"disc data.raw\" 0 00:01:00\n"
+                          "TRACK AUDIO\nFILE \"disc data.raw\" 00:01:00 00:02:00\n"
+                          "TRACK AUDIO\nFILE \"disc data.raw\" 00:03:00 00:01:38\n"));
   }
-  std::vector<std::string> Images() const { return {dir_.File("sheet.cue"), dir_.File("disc.toc")}; }
+  std::vector<std::string> Images() const {
+    return {dir_.File("sheet.cue"), dir_.File("motorola.cue"), dir_.File("disc.toc")};
+  }
   TempDir dir_;
 };
 
@@ -116,7 +123,9 @@ TEST_F(CdImageTest, TracksThatDoNotExistAndBrokenImagesOpenNothing) {
 }
 
 TEST_F(CdImageTest, ACutDataFileEndsTheTrackEarly) {
-  ASSERT_TRUE(RunQuiet("truncate -s 300000 " + ShellQuote(dir_.File("disc data.bin"))));
+  for (const char* name : {"disc data.bin", "disc data.raw"}) {
+    ASSERT_TRUE(RunQuiet("truncate -s 300000 " + ShellQuote(dir_.File(name))));
+  }
   for (const std::string& image : Images()) {
     auto decoder = OpenCdTrack(image, 2);
     if (!decoder) continue;  // refusing the image is as good

@@ -7,12 +7,12 @@ using namespace zarbel::audio;
 TEST(CdImageText, CueSheetFileNames) {
   const struct {
     const char* text;
-    std::vector<std::string> files;
+    std::vector<CueFile> files;
   } cases[] = {
-      {"FILE \"my disc.bin\" BINARY\r\n  TRACK 01 AUDIO\r\n", {"my disc.bin"}},
-      {"REM FILE \"no.bin\"\n  file plain.bin binary\n", {"plain.bin"}},
-      {"FILE two words.wav WAVE\nFILE \"b.bin\" BINARY\n", {"two words.wav", "b.bin"}},
-      {"FILE nameonly\nFILE \"unclosed BINARY\nFILENAME x\n", {"nameonly"}},
+      {"FILE \"my disc.bin\" BINARY\r\n  TRACK 01 AUDIO\r\n", {{"my disc.bin", "BINARY"}}},
+      {"REM FILE \"no.bin\"\n  file plain.bin motorola\n", {{"plain.bin", "MOTOROLA"}}},
+      {"FILE two words.wav WAVE\nFILE \"b.bin\"\n", {{"two words.wav", "WAVE"}, {"b.bin", ""}}},
+      {"FILE nameonly\nFILE \"unclosed BINARY\nFILENAME x\n", {{"nameonly", ""}}},
       {"TRACK 01 AUDIO\n", {}},
   };
   for (const auto& c : cases) EXPECT_EQ(CueDataFiles(c.text), c.files) << c.text;
@@ -31,6 +31,7 @@ TEST(CdImageText, TocDataFilesRenamedAndNothingElse) {
       "DATAFILE \"/abs/esc\\\"aped.iso\"\n";
   TocRename r = RenameTocDataFiles(toc, [](std::size_t i) { return "/tmp/s/f" + std::to_string(i); });
   EXPECT_EQ(r.names, (std::vector<std::string>{"data/disc.bin", "/abs/esc\"aped.iso"}));
+  EXPECT_EQ(r.trackFiles, (std::vector<std::string>{"data/disc.bin", "data/disc.bin", "/abs/esc\"aped.iso"}));
   EXPECT_EQ(r.text,
             "CD_DA\n"
             "// FILE \"comment.bin\" stays\n"
