@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include "audio/decoder.h"
+#include "audio/midi_decoder.h"
+#include "support/test_media.h"
+#include "support/test_songs.h"
+
+using namespace testsupport;
+using namespace zarbel::audio;
+
+namespace {
+
+constexpr long kRate = 44100;
+constexpr int kFlute = 73;
+
+// A flute A (440 Hz) for half a second at 120 BPM; then 60 BPM from 1 s, and a
+// flute B (493.9 Hz) from 2 s to 2.5 s; the file ends at 3 s.
+Bytes TwoNotes() {
+  MidiTrack t;
+  t.Tempo(0, 500000).Program(0, 0, kFlute).NoteOn(0, 0, 69, 100).NoteOff(480, 0, 69).Tempo(480, 1000000)
+      .NoteOn(480, 0, 71, 100).NoteOff(240, 0, 71).End(240);
+  return MidiFile({t}, 480);
+}
+
+class MidiDecoderTest : public ::testing::Test {
+ protected:
+  void TearDown() override { SetMidiSoundFont(""); }
+  std::string Write(const std::string& name, const Bytes& bytes) {
+    std::string path = dir_.File(name);
+    EXPECT_TRUE(WriteBytes(path, bytes));
+    return path;
+  }
+  TempDir dir_;
+};
+
+}  // namespace
+
+TEST_F(MidiDecoderTest, PlaysToTheTrueEndWithTheRightNotes) {
+  for (const std::string& path : {Write("two.mid", TwoNotes()), Write("two.rmi", RmidFile(TwoNotes()))}) {
+    ASSERT_TRUE(LooksLikeMidi(path)) << path;
+    auto info = ProbeMidi(path);
+    ASSERT_TRUE(info) << path;
+    EXPECT_EQ(info->lengthMs, 3000);
+    auto decoder = OpenMidi(path);
+    ASSERT_TRUE(decoder) << path;
+    std::vector<float> pcm = Drain(*decoder);
+    EXPECT_EQ(long(pcm.size() / 2), 3 * kRate) << path;
+    // The first note is an A; the second, a B, starts 2 s later (the flute's
+    // attack takes a few tens of milliseconds to pass the threshold).
+    long first = FirstLoudFrame(pcm, 0, 0.01f);
+    EXPECT_LT(first, kRate / 20);
+    EXPECT_GT(ToneAmplitude(pcm, 2205, 17640, 440.0), 5 * ToneAmplitude(pcm, 2205, 17640, 493.9));
+    long second = FirstLoudFrame(pcm, 3 * kRate / 2, 0.01f);
+    EXPECT_NEAR(second - first, 2 * kRate, kRate / 100);
+    EXPECT_GT(ToneAmplitude(pcm, second + 2205, second + 17640, 493.9),
+              5 * ToneAmplitude(pcm, second + 2205, second + 17640, 440.0));
+    EXPECT_EQ(decoder->Read(pcm.data(), 64), 0);  // stays ended
+  }
+}
+
+TEST_F(MidiDecoderTest, SeeksThroughTheTempoMap) {
+  auto decoder = OpenMidi(Write("two.mid", TwoNotes()));
+  ASSERT_TRUE(decoder);
+  long attack = FirstLoudFrame(Drain(*OpenMidi(Write("again.mid", TwoNotes()))), 0, 0.01f);
+  std::vector<float> head(2 * 4410);
+  ASSERT_EQ(decoder->Read(head.data(), 4410), 4410);
+  // 1.5 s lies in the slower part: the B is due half a second later.
+  ASSERT_TRUE(decoder->Seek(1500));
+  std::vector<float> pcm = Drain(*decoder);
+  EXPECT_EQ(long(pcm.size() / 2), 3 * kRate / 2);
+  EXPECT_NEAR(FirstLoudFrame(pcm, 0, 0.01f), kRate / 2 + attack, kRate / 100);
+  EXPECT_LT(Peak(std::vector<float>(pcm.begin(), pcm.begin() + kRate)), 0.01);  // the A was cut off
+
+  // Back to the start, twice in a row, and past the end.
+  ASSERT_TRUE(decoder->Seek(700));
+  ASSERT_TRUE(decoder->Seek(0));
+  EXPECT_EQ(long(Drain(*decoder).size() / 2), 3 * kRate);
+  EXPECT_TRUE(decoder->Seek(10000));
+  EXPECT_EQ(decoder->Read(head.data(), 64), 0);
+  EXPECT_FALSE(decoder->Seek(-1));
+}
+
+TEST_F(MidiDecoderTest, ADenseArrangementStaysBelowFullScale) {
+  // Every channel, drums included, holds a loud six-note chord for two seconds.
+  MidiTrack t;
+  for (int ch = 0; ch < 16; ++ch) t.Program(0, ch, ch * 8);
+  for (int ch = 0; ch < 16; ++ch) {
+    for (int k = 0; k < 6; ++k) t.NoteOn(0, ch, 36 + ch * 3 + k * 4, 127);
+  }
+  for (int ch = 0; ch < 16; ++ch) {
+    for (int k = 0; k < 6; ++k) t.NoteOff(ch == 0 && k == 0 ? 960 : 0, ch, 36 + ch * 3 + k * 4);
+  }
+  t.End(0);
+  auto decoder = OpenMidi(Write("dense.mid", MidiFile({t}, 480)));
+  ASSERT_TRUE(decoder);
+  std::vector<float> pcm = Drain(*decoder);
+  EXPECT_LT(Peak(pcm), 1.0);
+  EXPECT_GT(Rms(pcm, 0, long(pcm.size() / 2)), 0.05);
+}
+
+TEST_F(MidiDecoderTest, WithoutTheSoundFontNothingOpens) {
+  std::string path = Write("two.mid", TwoNotes());
+  SetMidiSoundFont(dir_.File("missing.sf2"));
+  EXPECT_TRUE(LooksLikeMidi(path));
+  EXPECT_FALSE(ProbeMidi(path));
+  EXPECT_FALSE(OpenMidi(path));
+  SetMidiSoundFont(path);  // a file, but no soundfont
+  EXPECT_FALSE(OpenMidi(path));
+}
+
+TEST_F(MidiDecoderTest, BadFilesAreRefusedOrEndQuietly) {
+  Bytes good = TwoNotes();
+  Bytes frameBased = good;
+  frameBased[12] = std::uint8_t(-25);
+  frameBased[13] = 40;
+  Bytes garbage(good.begin(), good.begin() + 22);
+  for (int i = 0; i < 400; ++i) garbage.push_back(std::uint8_t(i * 37 + 11));
+  const struct {
+    const char* name;
+    Bytes bytes;
+    bool mayOpen;
+  } cases[] = {
+      {"cut.mid", Bytes(good.begin(), good.end() - 9), true},
+      {"garbage.mid", garbage, true},
+      {"header.mid", Bytes(good.begin(), good.begin() + 14), false},
+      {"frames.mid", frameBased, false},  // timing the synthesiser cannot follow
+      {"empty.mid", {}, false},
+      {"text.mid", Bytes{'h', 'e', 'l', 'l', 'o'}, false},
+  };
+  for (const auto& c : cases) {
+    std::string path = Write(c.name, c.bytes);
+    auto decoder = OpenMidi(path);
+    if (!c.mayOpen) {
+      EXPECT_FALSE(ProbeMidi(path)) << c.name;
+      EXPECT_FALSE(decoder) << c.name;
+    }
+    if (decoder) {
+      EXPECT_LT(Drain(*decoder, 60 * kRate).size() / 2, std::size_t(60 * kRate)) << c.name;
+    }
+  }
+  EXPECT_FALSE(LooksLikeMidi(dir_.path()));
+  EXPECT_FALSE(OpenMidi(dir_.path()));
+  EXPECT_FALSE(OpenMidi(dir_.File("absent.mid")));
+  ASSERT_TRUE(RunQuiet("mkfifo " + ShellQuote(dir_.File("fifo.mid"))));
+  EXPECT_FALSE(LooksLikeMidi(dir_.File("fifo.mid")));  // refused, not waited on
+  EXPECT_FALSE(OpenMidi(dir_.File("fifo.mid")));
+}
