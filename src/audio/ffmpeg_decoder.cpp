@@ -141,6 +141,9 @@ class FfmpegDecoder : public Decoder {
   }
 
   bool Seek(long ms) override {
+    // Positions count from the first sound the item makes, which is where the
+    // first decoded frame's timestamp points.
+    if (!originKnown_) DecodeMore();
     const long from = std::max(0L, ms - kSeekPrerollMs);
     const int64_t target = origin_ + av_rescale_q(from, AVRational{1, 1000}, timeBase_);
     if (av_seek_frame(format_.get(), index_, target, AVSEEK_FLAG_BACKWARD) < 0 &&
@@ -217,8 +220,14 @@ class FfmpegDecoder : public Decoder {
 
   // Samples of `frame` before the seek target are dropped here, before resampling.
   int SamplesToDiscard(const AVFrame& frame) {
+    const int64_t pts = frame.pts != AV_NOPTS_VALUE ? frame.pts : frame.best_effort_timestamp;
+    if (!originKnown_) {
+      // Some decoders (WMA) hold frames back: their first frame is stamped later
+      // than the stream's start, and that frame is where playing begins.
+      originKnown_ = true;
+      if (pts != AV_NOPTS_VALUE) origin_ = pts;
+    }
     if (discardUntilMs_ < 0) return 0;
-    int64_t pts = frame.pts != AV_NOPTS_VALUE ? frame.pts : frame.best_effort_timestamp;
     if (pts == AV_NOPTS_VALUE) {
       discardUntilMs_ = -1;
       return 0;
@@ -280,6 +289,7 @@ class FfmpegDecoder : public Decoder {
   int index_;
   AVRational timeBase_{1, 1};
   int64_t origin_ = 0;
+  bool originKnown_ = false;
   int inRate_ = 0, inFormat_ = -1, inChannels_ = 0;
   bool mono_ = false;
   bool draining_ = false, finished_ = false;
