@@ -33,6 +33,11 @@ struct ItemInfo {
   std::vector<TagField> tags;
 };
 
+// True when `path` names a regular file (after following links). Directories,
+// FIFOs and device nodes are refused before anything opens them: opening a FIFO
+// would wait for a writer. Any thread.
+bool IsRegularFile(const std::string& path);
+
 // Probes return nullopt when the file is not of their kind (or unreadable).
 // Openers return nullptr on failure. Both may be called from any thread and
 // only touch regular files. Paths are bytes, passed as they are.

@@ -1,13 +1,139 @@
-// Placeholder: filled in by its own change.
 #include "audio/sound_source.h"
-MySoundSource::MySoundSource(const std::string& p, int index, bool) : path(p), listIndex(index) {}
-MySoundSource::~MySoundSource() = default;
-int MySoundSource::Play(int) { return 1; }
-void MySoundSource::Stop() {}
-bool MySoundSource::IsPlaying() { return false; }
-bool MySoundSource::SetVolume(int) { return false; }
-int MySoundSource::GetTime() { return 0; }
-int MySoundSource::GetLength() { return 0; }
-bool MySoundSource::IsCdTrack() const { return false; }
-int MySoundSource::GetCdTrack() const { return 0; }
-std::string MySoundSource::GetTagText() { return {}; }
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+
+#include "audio/sound_source_rules.h"
+
+namespace zarbel::audio {
+
+bool HasExtension(const std::string& path, const char* extension) {
+  const std::size_t n = std::strlen(extension);
+  if (path.size() < n) return false;
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto a = static_cast<unsigned char>(path[path.size() - n + i]);
+    const auto b = static_cast<unsigned char>(extension[i]);
+    if (std::toupper(a) != std::toupper(b)) return false;
+  }
+  return true;
+}
+
+int CdTrackNumberOf(const std::string& path) {
+  if (path.size() < 6) return 0;
+  const std::string digits = path.substr(path.size() - 6, 2);
+  char* end = nullptr;
+  const long number = std::strtol(digits.c_str(), &end, 10);
+  if (end == digits.c_str() || *end != '\0') return 0;
+  return static_cast<int>(number);
+}
+
+}  // namespace zarbel::audio
+
+using zarbel::audio::HasExtension;
+
+namespace {
+// The library's stream buffer for a CD drive's stream.
+constexpr int kCdStreamBufferMs = 2000;
+}  // namespace
+
+MySoundSource::MySoundSource(const std::string& p, int index, bool midiAsStream)
+    : path(p), listIndex(index) {
+  if (HasExtension(path, ".MID") && midiAsStream) {
+    stream = FSOUND_Stream_Open(path.c_str(), FSOUND_NORMAL_2D_ACCURATE, 0, 0);
+  } else if (HasExtension(path, ".CDA")) {
+    FSOUND_Stream_SetBufferSize(kCdStreamBufferMs);
+    const std::string drive(1, Drive());
+    stream = FSOUND_Stream_Open(drive.c_str(), FSOUND_NORMAL_NONBLOCKING, 0, 0);
+  } else {
+    song = FMUSIC_LoadSong(path.c_str());
+    if (!song) stream = FSOUND_Stream_Open(path.c_str(), FSOUND_NORMAL_2D_ACCURATE, 0, 0);
+  }
+}
+
+MySoundSource::~MySoundSource() {
+  Stop();
+  if (song) FMUSIC_FreeSong(song);
+  if (stream) FSOUND_Stream_Close(stream);
+}
+
+int MySoundSource::Play(int volume) {
+  if (song) {
+    FMUSIC_SetLooping(song, false);
+    if (FMUSIC_IsPlaying(song)) return 1;
+    if (!FMUSIC_PlaySong(song)) return 1;
+    return SetVolume(volume) ? 0 : 1;
+  }
+  if (stream && IsCdTrack()) return FSOUND_CD_Play(Drive(), GetCdTrack()) ? 0 : 1;
+  if (stream) {
+    channel = FSOUND_Stream_Play(FSOUND_FREE, stream);
+    if (channel == -1) return 1;
+    if (!FSOUND_SetVolume(channel, volume)) return 1;
+    return SetVolume(volume) ? 0 : 1;
+  }
+  return 1;
+}
+
+void MySoundSource::Stop() {
+  if (IsCdTrack()) FSOUND_CD_Stop(Drive());
+  if (IsPlaying()) {
+    if (song) {
+      FMUSIC_StopSong(song);
+    } else if (stream) {
+      FSOUND_Stream_Stop(stream);
+      channel = -1;
+    }
+  }
+}
+
+bool MySoundSource::IsPlaying() {
+  if (stream && IsCdTrack()) return !FSOUND_CD_GetPaused(Drive());
+  if (stream) return FSOUND_IsPlaying(channel);
+  if (song) return FMUSIC_IsPlaying(song);
+  return false;
+}
+
+bool MySoundSource::SetVolume(int volume) {
+  if (stream && IsCdTrack()) return FSOUND_CD_SetVolume(Drive(), volume) == 1;
+  if (stream) return channel != -1 && FSOUND_SetVolume(channel, volume);
+  if (song) return FMUSIC_SetMasterVolume(song, volume);
+  return false;
+}
+
+int MySoundSource::GetTime() {
+  if (stream && IsCdTrack()) return FSOUND_CD_GetTrackTime(Drive());
+  if (stream) return FSOUND_Stream_GetTime(stream);
+  if (song) return FMUSIC_GetTime(song);
+  return 0;
+}
+
+int MySoundSource::GetLength() {
+  if (stream && IsCdTrack()) return FSOUND_CD_GetTrackLength(Drive(), GetCdTrack());
+  if (stream) return FSOUND_Stream_GetLengthMs(stream);
+  return 0;
+}
+
+bool MySoundSource::IsCdTrack() const { return HasExtension(path, ".CDA"); }
+
+int MySoundSource::GetCdTrack() const {
+  return stream ? zarbel::audio::CdTrackNumberOf(path) : 0;
+}
+
+std::string MySoundSource::GetTagText() {
+  std::string result;
+  int count = 0;
+  if (!stream || !FSOUND_Stream_GetNumTagFields(stream, &count)) return result;
+  for (int i = 0; i < count; ++i) {
+    int type = 0;
+    int length = 0;
+    char* name = nullptr;
+    void* value = nullptr;
+    if (!FSOUND_Stream_GetTagField(stream, i, &type, &name, &value, &length)) continue;
+    if (!name || !value || (std::strcmp(name, "TITLE") != 0 && std::strcmp(name, "ARTIST") != 0)) {
+      continue;
+    }
+    if (!result.empty()) result += " - ";
+    result += static_cast<const char*>(value);
+  }
+  return result;
+}

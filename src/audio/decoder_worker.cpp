@@ -1,0 +1,110 @@
+#include "audio/decoder_worker.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace zarbel::audio {
+
+namespace {
+// Frames decoded per turn of one voice before the next voice gets its turn.
+constexpr long kTurnFrames = 4096;
+// How often the rings are topped up when nobody wakes the thread: a small part of
+// any ring, so the buffer ahead stays near full.
+constexpr auto kPoll = std::chrono::milliseconds(10);
+}  // namespace
+
+DecoderWorker::DecoderWorker() : buffer_(kTurnFrames) { thread_ = std::thread([this] { Run(); }); }
+
+DecoderWorker::~DecoderWorker() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stop_ = true;
+  }
+  changed_.notify_one();
+  thread_.join();
+}
+
+void DecoderWorker::Add(std::shared_ptr<Voice> voice) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    inbox_.push_back(std::move(voice));
+    wake_ = true;
+  }
+  changed_.notify_one();
+}
+
+void DecoderWorker::Wake() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    wake_ = true;
+  }
+  changed_.notify_one();
+}
+
+void DecoderWorker::Prepare(Voice& voice) {
+  voice.prepared = true;
+  if (voice.predecessor && voice.predecessor->decoder) {
+    voice.decoder = std::move(voice.predecessor->decoder);
+  } else if (voice.open) {
+    voice.decoder = voice.open();
+  }
+  voice.predecessor.reset();
+  if (voice.decoder && voice.startMs > 0 && !voice.decoder->Seek(voice.startMs)) {
+    voice.decoder.reset();
+  }
+  if (!voice.decoder) voice.endOfItem.store(true, std::memory_order_release);
+}
+
+bool DecoderWorker::Fill(Voice& voice) {
+  if (!voice.decoder) return false;
+  const long room = static_cast<long>(std::min<std::size_t>(voice.ring.Free(), kTurnFrames));
+  if (room < kTurnFrames / 4) return false;
+  const long got = voice.decoder->Read(&buffer_[0].left, room);
+  if (got <= 0) {
+    voice.decoder.reset();
+    voice.endOfItem.store(true, std::memory_order_release);
+    return true;
+  }
+  voice.ring.Write(buffer_.data(), static_cast<std::size_t>(std::min(got, room)));
+  return true;
+}
+
+void DecoderWorker::Run() {
+  for (;;) {
+    std::vector<std::shared_ptr<Voice>> arrived;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      changed_.wait_for(lock, kPoll, [this] { return stop_ || wake_; });
+      if (stop_) break;
+      wake_ = false;
+      arrived.swap(inbox_);
+    }
+    // New voices first: a seek's voice takes its predecessor's decoder before
+    // the predecessor is dropped below.
+    for (auto& voice : arrived) {
+      Prepare(*voice);
+      voices_.push_back(std::move(voice));
+    }
+    voices_.erase(std::remove_if(voices_.begin(), voices_.end(),
+                                 [](const std::shared_ptr<Voice>& v) {
+                                   const bool gone =
+                                       v->abandoned.load(std::memory_order_acquire) ||
+                                       v->released.load(std::memory_order_acquire) ||
+                                       !v->decoder;
+                                   if (gone) v->decoder.reset();
+                                   return gone;
+                                 }),
+                  voices_.end());
+    bool progress = true;
+    while (progress) {
+      progress = false;
+      for (auto& voice : voices_) progress |= Fill(*voice);
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (stop_ || !inbox_.empty()) break;
+    }
+  }
+  for (auto& voice : voices_) voice->decoder.reset();
+  voices_.clear();
+}
+
+}  // namespace zarbel::audio

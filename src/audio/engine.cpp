@@ -1,0 +1,237 @@
+#include "audio/engine.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "audio/layer.h"
+
+namespace zarbel::audio {
+
+namespace {
+// Handles carry a generation beside the channel number, so the handle of a
+// channel that has since been given to another voice is refused.
+constexpr int kGenerationShift = 8;
+static_assert(kChannelCount <= (1 << kGenerationShift));
+constexpr std::uint32_t kGenerationMask = (1u << 22) - 1;
+
+int HandleOf(int index, std::uint32_t generation) {
+  return static_cast<int>((generation << kGenerationShift) | static_cast<std::uint32_t>(index));
+}
+
+float GainOf(int volume) { return static_cast<float>(std::clamp(volume, 0, 255)) / 255.0f; }
+
+// One callback's worth of mixing: the largest power of two within an eighth of
+// the asked-for buffer, so positions move in steps of at most 23 ms.
+int PeriodFrames(int bufferMs) {
+  const long wanted = static_cast<long>(bufferMs) * kMixRate / 1000 / 8;
+  int period = 256;
+  while (period < 1024 && period * 2 <= wanted) period *= 2;
+  return period;
+}
+
+// The largest slice an offline render mixes at once; each waits for the decoders.
+constexpr std::size_t kOfflineSlice = 2048;
+// An offline render that waits longer than this for a decoder mixes what is there.
+constexpr auto kOfflineWaitLimit = std::chrono::seconds(10);
+}  // namespace
+
+Engine& Engine::Get() {
+  static Engine engine;
+  return engine;
+}
+
+Engine::~Engine() { Close(); }
+
+bool Engine::Init() {
+  if (failNextInit) {
+    failNextInit = false;
+    return false;
+  }
+  if (Running()) return true;
+  mixer_ = std::make_unique<Mixer>();
+  worker_ = std::make_unique<DecoderWorker>();
+  if (!offline) {
+    device_ = OutputDevice::Open(*mixer_, PeriodFrames(bufferMs));
+    if (!device_) {
+      worker_.reset();
+      mixer_.reset();
+      return false;
+    }
+  }
+  return true;
+}
+
+void Engine::Close() {
+  device_.reset();  // the callback has run for the last time
+  worker_.reset();  // the decoder thread has finished
+  if (mixer_) mixer_->ReleaseAll();
+  for (Slot& slot : slots_) slot = Slot{};
+  retired_.clear();
+  for (const FSOUND_STREAM* stream : streams_) delete stream;
+  for (const FMUSIC_MODULE* song : songs_) delete song;
+  streams_.clear();
+  songs_.clear();
+  mixer_.reset();
+  streamBufferMs = 2000;
+}
+
+Engine::Slot* Engine::Live(int handle) {
+  return const_cast<Slot*>(static_cast<const Engine*>(this)->Live(handle));
+}
+
+const Engine::Slot* Engine::Live(int handle) const {
+  if (handle < 0 || !Running()) return nullptr;
+  const int index = handle & ((1 << kGenerationShift) - 1);
+  if (index >= kChannelCount) return nullptr;
+  const Slot& slot = slots_[index];
+  const auto generation = static_cast<std::uint32_t>(handle) >> kGenerationShift;
+  if (!slot.voice || slot.generation != generation) return nullptr;
+  return &slot;
+}
+
+bool Engine::Post(const MixCommand& command) {
+  if (offline) {
+    // The GUI thread is the mixing thread: apply at once.
+    const bool posted = mixer_->Post(command);
+    mixer_->ApplyCommands();
+    return posted;
+  }
+  // The queue drains every device period; a full queue means the device stalled.
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    if (mixer_->Post(command)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
+}
+
+void Engine::Retire(std::shared_ptr<Voice> voice) {
+  retired_.erase(std::remove_if(retired_.begin(), retired_.end(),
+                                [](const std::shared_ptr<Voice>& v) {
+                                  return v->released.load(std::memory_order_acquire);
+                                }),
+                 retired_.end());
+  if (voice) retired_.push_back(std::move(voice));
+}
+
+int Engine::Start(const DecoderFactory& open, long startMs, int volume,
+                  std::shared_ptr<Voice>* started) {
+  if (!Running()) return -1;
+  int index = -1;
+  for (int i = 0; i < kChannelCount && index < 0; ++i) {
+    const Slot& slot = slots_[i];
+    if (!slot.voice || slot.voice->released.load(std::memory_order_acquire)) index = i;
+  }
+  if (index < 0) return -1;
+  const std::size_t ringFrames =
+      static_cast<std::size_t>(std::max(streamBufferMs, 500) + 250) * kMixRate / 1000;
+  auto voice = std::make_shared<Voice>(open, std::max(0L, startMs), ringFrames, nullptr);
+  if (!Post({MixCommand::Start, index, voice.get(), GainOf(volume)})) return -1;
+  Slot& slot = slots_[index];
+  slot.voice = voice;
+  slot.generation = (slot.generation + 1) & kGenerationMask;
+  slot.stopped = false;
+  worker_->Add(voice);
+  if (started) *started = voice;
+  Retire(nullptr);
+  return HandleOf(index, slot.generation);
+}
+
+std::shared_ptr<Voice> Engine::Seek(int handle, long ms) {
+  Slot* slot = Live(handle);
+  if (!slot || slot->stopped || slot->voice->released.load(std::memory_order_acquire)) return nullptr;
+  std::shared_ptr<Voice> old = slot->voice;
+  auto voice = std::make_shared<Voice>(old->open, std::max(0L, ms), old->ring.Capacity(), old);
+  if (!Post({MixCommand::Replace, handle & ((1 << kGenerationShift) - 1), voice.get(), 0})) {
+    return nullptr;
+  }
+  // The new voice reaches the decoder thread before the old one is let go, so
+  // the decoder moves over instead of being closed and opened again.
+  worker_->Add(voice);
+  old->abandoned.store(true, std::memory_order_release);
+  Retire(std::move(old));
+  slot->voice = voice;
+  return voice;
+}
+
+bool Engine::Stop(int handle) {
+  Slot* slot = Live(handle);
+  if (!slot || slot->stopped) return false;
+  slot->stopped = true;
+  slot->voice->abandoned.store(true, std::memory_order_release);
+  return Post({MixCommand::Stop, handle & ((1 << kGenerationShift) - 1), nullptr, 0});
+}
+
+bool Engine::SetVolume(int handle, int volume) {
+  if (!IsPlaying(handle)) return false;
+  return Post({MixCommand::Volume, handle & ((1 << kGenerationShift) - 1), nullptr, GainOf(volume)});
+}
+
+bool Engine::IsPlaying(int handle) const {
+  const Slot* slot = Live(handle);
+  return slot && !slot->stopped && !slot->voice->released.load(std::memory_order_acquire);
+}
+
+void Engine::SetMasterVolume(int volume) {
+  if (Running()) Post({MixCommand::Master, 0, nullptr, GainOf(volume)});
+}
+
+long Engine::TimeMs(const Voice& voice) {
+  const int64_t frames = voice.framesPlayed.load(std::memory_order_acquire);
+  return voice.startMs + static_cast<long>(frames * 1000 / kMixRate);
+}
+
+std::size_t Engine::RenderOffline(float* out, std::size_t frames) {
+  if (!offline || !Running()) return 0;
+  std::size_t done = 0;
+  while (done < frames) {
+    const std::size_t n = std::min(kOfflineSlice, frames - done);
+    mixer_->ApplyCommands();
+    worker_->Wake();
+    const auto deadline = std::chrono::steady_clock::now() + kOfflineWaitLimit;
+    for (;;) {
+      bool ready = true;
+      mixer_->ForEachVoice([&](const Voice& v) {
+        if (v.abandoned.load(std::memory_order_acquire) || v.endOfItem.load(std::memory_order_acquire)) return;
+        if (v.ring.Available() < n) ready = false;
+      });
+      if (ready || std::chrono::steady_clock::now() > deadline) break;
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    mixer_->Mix(out + 2 * done, n);
+    done += n;
+  }
+  return done;
+}
+
+FSOUND_STREAM* Engine::Keep(std::unique_ptr<FSOUND_STREAM> stream) {
+  streams_.insert(stream.get());
+  return stream.release();
+}
+
+FMUSIC_MODULE* Engine::Keep(std::unique_ptr<FMUSIC_MODULE> song) {
+  songs_.insert(song.get());
+  return song.release();
+}
+
+void Engine::Free(FSOUND_STREAM* stream) {
+  if (streams_.erase(stream)) delete stream;
+}
+
+void Engine::Free(FMUSIC_MODULE* song) {
+  if (songs_.erase(song)) delete song;
+}
+
+// The seams and the offline render, for the program and the tests.
+void OverrideVersionForTesting(float version) { Engine::Get().version = version; }
+void FailNextInitForTesting(bool fail) { Engine::Get().failNextInit = fail; }
+void UseOfflineOutput(bool offline) { Engine::Get().offline = offline; }
+std::size_t RenderOffline(float* out, std::size_t frames) {
+  return Engine::Get().RenderOffline(out, frames);
+}
+void MapCdDrive(char letter, const std::string& deviceOrImage) {
+  const char upper = (letter >= 'a' && letter <= 'z') ? static_cast<char>(letter - 'a' + 'A') : letter;
+  Engine::Get().cdDrives[upper] = deviceOrImage;
+}
+
+}  // namespace zarbel::audio

@@ -1,0 +1,103 @@
+// The engine behind the library interface: channels, voices, the mixer, the
+// decoder thread and the output device. Every member is for the GUI thread (the
+// thread that calls FSOUND_Init) unless its comment says otherwise.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "audio/decoder_worker.h"
+#include "audio/fmod_api.h"
+#include "audio/items.h"
+#include "audio/mixer.h"
+#include "audio/output_device.h"
+
+// The library's opaque handles are these structures.
+struct FSOUND_STREAM {
+  std::string path;
+  zarbel::audio::ItemKind kind = zarbel::audio::ItemKind::Ffmpeg;
+  bool cdDrive = false;  // opened on a drive letter: played with FSOUND_CD_*
+  zarbel::audio::ItemInfo info;
+  int channel = -1;
+  std::shared_ptr<zarbel::audio::Voice> voice;  // the latest playing, if any
+  long startMs = 0;  // where the next Play begins (a seek while stopped)
+};
+
+struct FMUSIC_MODULE {
+  std::string path;
+  zarbel::audio::ItemKind kind = zarbel::audio::ItemKind::Midi;
+  int channel = -1;
+  std::shared_ptr<zarbel::audio::Voice> voice;
+  int volume = 255;
+};
+
+namespace zarbel::audio {
+
+class Engine {
+ public:
+  static Engine& Get();
+  ~Engine();
+
+  bool Init();
+  void Close();
+  bool Running() const { return mixer_ != nullptr; }
+
+  // Starts a voice on a free channel; returns its handle or -1.
+  int Start(const DecoderFactory& open, long startMs, int volume,
+            std::shared_ptr<Voice>* started);
+  // Moves a playing channel to `ms`: a new voice takes over the old one's decoder.
+  std::shared_ptr<Voice> Seek(int handle, long ms);
+  bool Stop(int handle);
+  bool SetVolume(int handle, int volume);
+  bool IsPlaying(int handle) const;
+  void SetMasterVolume(int volume);
+  static long TimeMs(const Voice& voice);
+
+  std::size_t RenderOffline(float* out, std::size_t frames);
+
+  // Handles the engine made and has not freed; anything else is refused.
+  FSOUND_STREAM* Keep(std::unique_ptr<FSOUND_STREAM> stream);
+  FMUSIC_MODULE* Keep(std::unique_ptr<FMUSIC_MODULE> song);
+  bool Known(const FSOUND_STREAM* stream) const { return stream && streams_.count(stream); }
+  bool Known(const FMUSIC_MODULE* song) const { return song && songs_.count(song); }
+  void Free(FSOUND_STREAM* stream);
+  void Free(FMUSIC_MODULE* song);
+
+  // Settings and seams.
+  float version = 0;
+  bool failNextInit = false;
+  bool offline = false;
+  int bufferMs = 200;         // device latency asked for
+  int streamBufferMs = 2000;  // decoded ahead of the mixer per stream
+  std::map<char, std::string> cdDrives;
+
+ private:
+  struct Slot {
+    std::shared_ptr<Voice> voice;  // held until the mixer has released it
+    std::uint32_t generation = 0;
+    bool stopped = false;
+  };
+  Engine() = default;
+  Slot* Live(int handle);
+  const Slot* Live(int handle) const;
+  bool Post(const MixCommand& command);
+  void Retire(std::shared_ptr<Voice> voice);
+
+  std::unique_ptr<Mixer> mixer_;
+  std::unique_ptr<DecoderWorker> worker_;
+  std::unique_ptr<OutputDevice> device_;
+  std::array<Slot, kChannelCount> slots_;
+  std::vector<std::shared_ptr<Voice>> retired_;  // replaced, awaiting release
+  std::unordered_set<const FSOUND_STREAM*> streams_;
+  std::unordered_set<const FMUSIC_MODULE*> songs_;
+};
+
+// GUI thread. The CD device or disc image a drive letter stands for: the
+// mapping made with MapCdDrive, else the system's first CD drive.
+std::string CdDeviceFor(char letter);
+
+}  // namespace zarbel::audio

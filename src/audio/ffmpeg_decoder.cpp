@@ -1,0 +1,339 @@
+// Streams through FFmpeg: probing (length, tags) and decoding to 44 100 Hz stereo.
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/opt.h>
+#include <libswresample/swresample.h>
+}
+
+#include "audio/decoder.h"
+#include "audio/tag_text.h"
+
+namespace zarbel::audio {
+
+namespace {
+
+// After a seek the MP3 decoder needs earlier frames (the bit reservoir) before
+// it makes sound; decoding starts this much early and the extra is discarded.
+constexpr long kSeekPrerollMs = 300;
+// A run of undecodable packets this long means the rest of the file is garbage.
+constexpr int kMaxBadPacketsInARow = 500;
+
+struct FormatCloser {
+  void operator()(AVFormatContext* c) const { avformat_close_input(&c); }
+};
+struct CodecFreer {
+  void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
+};
+struct SwrFreer {
+  void operator()(SwrContext* c) const { swr_free(&c); }
+};
+struct FrameFreer {
+  void operator()(AVFrame* f) const { av_frame_free(&f); }
+};
+struct PacketFreer {
+  void operator()(AVPacket* p) const { av_packet_free(&p); }
+};
+using FormatPtr = std::unique_ptr<AVFormatContext, FormatCloser>;
+using CodecPtr = std::unique_ptr<AVCodecContext, CodecFreer>;
+using SwrPtr = std::unique_ptr<SwrContext, SwrFreer>;
+using FramePtr = std::unique_ptr<AVFrame, FrameFreer>;
+using PacketPtr = std::unique_ptr<AVPacket, PacketFreer>;
+
+void SilenceLibraryLog() {
+  static std::once_flag once;
+  std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
+}
+
+// Opens a local regular file only: the "file:" prefix keeps a name with a colon
+// from being read as a protocol, and the whitelist keeps playlists and
+// manifests inside the file from reaching other protocols.
+FormatPtr OpenInput(const std::string& path) {
+  if (!IsRegularFile(path)) return nullptr;
+  SilenceLibraryLog();
+  AVDictionary* options = nullptr;
+  av_dict_set(&options, "protocol_whitelist", "file", 0);
+  AVFormatContext* raw = nullptr;
+  const std::string url = "file:" + path;
+  const int opened = avformat_open_input(&raw, url.c_str(), nullptr, &options);
+  av_dict_free(&options);
+  if (opened < 0) return nullptr;  // the library frees the context itself
+  FormatPtr context(raw);
+  if (avformat_find_stream_info(raw, nullptr) < 0) return nullptr;
+  return context;
+}
+
+int AudioStreamOf(AVFormatContext* context) {
+  return av_find_best_stream(context, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+}
+
+// Without a Xing/Info header the MP3 demuxer guesses the length from the bit
+// rate, which is far off for VBR files; the packets' durations add up exactly.
+long SumOfPacketDurationsMs(AVFormatContext* context, int index) {
+  AVStream* stream = context->streams[index];
+  PacketPtr packet(av_packet_alloc());
+  if (!packet) return 0;
+  int64_t total = 0;
+  while (av_read_frame(context, packet.get()) >= 0) {
+    if (packet->stream_index == index && packet->duration > 0) total += packet->duration;
+    av_packet_unref(packet.get());
+  }
+  return static_cast<long>(av_rescale_q(total, stream->time_base, AVRational{1, 1000}));
+}
+
+long LengthMs(AVFormatContext* context, int index) {
+  AVStream* stream = context->streams[index];
+  if (std::strcmp(context->iformat->name, "mp3") == 0 &&
+      context->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE) {
+    return SumOfPacketDurationsMs(context, index);
+  }
+  if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0) {
+    return static_cast<long>(av_rescale_q(stream->duration, stream->time_base, AVRational{1, 1000}));
+  }
+  if (context->duration != AV_NOPTS_VALUE && context->duration > 0) {
+    return static_cast<long>(context->duration / (AV_TIME_BASE / 1000));
+  }
+  return 0;
+}
+
+void AppendTags(const AVDictionary* dictionary, std::vector<TagField>& tags) {
+  const AVDictionaryEntry* entry = nullptr;
+  while ((entry = av_dict_get(dictionary, "", entry, AV_DICT_IGNORE_SUFFIX))) {
+    tags.push_back({UpperAscii(entry->key), TagValueToUtf8(entry->value)});
+  }
+}
+
+class FfmpegDecoder : public Decoder {
+ public:
+  FfmpegDecoder(FormatPtr format, CodecPtr codec, int index)
+      : format_(std::move(format)),
+        codec_(std::move(codec)),
+        packet_(av_packet_alloc()),
+        frame_(av_frame_alloc()),
+        index_(index) {
+    AVStream* stream = format_->streams[index_];
+    timeBase_ = stream->time_base;
+    origin_ = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
+  }
+  bool Valid() const { return packet_ && frame_; }
+
+  long Read(float* out, long frames) override {
+    long written = 0;
+    while (written < frames) {
+      if (pendingAt_ < pending_.size()) {
+        const std::size_t n =
+            std::min<std::size_t>(pending_.size() - pendingAt_, 2 * static_cast<std::size_t>(frames - written));
+        std::memcpy(out + 2 * written, pending_.data() + pendingAt_, n * sizeof(float));
+        pendingAt_ += n;
+        written += static_cast<long>(n / 2);
+        continue;
+      }
+      pending_.clear();
+      pendingAt_ = 0;
+      if (!DecodeMore()) break;
+    }
+    return written;
+  }
+
+  bool Seek(long ms) override {
+    // Positions count from the first sound the item makes, which is where the
+    // first decoded frame's timestamp points.
+    if (!originKnown_) DecodeMore();
+    const long from = std::max(0L, ms - kSeekPrerollMs);
+    const int64_t target = origin_ + av_rescale_q(from, AVRational{1, 1000}, timeBase_);
+    if (av_seek_frame(format_.get(), index_, target, AVSEEK_FLAG_BACKWARD) < 0 &&
+        avformat_seek_file(format_.get(), index_, INT64_MIN, target, target, 0) < 0) {
+      return false;
+    }
+    avcodec_flush_buffers(codec_.get());
+    resampler_.reset();  // drops the resampler's delayed samples from before the seek
+    pending_.clear();
+    pendingAt_ = 0;
+    draining_ = finished_ = false;
+    discardUntilMs_ = ms;
+    return true;
+  }
+
+ private:
+  // Decodes at least one frame into pending_; false at the end of the item.
+  bool DecodeMore() {
+    int badPackets = 0;
+    while (!finished_) {
+      const int received = avcodec_receive_frame(codec_.get(), frame_.get());
+      if (received == 0) {
+        Convert(*frame_);
+        av_frame_unref(frame_.get());
+        if (!pending_.empty()) return true;
+        continue;
+      }
+      if (received != AVERROR(EAGAIN)) {  // the end, or a decoder that gave up
+        finished_ = true;
+        FlushResampler();
+        return !pending_.empty();
+      }
+      if (draining_) {
+        finished_ = true;
+        continue;
+      }
+      if (av_read_frame(format_.get(), packet_.get()) < 0) {
+        draining_ = true;
+        avcodec_send_packet(codec_.get(), nullptr);
+        continue;
+      }
+      if (packet_->stream_index == index_) {
+        if (avcodec_send_packet(codec_.get(), packet_.get()) < 0) {
+          if (++badPackets > kMaxBadPacketsInARow) draining_ = true;
+        } else {
+          badPackets = 0;
+        }
+      }
+      av_packet_unref(packet_.get());
+    }
+    return false;
+  }
+
+  bool SetUpResampler(const AVFrame& frame) {
+    const int channels = frame.ch_layout.nb_channels;
+    if (channels <= 0 || frame.sample_rate <= 0) return false;
+    mono_ = channels == 1;
+    AVChannelLayout outLayout;
+    av_channel_layout_default(&outLayout, mono_ ? 1 : 2);
+    SwrContext* raw = nullptr;
+    if (swr_alloc_set_opts2(&raw, &outLayout, AV_SAMPLE_FMT_FLT, kMixRate, const_cast<AVChannelLayout*>(&frame.ch_layout),
+                            static_cast<AVSampleFormat>(frame.format), frame.sample_rate, 0,
+                            nullptr) < 0) {
+      return false;
+    }
+    SwrPtr resampler(raw);
+    if (swr_init(raw) < 0) return false;
+    resampler_ = std::move(resampler);
+    inRate_ = frame.sample_rate;
+    inFormat_ = frame.format;
+    inChannels_ = channels;
+    return true;
+  }
+
+  // Samples of `frame` before the seek target are dropped here, before resampling.
+  int SamplesToDiscard(const AVFrame& frame) {
+    const int64_t pts = frame.pts != AV_NOPTS_VALUE ? frame.pts : frame.best_effort_timestamp;
+    if (!originKnown_) {
+      // Some decoders (WMA) hold frames back: their first frame is stamped later
+      // than the stream's start, and that frame is where playing begins.
+      originKnown_ = true;
+      if (pts != AV_NOPTS_VALUE) origin_ = pts;
+    }
+    if (discardUntilMs_ < 0) return 0;
+    if (pts == AV_NOPTS_VALUE) {
+      discardUntilMs_ = -1;
+      return 0;
+    }
+    const int64_t at = av_rescale_q(pts - origin_, timeBase_, AVRational{1, frame.sample_rate});
+    const int64_t target = av_rescale(discardUntilMs_, frame.sample_rate, 1000);
+    const int64_t skip = std::clamp<int64_t>(target - at, 0, frame.nb_samples);
+    if (skip < frame.nb_samples) discardUntilMs_ = -1;
+    return static_cast<int>(skip);
+  }
+
+  void Convert(const AVFrame& frame) {
+    const int skip = SamplesToDiscard(frame);
+    if (skip >= frame.nb_samples) return;
+    if (!resampler_ || frame.sample_rate != inRate_ || frame.format != inFormat_ ||
+        frame.ch_layout.nb_channels != inChannels_) {
+      if (!SetUpResampler(frame)) return;
+    }
+    const auto format = static_cast<AVSampleFormat>(frame.format);
+    const int bytes = av_get_bytes_per_sample(format);
+    const bool planar = av_sample_fmt_is_planar(format);
+    const uint8_t* in[AV_NUM_DATA_POINTERS] = {};
+    const int planes = planar ? inChannels_ : 1;
+    if (planes > AV_NUM_DATA_POINTERS) return;
+    for (int p = 0; p < planes; ++p) {
+      in[p] = frame.extended_data[p] + static_cast<std::size_t>(skip) * bytes * (planar ? 1 : inChannels_);
+    }
+    Resample(in, frame.nb_samples - skip);
+  }
+
+  void Resample(const uint8_t** in, int count) {
+    const int room = swr_get_out_samples(resampler_.get(), count);
+    if (room <= 0) return;
+    converted_.resize(static_cast<std::size_t>(room) * (mono_ ? 1 : 2));
+    uint8_t* out = reinterpret_cast<uint8_t*>(converted_.data());
+    const int got = swr_convert(resampler_.get(), &out, room, in, count);
+    if (got <= 0) return;
+    // A mono item plays at full level on both sides.
+    for (int i = 0; i < got; ++i) {
+      if (mono_) {
+        pending_.push_back(converted_[i]);
+        pending_.push_back(converted_[i]);
+      } else {
+        pending_.push_back(converted_[2 * i]);
+        pending_.push_back(converted_[2 * i + 1]);
+      }
+    }
+  }
+
+  void FlushResampler() {
+    if (resampler_) Resample(nullptr, 0);
+  }
+
+  FormatPtr format_;
+  CodecPtr codec_;
+  PacketPtr packet_;
+  FramePtr frame_;
+  SwrPtr resampler_;
+  int index_;
+  AVRational timeBase_{1, 1};
+  int64_t origin_ = 0;
+  bool originKnown_ = false;
+  int inRate_ = 0, inFormat_ = -1, inChannels_ = 0;
+  bool mono_ = false;
+  bool draining_ = false, finished_ = false;
+  long discardUntilMs_ = -1;
+  std::vector<float> pending_;  // interleaved stereo, decoded but not yet read
+  std::size_t pendingAt_ = 0;
+  std::vector<float> converted_;
+};
+
+}  // namespace
+
+std::optional<ItemInfo> ProbeFfmpeg(const std::string& path) {
+  FormatPtr context = OpenInput(path);
+  if (!context) return std::nullopt;
+  const int index = AudioStreamOf(context.get());
+  if (index < 0) return std::nullopt;
+  ItemInfo info;
+  AppendTags(context->metadata, info.tags);
+  AppendTags(context->streams[index]->metadata, info.tags);
+  info.lengthMs = LengthMs(context.get(), index);
+  return info;
+}
+
+std::unique_ptr<Decoder> OpenFfmpeg(const std::string& path) {
+  FormatPtr context = OpenInput(path);
+  if (!context) return nullptr;
+  const int index = AudioStreamOf(context.get());
+  if (index < 0) return nullptr;
+  AVStream* stream = context->streams[index];
+  const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+  if (!codec) return nullptr;
+  CodecPtr codecContext(avcodec_alloc_context3(codec));
+  if (!codecContext || avcodec_parameters_to_context(codecContext.get(), stream->codecpar) < 0) {
+    return nullptr;
+  }
+  codecContext->pkt_timebase = stream->time_base;
+  if (avcodec_open2(codecContext.get(), codec, nullptr) < 0) return nullptr;
+  // Other streams (cover pictures) are skipped by the demuxer, not read and dropped.
+  for (unsigned i = 0; i < context->nb_streams; ++i) {
+    if (static_cast<int>(i) != index) context->streams[i]->discard = AVDISCARD_ALL;
+  }
+  auto decoder = std::make_unique<FfmpegDecoder>(std::move(context), std::move(codecContext), index);
+  if (!decoder->Valid()) return nullptr;
+  return decoder;
+}
+
+}  // namespace zarbel::audio

@@ -1,0 +1,41 @@
+#include "audio/items.h"
+
+#include <sys/stat.h>
+
+namespace zarbel::audio {
+
+bool IsRegularFile(const std::string& path) {
+  struct stat info {};
+  return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::optional<ProbedItem> ProbeStreamItem(const std::string& path) {
+  if (!IsRegularFile(path)) return std::nullopt;
+  if (LooksLikeMidi(path)) {
+    std::optional<ItemInfo> info = ProbeMidi(path);
+    if (!info) return std::nullopt;
+    return ProbedItem{ItemKind::Midi, std::move(*info)};
+  }
+  if (LooksLikeModule(path)) return ProbedItem{ItemKind::Module, {}};
+  std::optional<ItemInfo> info = ProbeFfmpeg(path);
+  if (!info) return std::nullopt;
+  return ProbedItem{ItemKind::Ffmpeg, std::move(*info)};
+}
+
+std::optional<ItemKind> ProbeSongItem(const std::string& path) {
+  if (!IsRegularFile(path)) return std::nullopt;
+  if (LooksLikeMidi(path)) return ItemKind::Midi;
+  if (LooksLikeModule(path)) return ItemKind::Module;
+  return std::nullopt;
+}
+
+DecoderFactory FactoryFor(ItemKind kind, const std::string& path) {
+  switch (kind) {
+    case ItemKind::Midi: return [path] { return OpenMidi(path); };
+    case ItemKind::Module: return [path] { return OpenModule(path); };
+    case ItemKind::Ffmpeg: break;
+  }
+  return [path] { return OpenFfmpeg(path); };
+}
+
+}  // namespace zarbel::audio

@@ -1,0 +1,119 @@
+#include "audio/mixer.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace zarbel::audio {
+
+// Enough for a burst of slider moves between two device periods.
+constexpr std::size_t kCommandQueueLength = 8192;
+
+Mixer::Mixer() : commands_(kCommandQueueLength) { master_.Jump(1.0f); }
+
+void Mixer::Release(Voice*& voice) {
+  if (!voice) return;
+  voice->released.store(true, std::memory_order_release);
+  voice = nullptr;
+}
+
+void Mixer::ApplyCommands() {
+  MixCommand command;
+  while (commands_.Read(&command, 1) == 1) Apply(command);
+}
+
+void Mixer::Apply(const MixCommand& command) {
+  if (command.kind == MixCommand::Master) {
+    master_.MoveTo(command.gain);
+    return;
+  }
+  if (command.channel < 0 || command.channel >= kChannelCount) return;
+  Channel& c = channels_[command.channel];
+  switch (command.kind) {
+    case MixCommand::Start:
+      // The GUI thread only starts a channel whose voices were released.
+      Release(c.voice);
+      Release(c.next);
+      c.voice = command.voice;
+      c.gain.Jump(command.gain);
+      c.stopping = false;
+      c.sounded = false;
+      break;
+    case MixCommand::Replace:
+      Release(c.next);  // a seek that never sounded gives way to the newer one
+      c.next = command.voice;
+      break;
+    case MixCommand::Stop:
+      if (!c.sounded) {
+        Release(c.voice);
+        Release(c.next);
+      } else {
+        c.stopping = true;
+        c.gain.MoveTo(0);
+      }
+      break;
+    case MixCommand::Volume:
+      if (c.stopping) break;
+      if (c.sounded) c.gain.MoveTo(command.gain);
+      else c.gain.Jump(command.gain);  // nothing heard yet: no step to smooth
+      break;
+    case MixCommand::Master:
+      break;
+  }
+}
+
+void Mixer::Mix(float* out, std::size_t frames) {
+  ApplyCommands();
+  while (frames > 0) {
+    const std::size_t n = std::min(frames, kChunk);
+    MixChunk(out, n);
+    out += 2 * n;
+    frames -= n;
+  }
+}
+
+void Mixer::MixChunk(float* out, std::size_t frames) {
+  std::memset(out, 0, 2 * frames * sizeof(float));
+  for (Channel& c : channels_) {
+    if (c.next && (c.next->ring.Available() > 0 || c.next->Drained())) {
+      Release(c.voice);
+      c.voice = c.next;
+      c.next = nullptr;
+    }
+    if (c.voice) MixChannel(c, out, frames);
+  }
+  for (std::size_t i = 0; i < frames; ++i) {
+    const float gain = master_.Next();
+    out[2 * i] = std::clamp(out[2 * i] * gain, -1.0f, 1.0f);
+    out[2 * i + 1] = std::clamp(out[2 * i + 1] * gain, -1.0f, 1.0f);
+  }
+}
+
+void Mixer::MixChannel(Channel& c, float* out, std::size_t frames) {
+  Voice& voice = *c.voice;
+  const std::size_t got = voice.ring.Read(scratch_, frames);
+  if (got > 0) c.sounded = true;
+  // The ramp runs on output time, so a stop completes even while a voice starves.
+  for (std::size_t i = 0; i < frames; ++i) {
+    const float gain = c.gain.Next();
+    if (i < got) {
+      out[2 * i] += scratch_[i].left * gain;
+      out[2 * i + 1] += scratch_[i].right * gain;
+    }
+  }
+  voice.framesPlayed.fetch_add(static_cast<int64_t>(got), std::memory_order_release);
+  const bool stopped = c.stopping && !c.gain.Moving();
+  if (stopped || voice.Drained()) {
+    Release(c.voice);
+    if (stopped) Release(c.next);
+  }
+}
+
+void Mixer::ReleaseAll() {
+  ApplyCommands();
+  for (Channel& c : channels_) {
+    Release(c.voice);
+    Release(c.next);
+  }
+}
+
+}  // namespace zarbel::audio

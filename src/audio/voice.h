@@ -1,0 +1,53 @@
+// One playing of an item: the ring the decoder thread fills and the mixer drains.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "audio/decoder.h"
+#include "audio/spsc_ring.h"
+
+namespace zarbel::audio {
+
+struct StereoFrame {
+  float left;
+  float right;
+};
+
+// Opens the item's decoder. Runs on the decoder thread; may read the disk.
+using DecoderFactory = std::function<std::unique_ptr<Decoder>()>;
+
+// Shared by three threads; each field says who writes it. The GUI thread keeps a
+// voice alive until the mixer has set `released`, so the mixer's plain pointer
+// never dangles; the decoder thread keeps its own reference while it fills.
+struct Voice {
+  Voice(DecoderFactory opener, long startAtMs, std::size_t ringFrames,
+        std::shared_ptr<Voice> takeDecoderFrom)
+      : open(std::move(opener)),
+        predecessor(std::move(takeDecoderFrom)),
+        startMs(startAtMs),
+        ring(ringFrames) {}
+
+  // Decoder thread only.
+  DecoderFactory open;
+  std::unique_ptr<Decoder> decoder;
+  bool prepared = false;
+  // Set by the GUI thread before the voice is shared: the voice this one replaces
+  // after a seek. The decoder thread moves its open decoder over instead of
+  // opening the file again, then drops the reference.
+  std::shared_ptr<Voice> predecessor;
+
+  const long startMs;  // where in the item the first frame of the ring lies
+  SpscRing<StereoFrame> ring;  // decoder thread writes, mixer reads
+
+  std::atomic<bool> endOfItem{false};   // decoder: nothing more will be written
+  std::atomic<bool> abandoned{false};   // GUI: stop filling, the voice is going
+  std::atomic<bool> released{false};    // mixer: no longer holds the voice
+  std::atomic<int64_t> framesPlayed{0}; // mixer: frames taken from the ring
+
+  // Any thread: true once the mixer can expect nothing more from the ring.
+  bool Drained() const { return endOfItem.load(std::memory_order_acquire) && ring.Available() == 0; }
+};
+
+}  // namespace zarbel::audio

@@ -1,0 +1,118 @@
+// The mixer alone, fed by voices whose rings the test fills: levels, the master
+// volume, ramps and the final clamp, checked sample by sample.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "audio/mixer.h"
+
+namespace zarbel::audio {
+namespace {
+
+std::shared_ptr<Voice> ConstantVoice(float level, std::size_t frames) {
+  auto voice = std::make_shared<Voice>(nullptr, 0, frames, nullptr);
+  std::vector<StereoFrame> samples(frames, StereoFrame{level, -level});
+  voice->ring.Write(samples.data(), frames);
+  return voice;
+}
+
+std::vector<float> MixFrames(Mixer& mixer, std::size_t frames) {
+  std::vector<float> out(2 * frames);
+  mixer.Mix(out.data(), frames);
+  return out;
+}
+
+float Gain(int volume) { return volume / 255.0f; }
+
+TEST(Mixer, VolumeAndMasterScaleLinearly) {
+  struct Case { int volume, master; };
+  for (const Case c : {Case{255, 255}, Case{128, 255}, Case{0, 255}, Case{255, 128}, Case{64, 128}}) {
+    Mixer mixer;
+    auto voice = ConstantVoice(0.5f, 8192);
+    mixer.Post({MixCommand::Master, 0, nullptr, Gain(c.master)});
+    mixer.Post({MixCommand::Start, 3, voice.get(), Gain(c.volume)});
+    const std::vector<float> out = MixFrames(mixer, 1000);
+    const float expected = 0.5f * Gain(c.volume) * Gain(c.master);
+    // After the master's ramp the level is exact on both sides.
+    EXPECT_NEAR(out[2 * 999], expected, 1e-6) << c.volume << "/" << c.master;
+    EXPECT_NEAR(out[2 * 999 + 1], -expected, 1e-6);
+  }
+}
+
+TEST(Mixer, VolumeChangeIsRampedWithinTenMilliseconds) {
+  Mixer mixer;
+  auto voice = ConstantVoice(0.8f, 16384);
+  mixer.Post({MixCommand::Start, 0, voice.get(), 0.0f});
+  MixFrames(mixer, 100);  // heard at volume 0
+  mixer.Post({MixCommand::Volume, 0, nullptr, 1.0f});
+  const std::vector<float> out = MixFrames(mixer, 1000);
+  double maxStep = std::fabs(out[0]);
+  std::size_t reached = 0;
+  for (std::size_t i = 1; i < 1000; ++i) {
+    maxStep = std::max(maxStep, static_cast<double>(std::fabs(out[2 * i] - out[2 * (i - 1)])));
+    if (!reached && std::fabs(out[2 * i] - 0.8f) < 1e-6) reached = i;
+  }
+  EXPECT_LE(maxStep, 0.8 / kRampFrames + 1e-6);  // no jump beyond one ramp step
+  EXPECT_GT(reached, 0u);
+  EXPECT_LE(reached, 441u);  // at most 10 ms
+}
+
+TEST(Mixer, FirstVolumeBeforeAnySoundIsNotRamped) {
+  // A deck starts at volume 0 and is set at once: nothing of the start volume leaks.
+  Mixer mixer;
+  auto voice = ConstantVoice(0.8f, 4096);
+  mixer.Post({MixCommand::Start, 0, voice.get(), 1.0f});
+  mixer.Post({MixCommand::Volume, 0, nullptr, 0.0f});
+  const std::vector<float> out = MixFrames(mixer, 500);
+  for (float s : out) ASSERT_EQ(s, 0.0f);
+}
+
+TEST(Mixer, ChannelsSumAndClampOnceAtTheEnd) {
+  Mixer mixer;
+  auto a = ConstantVoice(0.7f, 4096), b = ConstantVoice(0.7f, 4096), c = ConstantVoice(-0.5f, 4096);
+  mixer.Post({MixCommand::Start, 0, a.get(), 1.0f});
+  mixer.Post({MixCommand::Start, 1, b.get(), 1.0f});
+  std::vector<float> out = MixFrames(mixer, 100);
+  EXPECT_EQ(out[0], 1.0f);
+  EXPECT_EQ(out[1], -1.0f);
+  // A third channel pulls the sum back inside: only the final sum is clamped.
+  mixer.Post({MixCommand::Start, 2, c.get(), 1.0f});
+  out = MixFrames(mixer, 100);
+  EXPECT_NEAR(out[0], 0.9f, 1e-6);
+}
+
+TEST(Mixer, StopFadesOutThenReleasesAndEndedVoicesAreReleased) {
+  Mixer mixer;
+  auto voice = ConstantVoice(0.5f, 8192);
+  mixer.Post({MixCommand::Start, 0, voice.get(), 1.0f});
+  MixFrames(mixer, 100);
+  mixer.Post({MixCommand::Stop, 0, nullptr, 0});
+  std::vector<float> out = MixFrames(mixer, 400);
+  EXPECT_TRUE(voice->released);
+  for (std::size_t i = 1; i < 400; ++i) {
+    ASSERT_LE(std::fabs(out[2 * i] - out[2 * (i - 1)]), 0.5 / kRampFrames + 1e-6);
+  }
+  EXPECT_EQ(out[2 * 399], 0.0f);
+
+  auto shortVoice = ConstantVoice(0.5f, 50);
+  shortVoice->endOfItem = true;
+  mixer.Post({MixCommand::Start, 1, shortVoice.get(), 1.0f});
+  MixFrames(mixer, 100);
+  EXPECT_TRUE(shortVoice->released);
+  EXPECT_EQ(shortVoice->framesPlayed, 50);
+}
+
+TEST(Mixer, StarvedVoiceIsSilentAndKeepsItsPlace) {
+  Mixer mixer;
+  auto voice = std::make_shared<Voice>(nullptr, 0, 1024, nullptr);
+  mixer.Post({MixCommand::Start, 0, voice.get(), 1.0f});
+  const std::vector<float> out = MixFrames(mixer, 256);
+  for (float s : out) ASSERT_EQ(s, 0.0f);
+  EXPECT_EQ(voice->framesPlayed, 0);
+  EXPECT_FALSE(voice->released);
+}
+
+}  // namespace
+}  // namespace zarbel::audio
