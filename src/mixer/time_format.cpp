@@ -1,5 +1,6 @@
 #include "mixer/time_format.h"
 
+#include <algorithm>
 #include <cstdio>
 
 std::string ClockText(long seconds) {
@@ -11,8 +12,8 @@ std::string ClockText(long seconds) {
 
 TickReadout ReadoutAt(long t, long length) {
   const long remaining = length >= 1 ? length - t : 0;
-  return {remaining, ClockText(t / 1000), ClockText(remaining / 1000),
-          static_cast<int>(t / 1000)};
+  const long slider = std::clamp(t / 1000, 0L, std::max(length, 0L) / 1000);
+  return {remaining, ClockText(t / 1000), ClockText(remaining / 1000), static_cast<int>(slider)};
 }
 
 SeekPoint SeekPointOf(int value, int maximum, long length) {

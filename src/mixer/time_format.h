@@ -12,7 +12,7 @@ struct TickReadout {
   long remainingMs;  // length - t, or 0 when the length is unknown (below 1 ms)
   std::string elapsed;
   std::string remaining;
-  int slider;  // t in whole seconds
+  int slider;  // t in whole seconds, within the slider's range 0..length in seconds
 };
 TickReadout ReadoutAt(long t, long length);
 

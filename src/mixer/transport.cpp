@@ -114,8 +114,12 @@ void MyFrame::ResetTimeDisplay(MySoundSource* track, int listId) {
   auto* slider = static_cast<wxSlider*>(Control(id.position));
   const long seconds = track ? track->GetLength() / 1000 : 0;
   const wxString length = ClockText(seconds);
-  slider->SetRange(0, track ? static_cast<int>(seconds) : 1);
+  // The toolkit keeps no empty range: a track shorter than a second (or of unknown
+  // length) gets 0..1 with the slider disabled, so that it cannot seek.
+  const bool range = !track || seconds > 0;
+  slider->SetRange(0, range && track ? static_cast<int>(seconds) : 1);
   slider->SetValue(0);
+  slider->Enable(range);
   Control(id.elapsed)->SetLabel(ClockText(0));
   Control(id.length)->SetLabel(length);
   Control(id.remaining)->SetLabel(length);

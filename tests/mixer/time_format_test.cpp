@@ -27,12 +27,13 @@ TEST(ReadoutAt, ShowsElapsedAndRemainingWholeSeconds) {
   EXPECT_EQ(r.remainingMs, 0);
   EXPECT_EQ(r.elapsed, "02:05");
   EXPECT_EQ(r.remaining, "00:00");
-  EXPECT_EQ(r.slider, 125);
+  EXPECT_EQ(r.slider, 0);  // its slider has no range
 
   // Past the reported end: no negative read-out.
   r = ReadoutAt(10500, 10000);
   EXPECT_EQ(r.remainingMs, -500);
   EXPECT_EQ(r.remaining, "00:00");
+  EXPECT_EQ(r.slider, 10);
 }
 
 TEST(SeekPointOf, LandsOnWholeSecondsOfTheSliderFraction) {
