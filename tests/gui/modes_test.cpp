@@ -71,4 +71,21 @@ TEST_F(Modes, YesEmptiesTheRightPlaylistAndMarksTheTitle) {
   EXPECT_TRUE(testsupport::RunUntil([&] { return !HasTimer(kRight); }, 2000));
 }
 
+// Off until the audio layer plays.
+TEST_F(Modes, DISABLED_YesStopsAPlayingRightDeckAndTheLeftDeckPlaysOn) {
+  StartFrame();
+  frame_->Playlist(kLeft)->AddFile(Tone("left.wav", 4.0));
+  frame_->Playlist(kRight)->AddFile(Tone("right.wav", 4.0, 660));
+  ASSERT_TRUE(frame_->PlayOnDeck(Row(kLeft, 0), kLeft));
+  ASSERT_TRUE(frame_->PlayOnDeck(Row(kRight, 0), kRight));
+  ExpectDialog(AnswerMessageBox(wxID_YES));
+  ToggleMenu(ids::ShowMixer, false);
+  ExpectMixerMode(false);
+  EXPECT_EQ(frame_->Playlist(kRight)->Count(), 0);
+  EXPECT_FALSE(HasTimer(kRight));
+  EXPECT_TRUE(Row(kLeft, 0)->IsPlaying());
+  EXPECT_TRUE(PlayShows(kLeft, 2));
+  EXPECT_TRUE(PlayShows(kRight, 0));
+}
+
 }  // namespace

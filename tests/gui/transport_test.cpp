@@ -2,6 +2,9 @@
 // track ends or fails, seeking, and loop mode.
 #include "deck_fixture.h"
 
+#include <functional>
+#include <utility>
+
 using testsupport::RunEventLoopFor;
 using testsupport::RunUntil;
 
@@ -130,6 +133,140 @@ TEST_F(Transport, LoopModeFollowsTheMenuAndTheTool) {
   EXPECT_FALSE(frame_->m_loop);
   EXPECT_FALSE(frame_->IsChecked(ids::PlayLoop));
   EXPECT_EQ(tools->GetToolShortHelp(ids::ToolLoop), "Switch on loop mode");
+}
+
+// Tracks that really play, on the audio layer with SDL's dummy driver.
+class TransportPlaying : public Transport {
+ protected:
+  // The rows a deck plays, in the order they start, until `done` or the time runs out.
+  std::vector<std::pair<int, int>> Follow(const std::function<bool()>& done, int timeoutMs) {
+    std::vector<std::pair<int, int>> started;
+    MySoundSource* seen[2] = {nullptr, nullptr};
+    RunUntil([&] {
+      for (int deck : {kLeft, kRight}) {
+        MySoundSource* track = frame_->m_current[deck - 1];
+        if (track && track != seen[deck - 1] && track->IsPlaying()) {
+          started.emplace_back(deck, track->listIndex);
+          seen[deck - 1] = track;
+        } else if (track && !track->IsPlaying() && seen[deck - 1] == track) {
+          seen[deck - 1] = nullptr;  // the same row may start again (loop mode)
+        }
+      }
+      return done();
+    }, timeoutMs);
+    return started;
+  }
+  bool Idle() { return !HasTimer(kLeft) && !HasTimer(kRight); }
+};
+
+using Started = std::vector<std::pair<int, int>>;
+
+// Off until the audio layer plays: the sound source is still a stand-in that never starts.
+using DISABLED_TransportPlaying = TransportPlaying;
+
+TEST_F(DISABLED_TransportPlaying, PlayingDeckShowsTheRedPictureAndCountsItsReadOuts) {
+  StartFrame({Tone("three.wav", 3.0)});  // the first argument starts at once
+  ASSERT_TRUE(Row(kLeft, 0)->IsPlaying());
+  EXPECT_TRUE(PlayShows(kLeft, 2));
+  EXPECT_EQ(Label(ids::LeftLength), "00:03");
+  EXPECT_EQ(Slider(ids::LeftPosition)->GetMax(), 3);
+  ASSERT_TRUE(RunUntil([&] { return Label(ids::LeftElapsed) == "00:01"; }, 2500));
+  EXPECT_EQ(Label(ids::LeftRemaining), "00:01");  // 3000 - t for t in 1000..1999
+  EXPECT_EQ(Slider(ids::LeftPosition)->GetValue(), 1);
+
+  Click(ids::LeftStop);
+  EXPECT_FALSE(Row(kLeft, 0)->IsPlaying());
+  EXPECT_TRUE(PlayShows(kLeft, 0));
+  EXPECT_FALSE(HasTimer(kLeft));
+  EXPECT_EQ(Label(ids::LeftElapsed), "00:00");
+  EXPECT_EQ(Label(ids::LeftLength), "00:00");
+}
+
+TEST_F(DISABLED_TransportPlaying, PlayerModeWalksTheLeftPlaylistAndWrapsInLoopMode) {
+  for (bool loop : {false, true}) {
+    SCOPED_TRACE(loop ? "loop" : "no loop");
+    StartFrame();
+    ToggleMenu(ids::ShowMixer, false);
+    ToggleMenu(ids::PlayLoop, loop);
+    for (int i = 0; i < 3; ++i) {
+      frame_->Playlist(kLeft)->AddFile(Tone("t" + std::to_string(i) + ".wav", 0.6, 300 + 100 * i));
+    }
+    ASSERT_TRUE(frame_->PlayOnDeck(Row(kLeft, 0), kLeft));
+    if (loop) {
+      const Started started = Follow([&] { return false; }, 3500);
+      ASSERT_GE(started.size(), 4u);
+      EXPECT_EQ(Started(started.begin(), started.begin() + 4),
+                (Started{{kLeft, 0}, {kLeft, 1}, {kLeft, 2}, {kLeft, 0}}));
+    } else {
+      EXPECT_EQ(Follow([&] { return Idle(); }, 4000),
+                (Started{{kLeft, 0}, {kLeft, 1}, {kLeft, 2}}));
+      EXPECT_TRUE(Idle());
+      EXPECT_EQ(CurrentRow(kLeft), 2);
+    }
+    CloseFrame();
+  }
+}
+
+TEST_F(DISABLED_TransportPlaying, EndingTrackHandsOverToTheOtherDeckWithAutomaticCrossfade) {
+  StartFrame();
+  ToggleMenu(ids::AutoCrossfade, true);
+  for (int i = 0; i < 2; ++i) {
+    frame_->Playlist(kLeft)->AddFile(Tone("l" + std::to_string(i) + ".wav", 0.6));
+    frame_->Playlist(kRight)->AddFile(Tone("r" + std::to_string(i) + ".wav", 0.6, 660));
+  }
+  frame_->Playlist(kRight)->AddFile(Broken("r2.mp3"));  // skipped at its tick
+  ASSERT_TRUE(frame_->PlayOnDeck(Row(kLeft, 0), kLeft));
+  EXPECT_EQ(Follow([&] { return Idle(); }, 6000),
+            (Started{{kLeft, 0}, {kRight, 0}, {kLeft, 1}, {kRight, 1}}));
+  EXPECT_EQ(CurrentRow(kRight), 2);
+}
+
+TEST_F(DISABLED_TransportPlaying, EndingTrackStopsTheDeckInMixerModeWithoutAutomaticCrossfade) {
+  StartFrame();
+  ToggleMenu(ids::AutoCrossfade, false);
+  frame_->Playlist(kLeft)->AddFile(Tone("l0.wav", 0.5));
+  frame_->Playlist(kLeft)->AddFile(Tone("l1.wav", 0.5));
+  frame_->Playlist(kRight)->AddFile(Tone("r0.wav", 0.5));
+  ASSERT_TRUE(frame_->PlayOnDeck(Row(kLeft, 0), kLeft));
+  EXPECT_EQ(Follow([&] { return Idle(); }, 3000), (Started{{kLeft, 0}}));
+  EXPECT_EQ(CurrentRow(kRight), -1);
+}
+
+TEST_F(DISABLED_TransportPlaying, PlayOnAPlayingDeckRestartsWithANewTimer) {
+  StartFrame();
+  frame_->Playlist(kLeft)->AddFile(Tone("a.wav", 4.0));
+  frame_->Playlist(kLeft)->AddFile(Tone("b.wav", 4.0, 880));
+  Click(ids::LeftPlay);
+  ASSERT_TRUE(RunUntil([&] { return Label(ids::LeftElapsed) == "00:01"; }, 2500));
+  wxTimer* first = frame_->m_deckTimer[0];
+
+  Select(kLeft, {1});
+  Click(ids::LeftPlay);
+  EXPECT_FALSE(Row(kLeft, 0)->IsPlaying());
+  EXPECT_TRUE(Row(kLeft, 1)->IsPlaying());
+  EXPECT_EQ(CurrentRow(kLeft), 1);
+  ASSERT_TRUE(HasTimer(kLeft));
+  EXPECT_NE(frame_->m_deckTimer[0], first);
+  EXPECT_EQ(Label(ids::LeftElapsed), "00:00");
+  EXPECT_TRUE(PlayShows(kLeft, 2));
+  // Row 0 lost its mark: no longer bold.
+  EXPECT_NE(List(kLeft)->GetItemFont(0).GetWeight(), wxFONTWEIGHT_BOLD);
+  EXPECT_EQ(List(kLeft)->GetItemFont(1).GetWeight(), wxFONTWEIGHT_BOLD);
+}
+
+TEST_F(DISABLED_TransportPlaying, SeekLandsOnWholeSeconds) {
+  StartFrame({Tone("five.wav", 5.0)});
+  ASSERT_TRUE(Row(kLeft, 0)->IsPlaying());
+  ASSERT_EQ(Slider(ids::LeftPosition)->GetMax(), 5);
+  Slider(ids::LeftPosition)->SetValue(2);
+  Send(ids::LeftPosition, wxEVT_SLIDER);
+  EXPECT_EQ(Label(ids::LeftElapsed), "00:02");
+  EXPECT_EQ(Label(ids::LeftRemaining), "00:03");
+  EXPECT_EQ(Label(ids::LeftLength), "00:05");
+  RunEventLoopFor(150);
+  const int t = Row(kLeft, 0)->GetTime();
+  EXPECT_GE(t, 2000);
+  EXPECT_LT(t, 2400);
 }
 
 }  // namespace
