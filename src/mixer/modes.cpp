@@ -1,6 +1,53 @@
-// Placeholder: filled in by its own change.
-#include "app/frame.h"
+// Mixer mode (both decks and the mixing controls) and player mode (the left deck alone,
+// playing its playlist from top to bottom).
+#include <wx/msgdlg.h>
+#include <wx/toolbar.h>
 
-void MyFrame::SetMixerMode(bool) {}
-void MyFrame::OnShowMixerMenu(wxCommandEvent&) {}
-void MyFrame::OnShowMixerTool(wxCommandEvent&) {}
+#include "app/frame.h"
+#include "audio/sound_source.h"
+#include "playlist/playlist.h"
+#include "ui/ids.h"
+#include "ui/main_panel.h"
+
+namespace {
+// The tooltip names the mode that a click switches to.
+wxString MixerToolTip(bool mixer) { return mixer ? "Player mode (Ctrl-M)" : "Mixer mode (Ctrl-M)"; }
+}  // namespace
+
+void MyFrame::SetMixerMode(bool on) {
+  if (!on && m_rightPlaylist && m_rightPlaylist->Count() > 0) {
+    const int answer = wxMessageBox("This will empty right playlist ! Do you wish to continue ?",
+                                    "Warning !", wxYES_NO | wxICON_QUESTION, this);
+    if (answer == wxNO) {
+      SetToggle(ids::ShowMixer, ids::ToolMixer, true, MixerToolTip(true));
+      return;
+    }
+    wxListCtrl* right = ListView(kRight);
+    for (long row = 0; row < right->GetItemCount(); ++row) {
+      right->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    }
+    RemoveSelected(ids::RightRemove);
+    m_modified = true;
+    UpdateTitle();
+  }
+
+  SetToggle(ids::ShowMixer, ids::ToolMixer, on, MixerToolTip(on));
+  g_panelGroups.rightDeck->ShowItems(on);
+  g_panelGroups.rightPlaylist->ShowItems(on);
+
+  GetMenuBar()->Enable(ids::AutoCrossfade, on);
+  GetToolBar()->EnableTool(ids::ToolAutoCrossfade, on);
+
+  MySoundSource* left = m_current[kLeft - 1];
+  SetCrossfader(on && left && left->IsPlaying() ? 1 : ids::SetCenter);
+  SetAutoCrossfade(IsChecked(ids::AutoCrossfade));
+
+  Control(ids::MoveToRight)->Show(on);
+  RefitFrame();
+}
+
+void MyFrame::OnShowMixerMenu(wxCommandEvent&) { SetMixerMode(IsChecked(ids::ShowMixer)); }
+
+void MyFrame::OnShowMixerTool(wxCommandEvent&) {
+  SetMixerMode(GetToolBar()->GetToolState(ids::ToolMixer));
+}

@@ -1,18 +1,259 @@
-// Placeholder: filled in by its own change.
-#include "app/frame.h"
+// The decks: starting and stopping tracks, the 100 ms deck timers with their read-outs,
+// the choice of the next track, seeking, and loop mode.
+#include <wx/bmpbuttn.h>
+#include <wx/slider.h>
+#include <wx/stattext.h>
+#include <wx/toolbar.h>
 
-bool MyFrame::PlayOnDeck(MySoundSource*, int) { return false; }
-void MyFrame::StopDeck(int) {}
-void MyFrame::ResetTimeDisplay(MySoundSource*, int) {}
-void MyFrame::SetPlayImage(int, int) {}
-MySoundSource* MyFrame::NextOnDeck(int) { return nullptr; }
-MySoundSource* MyFrame::NextAfterEnd(MySoundSource*, int* side) { *side = 0; return nullptr; }
+#include "app/frame.h"
+#include "audio/fmod_api.h"
+#include "audio/sound_source.h"
+#include "mixer/next_track.h"
+#include "mixer/time_format.h"
+#include "playlist/playlist.h"
+#include "ui/ids.h"
+#include "ui/pictures.h"
+
+namespace {
+
+// The controls of one deck, by role.
+struct DeckIds {
+  int play, position, elapsed, length, remaining, list;
+  int timer;
+};
+constexpr DeckIds kDeckIds[2] = {
+    {ids::LeftPlay, ids::LeftPosition, ids::LeftElapsed, ids::LeftLength, ids::LeftRemaining,
+     ids::LeftList, ids::LeftTimer},
+    {ids::RightPlay, ids::RightPosition, ids::RightElapsed, ids::RightLength,
+     ids::RightRemaining, ids::RightList, ids::RightTimer},
+};
+
+// Side codes and control identifiers name a deck: the side code 1 or one of the left
+// deck's Play, Stop and position controls is the left deck; anything else the right.
+int DeckOfCode(int code) {
+  return code == kLeft || (code >= ids::LeftPlay && code <= ids::LeftPosition) ? kLeft : kRight;
+}
+
+const DeckIds& Ids(int deck) { return kDeckIds[deck == kLeft ? 0 : 1]; }
+
+int FirstSelectedRow(wxListCtrl* list) {
+  return list ? static_cast<int>(list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
+              : -1;
+}
+
+// Stops a deck timer and lets the toolkit delete it once idle, since this may run inside
+// the timer's own tick.
+void RetireTimer(wxTimer*& timer) {
+  timer->Stop();
+  wxTheApp->ScheduleForDestruction(timer);
+  timer = nullptr;
+}
+
+// The next-track rules see the decks as row numbers; the answer is applied here.
+TwoDecks DescribeDecks(const MyFrame& frame) {
+  TwoDecks decks;
+  for (int deck : {kLeft, kRight}) {
+    DeckRows& rows = decks.deck[deck - 1];
+    rows.selected = FirstSelectedRow(frame.ListView(deck));
+    rows.current = frame.m_current[deck - 1] ? frame.m_current[deck - 1]->listIndex : -1;
+    rows.count = frame.Playlist(deck)->Count();
+  }
+  decks.loop = frame.m_loop;
+  return decks;
+}
+
+MySoundSource* ApplyPick(MyFrame& frame, const NextPick& pick) {
+  if (pick.side == 0) return nullptr;
+  MySoundSource* track = frame.Playlist(pick.side)->GetSource(pick.row);
+  if (pick.makesCurrent) frame.m_current[pick.side - 1] = track;
+  return track;
+}
+
+}  // namespace
+
+bool MyFrame::PlayOnDeck(MySoundSource* track, int deck) {
+  deck = DeckOfCode(deck);
+  if (!track) return false;
+  const DeckIds& id = Ids(deck);
+  MySoundSource*& current = m_current[deck - 1];
+  if (current && current->IsPlaying()) StopDeck(deck);
+
+  current = track;
+  track->Stop();
+  if (!m_deckTimer[deck - 1]) {
+    m_deckTimer[deck - 1] = new wxTimer(this, id.timer);
+    m_deckTimer[deck - 1]->Start(100);
+  }
+  ResetTimeDisplay(track, id.list);
+  // A failed start leaves the timer running: its next tick stops the deck and moves on.
+  if (track->Play(0) != 0) return false;
+  ApplyDeckVolume(deck);
+  SetPlayImage(id.play, 2);
+  MarkRow(id.list, track->listIndex, true);
+  return true;
+}
+
+void MyFrame::StopDeck(int deck) {
+  deck = DeckOfCode(deck);
+  MySoundSource* current = m_current[deck - 1];
+  if (!current) return;
+  const DeckIds& id = Ids(deck);
+  current->Stop();
+  SetPlayImage(id.play, 0);
+  MarkRow(id.list, current->listIndex, false);
+
+  wxTimer*& timer = m_deckTimer[deck - 1];
+  if (timer) {
+    RetireTimer(timer);
+    ResetTimeDisplay(nullptr, id.list);
+  }
+}
+
+void MyFrame::ResetTimeDisplay(MySoundSource* track, int listId) {
+  const DeckIds& id = Ids(listId == ids::LeftList ? kLeft : kRight);
+  auto* slider = static_cast<wxSlider*>(Control(id.position));
+  const long seconds = track ? track->GetLength() / 1000 : 0;
+  const wxString length = ClockText(seconds);
+  // The toolkit keeps no empty range: a track shorter than a second (or of unknown
+  // length) gets 0..1 with the slider disabled, so that it cannot seek.
+  const bool range = !track || seconds > 0;
+  slider->SetRange(0, range && track ? static_cast<int>(seconds) : 1);
+  slider->SetValue(0);
+  slider->Enable(range);
+  Control(id.elapsed)->SetLabel(ClockText(0));
+  Control(id.length)->SetLabel(length);
+  Control(id.remaining)->SetLabel(length);
+}
+
+void MyFrame::SetPlayImage(int buttonId, int index) {
+  auto* button = static_cast<wxBitmapButton*>(Control(buttonId));
+  const wxBitmap picture = TransportPicture(index);
+  button->SetBitmapLabel(picture);
+  button->SetBitmapPressed(picture);
+  button->Refresh();
+}
+
+MySoundSource* MyFrame::NextOnDeck(int deck) {
+  return ApplyPick(*this, PickNextOnDeck(DescribeDecks(*this), DeckOfCode(deck)));
+}
+
+MySoundSource* MyFrame::NextAfterEnd(MySoundSource* ended, int* side) {
+  const int endedSide = ended && ended == m_current[0] ? kLeft : kRight;
+  const NextPick pick = PickNextAfterEnd(DescribeDecks(*this), endedSide);
+  *side = pick.side;
+  return ApplyPick(*this, pick);
+}
+
 int MyFrame::CountSelected(wxListCtrl* list) { return list ? list->GetSelectedItemCount() : 0; }
-void MyFrame::SyncLoopMode() {}
-void MyFrame::OnPlay(wxCommandEvent&) {}
-void MyFrame::OnStop(wxCommandEvent&) {}
-void MyFrame::OnShortcutCommand(wxCommandEvent&) {}
-void MyFrame::OnDeckTimer(wxTimerEvent&) {}
-void MyFrame::OnSeek(wxCommandEvent&) {}
-void MyFrame::OnLoopMenu(wxCommandEvent&) {}
-void MyFrame::OnLoopTool(wxCommandEvent&) {}
+
+void MyFrame::SyncLoopMode() {
+  SetToggle(ids::PlayLoop, ids::ToolLoop, m_loop,
+            m_loop ? "Switch off loop mode" : "Switch on loop mode");
+}
+
+void MyFrame::OnPlay(wxCommandEvent& event) {
+  const int deck = DeckOfCode(event.GetId());
+  wxListCtrl* list = ListView(deck);
+  MyPlayList* playlist = Playlist(deck);
+  if (list->GetItemCount() == 0 || playlist->Count() == 0) return;
+  int row = FirstSelectedRow(list);
+  if (row < 0 || row >= playlist->Count()) row = 0;
+  list->SetItemState(row, 0, wxLIST_STATE_SELECTED);
+  PlayOnDeck(playlist->GetSource(row), deck);
+}
+
+void MyFrame::OnStop(wxCommandEvent& event) { StopDeck(event.GetId()); }
+
+void MyFrame::OnShortcutCommand(wxCommandEvent& event) {
+  switch (event.GetId()) {
+    case ids::LeftPlay:
+    case ids::RightPlay:
+      OnPlay(event);
+      break;
+    case ids::LeftStop:
+    case ids::RightStop:
+      OnStop(event);
+      break;
+    case ids::LeftAdd:
+    case ids::RightAdd:
+      OnAddFiles(event);
+      break;
+    default:
+      break;
+  }
+}
+
+void MyFrame::OnDeckTimer(wxTimerEvent& event) {
+  const int deck = DeckOfTimer(event.GetId());
+  if (!m_deckTimer[deck - 1]) return;  // a late tick of a deck that has stopped
+  const DeckIds& id = Ids(deck);
+  MySoundSource* track = m_current[deck - 1];
+
+  if (!track) {
+    // The ended track's row was removed before this tick, and it was the last row.
+    RetireTimer(m_deckTimer[deck - 1]);
+    SetPlayImage(id.play, 0);
+    ResetTimeDisplay(nullptr, id.list);
+    return;
+  }
+
+  if (!track->IsPlaying()) {
+    StopDeck(deck);
+    const bool autoCrossfade = IsChecked(ids::AutoCrossfade);
+    if (!autoCrossfade && (deck == kRight || IsChecked(ids::ShowMixer))) return;
+    MySoundSource* other = m_current[deck == kLeft ? 1 : 0];
+    if (other && other->IsPlaying()) return;
+    int side = 0;
+    if (MySoundSource* next = NextAfterEnd(track, &side)) PlayOnDeck(next, side);
+    return;
+  }
+
+  const long t = track->GetTime();
+  const TickReadout readout = ReadoutAt(t, track->GetLength());
+  if (track->stream && IsChecked(ids::AutoCrossfade)) {
+    FadeStep(deck, track, t, readout.remainingMs);
+    EarlyStartStep(deck, readout.remainingMs);
+  }
+  Control(id.elapsed)->SetLabel(readout.elapsed);
+  Control(id.remaining)->SetLabel(readout.remaining);
+  static_cast<wxSlider*>(Control(id.position))->SetValue(readout.slider);
+  RefillEmptyFadeFields(deck);
+}
+
+void MyFrame::OnSeek(wxCommandEvent& event) {
+  const int deck = event.GetId() == ids::LeftPosition ? kLeft : kRight;
+  const DeckIds& id = Ids(deck);
+  auto* slider = static_cast<wxSlider*>(Control(id.position));
+  ApplyDeckVolume(deck);
+  MyPlayList* playlist = Playlist(deck);
+  if (playlist->Count() == 0) {
+    slider->SetValue(0);
+    return;
+  }
+  MySoundSource* track = m_current[deck - 1];
+  if (!track) {
+    wxListCtrl* list = ListView(deck);
+    const int row = FirstSelectedRow(list);
+    if (CountSelected(list) != 1 || row < 0 || row >= playlist->Count()) {
+      slider->SetValue(0);
+      return;
+    }
+    track = playlist->GetSource(row);
+  }
+  if (!track->stream) return;  // only streams can be positioned
+
+  const SeekPoint point = SeekPointOf(slider->GetValue(), slider->GetMax(), track->GetLength());
+  Control(id.elapsed)->SetLabel(ClockText(point.elapsedSeconds));
+  Control(id.remaining)->SetLabel(ClockText(point.remainingSeconds));
+  FSOUND_Stream_SetTime(track->stream, static_cast<int>(point.elapsedSeconds * 1000));
+}
+
+void MyFrame::OnLoopMenu(wxCommandEvent&) {
+  m_loop = IsChecked(ids::PlayLoop);
+  SyncLoopMode();
+}
+
+void MyFrame::OnLoopTool(wxCommandEvent&) {
+  m_loop = GetToolBar()->GetToolState(ids::ToolLoop);
+  SyncLoopMode();
+}

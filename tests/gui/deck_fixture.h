@@ -1,0 +1,87 @@
+// A main window with decks to drive: commands as the event table receives them, the
+// read-outs, and test files made on the spot.
+#pragma once
+#include <gtest/gtest.h>
+#include <wx/bmpbuttn.h>
+#include <wx/listctrl.h>
+#include <wx/slider.h>
+#include <wx/toolbar.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/frame.h"
+#include "audio/sound_source.h"
+#include "playlist/playlist.h"
+#include "support/gui_harness.h"
+#include "support/test_media.h"
+#include "ui/ids.h"
+#include "ui/pictures.h"
+
+class DeckFixture : public testsupport::GuiTest {
+ protected:
+  // Sends a command to the frame as a click, a menu item or a tool would.
+  void Send(int id, wxEventType type = wxEVT_MENU) {
+    wxCommandEvent event(type, id);
+    event.SetEventObject(frame_);
+    frame_->GetEventHandler()->ProcessEvent(event);
+  }
+  void Click(int id) { Send(id, wxEVT_BUTTON); }
+  // A check item changes its mark before its command, as a click on it does.
+  void ToggleMenu(int id, bool on) {
+    frame_->GetMenuBar()->Check(id, on);
+    Send(id);
+  }
+  void ToggleTool(int id, bool on) {
+    frame_->GetToolBar()->ToggleTool(id, on);
+    Send(id, wxEVT_TOOL);
+  }
+  void Tick(int deck) {
+    wxTimer stand_in(frame_, deck == kLeft ? ids::LeftTimer : ids::RightTimer);
+    wxTimerEvent event(stand_in);
+    frame_->GetEventHandler()->ProcessEvent(event);
+  }
+
+  std::string Label(int id) { return frame_->Control(id)->GetLabel().utf8_string(); }
+  wxSlider* Slider(int id) { return static_cast<wxSlider*>(frame_->Control(id)); }
+  wxListCtrl* List(int deck) { return frame_->ListView(deck); }
+  MySoundSource* Row(int deck, int row) { return frame_->Playlist(deck)->GetSource(row); }
+  int CurrentRow(int deck) {
+    MySoundSource* track = frame_->m_current[deck - 1];
+    return track ? track->listIndex : -1;
+  }
+  bool HasTimer(int deck) { return frame_->m_deckTimer[deck - 1] != nullptr; }
+  void Select(int deck, std::initializer_list<int> rows) {
+    for (int row : rows) List(deck)->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+  }
+  bool Selected(int deck, int row) {
+    return List(deck)->GetItemState(row, wxLIST_STATE_SELECTED) != 0;
+  }
+  bool PlayShows(int deck, int picture) {
+    auto* button = static_cast<wxBitmapButton*>(
+        frame_->Control(deck == kLeft ? ids::LeftPlay : ids::RightPlay));
+    const wxImage a = button->GetBitmapLabel().ConvertToImage();
+    const wxImage b = TransportPicture(picture).ConvertToImage();
+    return a.IsOk() && b.IsOk() && a.GetSize() == b.GetSize() &&
+           std::equal(a.GetData(), a.GetData() + a.GetWidth() * a.GetHeight() * 3, b.GetData());
+  }
+
+  // A file that no decoder takes.
+  std::string Broken(const std::string& name) {
+    const std::string path = dir_.File(name);
+    std::ofstream(path) << "this is not audio\n";
+    return path;
+  }
+  // A short sine tone; the test fails when ffmpeg cannot make it.
+  std::string Tone(const std::string& name, double seconds, double frequency = 440) {
+    const std::string path = dir_.File(name);
+    testsupport::ToneSpec spec;
+    spec.seconds = seconds;
+    spec.frequency = frequency;
+    EXPECT_TRUE(testsupport::MakeTone(path, spec)) << path;
+    return path;
+  }
+
+  testsupport::TempDir dir_;
+};

@@ -1,0 +1,272 @@
+// The decks: Play and Stop, the deck timers and their read-outs, the next track after a
+// track ends or fails, seeking, and loop mode.
+#include "deck_fixture.h"
+
+#include <functional>
+#include <utility>
+
+using testsupport::RunEventLoopFor;
+using testsupport::RunUntil;
+
+namespace {
+
+class Transport : public DeckFixture {};
+
+TEST_F(Transport, PlayOnAnEmptyDeckDoesNothing) {
+  StartFrame();
+  for (int id : {ids::LeftPlay, ids::RightPlay}) Click(id);
+  EXPECT_FALSE(HasTimer(kLeft));
+  EXPECT_FALSE(HasTimer(kRight));
+  EXPECT_EQ(frame_->m_current[0], nullptr);
+  EXPECT_EQ(frame_->m_current[1], nullptr);
+}
+
+TEST_F(Transport, PlayTakesTheFirstSelectedRowAndDeselectsOnlyIt) {
+  StartFrame();
+  for (const char* name : {"a.mp3", "b.mp3", "c.mp3", "d.mp3"}) {
+    frame_->Playlist(kRight)->AddFile(Broken(name));
+  }
+  Click(ids::RightPlay);  // nothing selected: row 0
+  EXPECT_EQ(CurrentRow(kRight), 0);
+  EXPECT_TRUE(HasTimer(kRight));
+
+  Select(kRight, {1, 3});
+  Send(ids::RightPlay);  // the shortcut P with Shift
+  EXPECT_EQ(CurrentRow(kRight), 1);
+  EXPECT_FALSE(Selected(kRight, 1));
+  EXPECT_TRUE(Selected(kRight, 3));
+  EXPECT_EQ(CurrentRow(kLeft), -1);
+}
+
+// A track that does not open leaves its deck with a running timer; the next tick stops
+// the deck and the end-of-track rules choose what comes next.
+TEST_F(Transport, TracksThatDoNotOpenAreSkippedTickByTick) {
+  const struct {
+    bool mixer, autoCrossfade;
+    int lastLeftRow;  // the row the left deck rests on
+    int rightRow;     // the row the right deck took, -1 for none
+  } cases[] = {
+      {true, false, 0, -1},  // mixer mode without automatic crossfade: the left deck stops
+      {false, false, 2, -1}, // player mode walks the playlist whatever automatic crossfade is
+      {true, true, 2, 1},    // the decks take turns: L0 R0 L1 R1 L2, then nothing is left
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mixer " << c.mixer << " auto " << c.autoCrossfade);
+    StartFrame();
+    ToggleMenu(ids::AutoCrossfade, c.autoCrossfade);
+    ToggleMenu(ids::ShowMixer, c.mixer);
+    for (const char* name : {"l0.mp3", "l1.mp3", "l2.mp3"}) frame_->Playlist(kLeft)->AddFile(Broken(name));
+    if (c.mixer) {
+      for (const char* name : {"r0.wav", "r1.wav"}) frame_->Playlist(kRight)->AddFile(Broken(name));
+    }
+    EXPECT_FALSE(frame_->PlayOnDeck(Row(kLeft, 0), kLeft));
+    EXPECT_TRUE(HasTimer(kLeft));
+    EXPECT_TRUE(RunUntil([&] { return !HasTimer(kLeft) && !HasTimer(kRight); }, 3000));
+    EXPECT_EQ(CurrentRow(kLeft), c.lastLeftRow);
+    EXPECT_EQ(CurrentRow(kRight), c.rightRow);
+    EXPECT_TRUE(PlayShows(kLeft, 0));
+    EXPECT_EQ(Label(ids::LeftElapsed), "00:00");
+    CloseFrame();
+  }
+}
+
+TEST_F(Transport, TickOfADeckWhoseEndedTrackWasRemovedOnlyStopsIt) {
+  StartFrame();
+  frame_->Playlist(kLeft)->AddFile(Broken("only.mp3"));
+  frame_->PlayOnDeck(Row(kLeft, 0), kLeft);
+  ASSERT_TRUE(HasTimer(kLeft));  // the start failed; the first tick has not come yet
+  Select(kLeft, {0});
+  frame_->RemoveSelected(ids::LeftRemove);
+  ASSERT_EQ(frame_->m_current[0], nullptr);
+  ASSERT_TRUE(HasTimer(kLeft));
+
+  Tick(kLeft);
+  EXPECT_FALSE(HasTimer(kLeft));
+  EXPECT_EQ(Slider(ids::LeftPosition)->GetMax(), 1);
+  for (int id : {ids::LeftElapsed, ids::LeftLength, ids::LeftRemaining}) EXPECT_EQ(Label(id), "00:00");
+
+  Tick(kLeft);  // a late tick of the stopped deck
+  EXPECT_FALSE(HasTimer(kLeft));
+  RunEventLoopFor(250);
+  EXPECT_FALSE(HasTimer(kLeft));
+}
+
+TEST_F(Transport, StopWithoutACurrentTrackDoesNothing) {
+  StartFrame();
+  Slider(ids::LeftPosition)->SetValue(1);
+  Click(ids::LeftStop);
+  Send(ids::RightStop);
+  EXPECT_EQ(Slider(ids::LeftPosition)->GetValue(), 1);
+}
+
+TEST_F(Transport, UnknownLengthGivesNoSliderRangeAndNoRemainingTime) {
+  StartFrame();
+  frame_->Playlist(kLeft)->AddFile(Broken("song.mid"));  // length 0: the source cannot tell
+  frame_->ResetTimeDisplay(Row(kLeft, 0), ids::LeftList);
+  // The toolkit keeps no empty range: the slider rests at 0 and cannot be moved.
+  EXPECT_EQ(Slider(ids::LeftPosition)->GetValue(), 0);
+  EXPECT_FALSE(Slider(ids::LeftPosition)->IsEnabled());
+  EXPECT_EQ(Label(ids::LeftLength), "00:00");
+  EXPECT_EQ(Label(ids::LeftRemaining), "00:00");
+}
+
+TEST_F(Transport, SeekWithoutCurrentTrackNeedsExactlyOneSelectedRow) {
+  StartFrame();
+  for (const char* name : {"a.mp3", "b.mp3"}) frame_->Playlist(kLeft)->AddFile(Broken(name));
+  Select(kLeft, {0, 1});
+  Slider(ids::LeftPosition)->SetValue(1);
+  Send(ids::LeftPosition, wxEVT_SLIDER);
+  EXPECT_EQ(Slider(ids::LeftPosition)->GetValue(), 0);
+  EXPECT_FALSE(HasTimer(kLeft));
+  EXPECT_EQ(frame_->m_current[0], nullptr);
+}
+
+TEST_F(Transport, LoopModeFollowsTheMenuAndTheTool) {
+  StartFrame();
+  wxToolBar* tools = frame_->GetToolBar();
+  ToggleMenu(ids::PlayLoop, true);
+  EXPECT_TRUE(frame_->m_loop);
+  EXPECT_TRUE(tools->GetToolState(ids::ToolLoop));
+  EXPECT_EQ(tools->GetToolShortHelp(ids::ToolLoop), "Switch off loop mode");
+
+  ToggleTool(ids::ToolLoop, false);
+  EXPECT_FALSE(frame_->m_loop);
+  EXPECT_FALSE(frame_->IsChecked(ids::PlayLoop));
+  EXPECT_EQ(tools->GetToolShortHelp(ids::ToolLoop), "Switch on loop mode");
+}
+
+// Tracks that really play, on the audio layer with SDL's dummy driver.
+class TransportPlaying : public Transport {
+ protected:
+  // The rows a deck plays, in the order they start, until `done` or the time runs out.
+  std::vector<std::pair<int, int>> Follow(const std::function<bool()>& done, int timeoutMs) {
+    std::vector<std::pair<int, int>> started;
+    MySoundSource* seen[2] = {nullptr, nullptr};
+    RunUntil([&] {
+      for (int deck : {kLeft, kRight}) {
+        MySoundSource* track = frame_->m_current[deck - 1];
+        if (track && track != seen[deck - 1] && track->IsPlaying()) {
+          started.emplace_back(deck, track->listIndex);
+          seen[deck - 1] = track;
+        } else if (track && !track->IsPlaying() && seen[deck - 1] == track) {
+          seen[deck - 1] = nullptr;  // the same row may start again (loop mode)
+        }
+      }
+      return done();
+    }, timeoutMs);
+    return started;
+  }
+  bool Idle() { return !HasTimer(kLeft) && !HasTimer(kRight); }
+};
+
+using Started = std::vector<std::pair<int, int>>;
+
+// Off until the audio layer plays: the sound source is still a stand-in that never starts.
+using DISABLED_TransportPlaying = TransportPlaying;
+
+TEST_F(DISABLED_TransportPlaying, PlayingDeckShowsTheRedPictureAndCountsItsReadOuts) {
+  StartFrame({Tone("three.wav", 3.0)});  // the first argument starts at once
+  ASSERT_TRUE(Row(kLeft, 0)->IsPlaying());
+  EXPECT_TRUE(PlayShows(kLeft, 2));
+  EXPECT_EQ(Label(ids::LeftLength), "00:03");
+  EXPECT_EQ(Slider(ids::LeftPosition)->GetMax(), 3);
+  ASSERT_TRUE(RunUntil([&] { return Label(ids::LeftElapsed) == "00:01"; }, 2500));
+  EXPECT_EQ(Label(ids::LeftRemaining), "00:01");  // 3000 - t for t in 1000..1999
+  EXPECT_EQ(Slider(ids::LeftPosition)->GetValue(), 1);
+
+  Click(ids::LeftStop);
+  EXPECT_FALSE(Row(kLeft, 0)->IsPlaying());
+  EXPECT_TRUE(PlayShows(kLeft, 0));
+  EXPECT_FALSE(HasTimer(kLeft));
+  EXPECT_EQ(Label(ids::LeftElapsed), "00:00");
+  EXPECT_EQ(Label(ids::LeftLength), "00:00");
+}
+
+TEST_F(DISABLED_TransportPlaying, PlayerModeWalksTheLeftPlaylistAndWrapsInLoopMode) {
+  for (bool loop : {false, true}) {
+    SCOPED_TRACE(loop ? "loop" : "no loop");
+    StartFrame();
+    ToggleMenu(ids::ShowMixer, false);
+    ToggleMenu(ids::PlayLoop, loop);
+    for (int i = 0; i < 3; ++i) {
+      frame_->Playlist(kLeft)->AddFile(Tone("t" + std::to_string(i) + ".wav", 0.6, 300 + 100 * i));
+    }
+    ASSERT_TRUE(frame_->PlayOnDeck(Row(kLeft, 0), kLeft));
+    if (loop) {
+      const Started started = Follow([&] { return false; }, 3500);
+      ASSERT_GE(started.size(), 4u);
+      EXPECT_EQ(Started(started.begin(), started.begin() + 4),
+                (Started{{kLeft, 0}, {kLeft, 1}, {kLeft, 2}, {kLeft, 0}}));
+    } else {
+      EXPECT_EQ(Follow([&] { return Idle(); }, 4000),
+                (Started{{kLeft, 0}, {kLeft, 1}, {kLeft, 2}}));
+      EXPECT_TRUE(Idle());
+      EXPECT_EQ(CurrentRow(kLeft), 2);
+    }
+    CloseFrame();
+  }
+}
+
+TEST_F(DISABLED_TransportPlaying, EndingTrackHandsOverToTheOtherDeckWithAutomaticCrossfade) {
+  StartFrame();
+  ToggleMenu(ids::AutoCrossfade, true);
+  for (int i = 0; i < 2; ++i) {
+    frame_->Playlist(kLeft)->AddFile(Tone("l" + std::to_string(i) + ".wav", 0.6));
+    frame_->Playlist(kRight)->AddFile(Tone("r" + std::to_string(i) + ".wav", 0.6, 660));
+  }
+  frame_->Playlist(kRight)->AddFile(Broken("r2.mp3"));  // skipped at its tick
+  ASSERT_TRUE(frame_->PlayOnDeck(Row(kLeft, 0), kLeft));
+  EXPECT_EQ(Follow([&] { return Idle(); }, 6000),
+            (Started{{kLeft, 0}, {kRight, 0}, {kLeft, 1}, {kRight, 1}}));
+  EXPECT_EQ(CurrentRow(kRight), 2);
+}
+
+TEST_F(DISABLED_TransportPlaying, EndingTrackStopsTheDeckInMixerModeWithoutAutomaticCrossfade) {
+  StartFrame();
+  ToggleMenu(ids::AutoCrossfade, false);
+  frame_->Playlist(kLeft)->AddFile(Tone("l0.wav", 0.5));
+  frame_->Playlist(kLeft)->AddFile(Tone("l1.wav", 0.5));
+  frame_->Playlist(kRight)->AddFile(Tone("r0.wav", 0.5));
+  ASSERT_TRUE(frame_->PlayOnDeck(Row(kLeft, 0), kLeft));
+  EXPECT_EQ(Follow([&] { return Idle(); }, 3000), (Started{{kLeft, 0}}));
+  EXPECT_EQ(CurrentRow(kRight), -1);
+}
+
+TEST_F(DISABLED_TransportPlaying, PlayOnAPlayingDeckRestartsWithANewTimer) {
+  StartFrame();
+  frame_->Playlist(kLeft)->AddFile(Tone("a.wav", 4.0));
+  frame_->Playlist(kLeft)->AddFile(Tone("b.wav", 4.0, 880));
+  Click(ids::LeftPlay);
+  ASSERT_TRUE(RunUntil([&] { return Label(ids::LeftElapsed) == "00:01"; }, 2500));
+  wxTimer* first = frame_->m_deckTimer[0];
+
+  Select(kLeft, {1});
+  Click(ids::LeftPlay);
+  EXPECT_FALSE(Row(kLeft, 0)->IsPlaying());
+  EXPECT_TRUE(Row(kLeft, 1)->IsPlaying());
+  EXPECT_EQ(CurrentRow(kLeft), 1);
+  ASSERT_TRUE(HasTimer(kLeft));
+  EXPECT_NE(frame_->m_deckTimer[0], first);
+  EXPECT_EQ(Label(ids::LeftElapsed), "00:00");
+  EXPECT_TRUE(PlayShows(kLeft, 2));
+  // Row 0 lost its mark: no longer bold.
+  EXPECT_NE(List(kLeft)->GetItemFont(0).GetWeight(), wxFONTWEIGHT_BOLD);
+  EXPECT_EQ(List(kLeft)->GetItemFont(1).GetWeight(), wxFONTWEIGHT_BOLD);
+}
+
+TEST_F(DISABLED_TransportPlaying, SeekLandsOnWholeSeconds) {
+  StartFrame({Tone("five.wav", 5.0)});
+  ASSERT_TRUE(Row(kLeft, 0)->IsPlaying());
+  ASSERT_EQ(Slider(ids::LeftPosition)->GetMax(), 5);
+  Slider(ids::LeftPosition)->SetValue(2);
+  Send(ids::LeftPosition, wxEVT_SLIDER);
+  EXPECT_EQ(Label(ids::LeftElapsed), "00:02");
+  EXPECT_EQ(Label(ids::LeftRemaining), "00:03");
+  EXPECT_EQ(Label(ids::LeftLength), "00:05");
+  RunEventLoopFor(150);
+  const int t = Row(kLeft, 0)->GetTime();
+  EXPECT_GE(t, 2000);
+  EXPECT_LT(t, 2400);
+}
+
+}  // namespace
