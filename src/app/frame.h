@@ -121,6 +121,8 @@ class MyFrame : public wxFrame {
 
   // ---- playlist/adding.cpp: file dialog (drops are MyPlayList::OnDropFiles) ----
   void AddFilesDialog(int id);
+  // What the dialog does with the files chosen in it, in the order it returns them.
+  void AddChosenFiles(int deck, const std::vector<std::string>& paths);
   void OnAddFiles(wxCommandEvent& event);
 
   // ---- playlist/playlist_commands.cpp: M3U files, load/save, recent playlists ----

@@ -14,13 +14,19 @@ void MyFrame::AddFilesDialog(int id) {
                       filters, wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE,
                       wxDefaultPosition, wxDefaultSize, "filedlg");
   if (dialog.ShowModal() != wxID_OK) return;
-  wxArrayString paths;
-  dialog.GetPaths(paths);
-  MyPlayList* list = Playlist(left ? kLeft : kRight);
+  wxArrayString chosen;
+  dialog.GetPaths(chosen);
+  std::vector<std::string> paths;
+  for (const wxString& path : chosen) paths.push_back(PathFromWx(path));
+  AddChosenFiles(left ? kLeft : kRight, paths);
+}
+
+void MyFrame::AddChosenFiles(int deck, const std::vector<std::string>& paths) {
+  MyPlayList* list = Playlist(deck);
   {
     LongWork work(this, paths.size());
-    for (const wxString& path : paths) {
-      list->InsertFileAfterSelection(PathFromWx(path));
+    for (const std::string& path : paths) {
+      list->InsertFileAfterSelection(path);
       work.Step();
     }
   }

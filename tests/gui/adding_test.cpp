@@ -1,0 +1,207 @@
+// Adding tracks by the file dialog and by dropping files onto a playlist view, and
+// taking them out again: where rows land, the modified mark, and that row i always
+// shows entry i.
+#include <gtest/gtest.h>
+#include <wx/listctrl.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/frame.h"
+#include "audio/sound_source.h"
+#include "playlist/path_text.h"
+#include "playlist/playlist.h"
+#include "support/gui_harness.h"
+#include "support/test_media.h"
+#include "ui/ids.h"
+
+using testsupport::AnswerMessageBox;
+using testsupport::ExpectDialog;
+using testsupport::GuiTest;
+
+namespace {
+
+class Adding : public GuiTest {
+ protected:
+  // Empty files are enough: an entry stays even when its file does not open.
+  std::string Touch(const std::string& name) {
+    const std::string path = dir_.File(name);
+    std::ofstream(path).put('\0');
+    return path;
+  }
+  std::vector<std::string> Rows(int deck) {
+    std::vector<std::string> rows;
+    wxListCtrl* view = frame_->ListView(deck);
+    for (int i = 0; i < view->GetItemCount(); ++i)
+      rows.push_back(view->GetItemText(i).utf8_string());
+    return rows;
+  }
+  // The model and the view agree, and every entry knows its position.
+  void ExpectInStep(int deck) {
+    MyPlayList* list = frame_->Playlist(deck);
+    ASSERT_EQ(list->Count(), frame_->ListView(deck)->GetItemCount());
+    for (int i = 0; i < list->Count(); ++i) {
+      EXPECT_EQ(list->GetSource(i)->listIndex, i);
+      EXPECT_EQ(frame_->ListView(deck)->GetItemText(i),
+                frame_->RowText(list->GetSource(i)));
+    }
+  }
+  // Selects only this row.
+  void Select(int deck, int row) {
+    wxListCtrl* view = frame_->ListView(deck);
+    for (int i = 0; i < view->GetItemCount(); ++i) view->SetItemState(i, 0, wxLIST_STATE_SELECTED);
+    view->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+  }
+  void AlsoSelect(int deck, int row) {
+    frame_->ListView(deck)->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+  }
+  // The toolkit's dialog cannot be answered with several files without showing it;
+  // this is what it does with the files chosen in it.
+  void AddByDialog(int deck, const std::vector<std::string>& names) {
+    std::vector<std::string> paths;
+    for (const std::string& name : names) paths.push_back(Touch(name));
+    frame_->AddChosenFiles(deck, paths);
+  }
+  // Drops the files at height y of the view, in the view's client coordinates.
+  void Drop(int deck, int y, const std::vector<std::string>& names) {
+    wxArrayString files;
+    for (const std::string& name : names) files.Add(PathToWx(Touch(name)));
+    EXPECT_TRUE(frame_->Playlist(deck)->OnDropFiles(3, y, files));
+  }
+  wxRect RowRect(int deck, int row) {
+    wxRect rect;
+    frame_->ListView(deck)->GetItemRect(row, rect);
+    return rect;
+  }
+
+  testsupport::TempDir dir_;
+};
+
+TEST_F(Adding, DialogPutsFilesAfterTheSelectedRow) {
+  StartFrame();
+  // No selection: appended in the dialog's order.
+  AddByDialog(kLeft, {"p.mp3", "s.mp3", "q.mp3"});
+  EXPECT_EQ(Rows(kLeft), (std::vector<std::string>{"p.mp3", "s.mp3", "q.mp3"}));
+  EXPECT_TRUE(frame_->m_modified);
+
+  // A middle row selected: each file goes directly after it.
+  Select(kLeft, 1);
+  AddByDialog(kLeft, {"A.mp3", "B.mp3", "C.mp3"});
+  EXPECT_EQ(Rows(kLeft), (std::vector<std::string>{"p.mp3", "s.mp3", "C.mp3", "B.mp3", "A.mp3",
+                                                   "q.mp3"}));
+  ExpectInStep(kLeft);
+
+  // The last row selected: the first file is appended; the selected row is then no
+  // longer the last, so the next files go directly after it, as after a middle row.
+  Select(kLeft, 5);
+  AddByDialog(kLeft, {"x.mp3", "y.mp3"});
+  EXPECT_EQ(Rows(kLeft), (std::vector<std::string>{"p.mp3", "s.mp3", "C.mp3", "B.mp3", "A.mp3",
+                                                   "q.mp3", "y.mp3", "x.mp3"}));
+  ExpectInStep(kLeft);
+
+  // The right deck's button fills the right playlist only.
+  AddByDialog(kRight, {"r.mp3"});
+  EXPECT_EQ(Rows(kRight), std::vector<std::string>{"r.mp3"});
+  EXPECT_EQ(frame_->Playlist(kLeft)->Count(), 8);
+}
+
+TEST_F(Adding, CancelledDialogChangesNothing) {
+  StartFrame();
+  ExpectDialog([](wxDialog*) { return wxID_CANCEL; });
+  frame_->AddFilesDialog(ids::LeftAdd);
+  EXPECT_FALSE(frame_->m_modified);
+  EXPECT_EQ(frame_->Playlist(kLeft)->Count(), 0);
+  EXPECT_EQ(frame_->GetTitle(), "Zarbel - Zarbel");
+}
+
+TEST_F(Adding, DialogFiltersOfferCdTracksOnlyWhenAllowed) {
+  StartFrame();
+  for (bool cd : {false, true}) {
+    frame_->m_allowCd = cd;
+    wxString wildcard, caption;
+    ExpectDialog([&](wxDialog* dialog) {
+      auto* files = static_cast<wxFileDialog*>(dialog);
+      wildcard = files->GetWildcard();
+      caption = files->GetMessage();
+      return wxID_CANCEL;
+    });
+    frame_->AddFilesDialog(ids::RightAdd);
+    EXPECT_EQ(caption, "Add to playlist (right)");
+    EXPECT_EQ(wildcard.StartsWith("CD audio files (*.cda)|*.cda|"), cd);
+    EXPECT_TRUE(wildcard.EndsWith("WMA files (*.wma)|*.wma|All files|*.*"));
+  }
+}
+
+TEST_F(Adding, DropsLandByTheRowMiddles) {
+  StartFrame();
+  // Onto an empty view: in the delivered order.
+  Drop(kRight, 5, {"a.mp3", "b.mp3", "c.mp3"});
+  EXPECT_EQ(Rows(kRight), (std::vector<std::string>{"a.mp3", "b.mp3", "c.mp3"}));
+  EXPECT_TRUE(frame_->m_modified);
+
+  // Onto the lower half of row 0: before row 1, several files in reverse order.
+  const wxRect row0 = RowRect(kRight, 0);
+  Drop(kRight, row0.y + row0.height * 3 / 4, {"x.mp3", "y.mp3"});
+  EXPECT_EQ(Rows(kRight),
+            (std::vector<std::string>{"a.mp3", "y.mp3", "x.mp3", "b.mp3", "c.mp3"}));
+
+  // Onto the upper half of row 0: before it.
+  Drop(kRight, row0.y + 1, {"top.mp3"});
+  EXPECT_EQ(Rows(kRight).front(), "top.mp3");
+
+  // Below the last row's middle: appended.
+  const wxRect last = RowRect(kRight, 5);
+  Drop(kRight, last.y + last.height - 1, {"end.mp3"});
+  EXPECT_EQ(Rows(kRight).back(), "end.mp3");
+  ExpectInStep(kRight);
+}
+
+TEST_F(Adding, AnyNameBecomesAnEntryWithItsBytesKept) {
+  StartFrame();
+  const std::string latin1 = "caf\xe9 ol\xe9.mp3";  // not valid UTF-8
+  Drop(kLeft, 0, {"notes.txt", latin1, "Track03.cda"});
+  ASSERT_EQ(frame_->Playlist(kLeft)->Count(), 3);
+  EXPECT_EQ(frame_->Playlist(kLeft)->GetSource(1)->GetPath(), dir_.File(latin1));
+  const wxString shown = frame_->ListView(kLeft)->GetItemText(1);
+  EXPECT_TRUE(shown.StartsWith("caf"));
+  EXPECT_NE(shown.Find(wxUniChar(0xFFFD)), wxNOT_FOUND);  // shown with a replacement mark
+  ExpectInStep(kLeft);
+}
+
+TEST_F(Adding, RemovingSelectedRowsKeepsModelAndViewInStep) {
+  StartFrame();
+  Drop(kLeft, 0, {"0.mp3", "1.mp3", "2.mp3", "3.mp3", "4.mp3"});
+  frame_->m_modified = false;
+
+  // Nothing selected: nothing changes, not even the modified mark.
+  frame_->RemoveSelected(ids::LeftRemove);
+  EXPECT_FALSE(frame_->m_modified);
+  EXPECT_EQ(frame_->Playlist(kLeft)->Count(), 5);
+
+  Select(kLeft, 1);
+  AlsoSelect(kLeft, 3);
+  frame_->RemoveSelected(ids::LeftRemove);
+  EXPECT_TRUE(frame_->m_modified);
+  EXPECT_EQ(Rows(kLeft), (std::vector<std::string>{"0.mp3", "2.mp3", "4.mp3"}));
+  ExpectInStep(kLeft);
+}
+
+TEST_F(Adding, RemovingTheCurrentTrackMovesItToTheNextRow) {
+  StartFrame();
+  Drop(kLeft, 0, {"0.mp3", "1.mp3", "2.mp3"});
+  MyPlayList* list = frame_->Playlist(kLeft);
+  frame_->m_current[0] = list->GetSource(1);
+  Select(kLeft, 1);
+  frame_->RemoveSelected(ids::LeftList);
+  EXPECT_EQ(frame_->m_current[0], list->GetSource(1));
+  EXPECT_EQ(frame_->m_current[0]->GetPath(), dir_.File("2.mp3"));
+
+  // The last row: no current track any more.
+  Select(kLeft, 1);
+  frame_->RemoveSelected(ids::LeftList);
+  EXPECT_EQ(frame_->m_current[0], nullptr);
+  ExpectInStep(kLeft);
+}
+
+}  // namespace
