@@ -74,6 +74,8 @@ class MyFrame : public wxFrame {
   // ---- mixer/fades.cpp: fade step, pictures and length fields ----
   void BuildFadeCurves();
   double CurveValue(const FadeTable& table, int type, long elapsed, long length) const;
+  // One tick's fade-in then fade-out for a deck's track at t ms with r ms remaining; the
+  // tick calls it only for a stream while automatic crossfade is on.
   void FadeStep(int deck, MySoundSource* track, long t, long r);
   void UpdateFadeImage(int buttonId, int type, bool* flag, bool resting);
   void ResetFadeTypes();
@@ -86,6 +88,7 @@ class MyFrame : public wxFrame {
   void SetCrossfader(int code);
   void SetAutoCrossfade(bool on);
   void SetMasterVolumeVisible(bool show);
+  // Starts the other deck's next track once less than its fade-in length remains here.
   void EarlyStartStep(int deck, long r);
   void OnCrossfader(wxCommandEvent& event);
   void OnDeckVolume(wxCommandEvent& event);

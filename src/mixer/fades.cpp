@@ -1,11 +1,118 @@
-// Placeholder: filled in by its own change.
-#include "app/frame.h"
+// Fades: the curve tables, the fade step of a deck's tick, the fade-type pictures and the
+// four fade-length fields.
+#include <wx/bmpbuttn.h>
+#include <wx/combobox.h>
+#include <wx/slider.h>
 
-void MyFrame::BuildFadeCurves() {}
-double MyFrame::CurveValue(const FadeTable& table, int type, long e, long d) const { return CurveAt(table, type, e, d); }
-void MyFrame::FadeStep(int, MySoundSource*, long, long) {}
-void MyFrame::UpdateFadeImage(int, int, bool*, bool) {}
-void MyFrame::ResetFadeTypes() {}
-void MyFrame::RefillEmptyFadeFields(int) {}
-void MyFrame::OnFadeLengthText(wxCommandEvent&) {}
-void MyFrame::OnFadeLengthSelect(wxCommandEvent&) {}
+#include "app/frame.h"
+#include "audio/sound_source.h"
+#include "ui/ids.h"
+#include "ui/pictures.h"
+
+namespace {
+
+constexpr int kTypeButton[4] = {ids::LeftFadeInType, ids::LeftFadeOutType, ids::RightFadeInType,
+                                ids::RightFadeOutType};
+constexpr int kLengthField[4] = {ids::LeftFadeInLength, ids::LeftFadeOutLength,
+                                 ids::RightFadeInLength, ids::RightFadeOutLength};
+
+int SlotOfLengthField(int id) {
+  switch (id) {
+    case ids::LeftFadeInLength:
+      return kLeftFadeIn;
+    case ids::LeftFadeOutLength:
+      return kLeftFadeOut;
+    case ids::RightFadeInLength:
+      return kRightFadeIn;
+    default:
+      return kRightFadeOut;
+  }
+}
+
+bool IsFadeInButton(int id) { return id == ids::LeftFadeInType || id == ids::RightFadeInType; }
+
+void ShowPicture(wxWindow* control, const wxBitmap& picture) {
+  auto* button = dynamic_cast<wxBitmapButton*>(control);
+  if (!button) return;
+  button->SetBitmapLabel(picture);
+  button->SetBitmapSelected(picture);
+  button->Refresh();
+}
+
+wxString SecondsText(int ms) { return wxString::Format("%d", ms / 1000); }
+
+}  // namespace
+
+void MyFrame::BuildFadeCurves() {
+  int n = 100;
+  if (auto* crossfader = dynamic_cast<wxSlider*>(Control(ids::Crossfader))) {
+    n = crossfader->GetMax() - crossfader->GetMin();
+  }
+  delete m_curves;
+  m_curves = new FadeCurves(BuildFadeTables(n));
+}
+
+double MyFrame::CurveValue(const FadeTable& table, int type, long e, long d) const {
+  return CurveAt(table, type, e, d);
+}
+
+void MyFrame::FadeStep(int deck, MySoundSource* track, long t, long r) {
+  if (!track || !m_curves) return;
+  const int in = deck == kLeft ? kLeftFadeIn : kRightFadeIn;
+  const int out = deck == kLeft ? kLeftFadeOut : kRightFadeOut;
+  const FadeStepResult step =
+      ComputeFadeStep(*m_curves, {m_fadeType[in], m_fadeLength[in]},
+                      {m_fadeType[out], m_fadeLength[out]}, t, r);
+  if (step.inRuns) track->SetVolume(step.inVolume);
+  UpdateFadeImage(kTypeButton[in], m_fadeType[in], &m_fadeActive[in], !step.inRuns);
+  if (step.outRuns) track->SetVolume(step.outVolume);
+  UpdateFadeImage(kTypeButton[out], m_fadeType[out], &m_fadeActive[out], !step.outRuns);
+}
+
+void MyFrame::UpdateFadeImage(int buttonId, int type, bool* flag, bool resting) {
+  if (!IsChecked(ids::ShowMixer)) return;
+  const int index = FadePictureIndex(IsFadeInButton(buttonId), type);
+  if (resting) {
+    if (!*flag) return;
+    *flag = false;
+    ShowPicture(Control(buttonId), FadePicture(index, false));
+    return;
+  }
+  // Every tick of a running fade: the type may have changed since the last one.
+  *flag = true;
+  ShowPicture(Control(buttonId), FadePicture(index, true));
+}
+
+void MyFrame::ResetFadeTypes() {
+  for (int slot = 0; slot < 4; ++slot) {
+    m_fadeType[slot] = 0;
+    ShowPicture(Control(kTypeButton[slot]), FadePicture(0, false));
+  }
+}
+
+void MyFrame::RefillEmptyFadeFields(int deck) {
+  const int slots[2] = {deck == kLeft ? kLeftFadeIn : kRightFadeIn,
+                        deck == kLeft ? kLeftFadeOut : kRightFadeOut};
+  for (int slot : slots) {
+    auto* field = dynamic_cast<wxComboBox*>(Control(kLengthField[slot]));
+    if (field && field->GetValue().empty()) field->ChangeValue(SecondsText(m_fadeLength[slot]));
+  }
+}
+
+void MyFrame::OnFadeLengthText(wxCommandEvent& event) {
+  const int slot = SlotOfLengthField(event.GetId());
+  const wxString text = event.GetString();
+  // An emptied field is being edited; the deck's next tick puts the stored value back.
+  if (text.empty()) return;
+  auto* field = dynamic_cast<wxComboBox*>(Control(kLengthField[slot]));
+  bool limited = false;
+  if (ParseFadeLength(text.ToStdString(), &m_fadeLength[slot], &limited)) {
+    if (limited && field) field->ChangeValue(SecondsText(m_fadeLength[slot]));
+  } else if (field) {
+    field->ChangeValue(SecondsText(m_fadeLength[slot]));
+  }
+}
+
+void MyFrame::OnFadeLengthSelect(wxCommandEvent& event) {
+  ParseFadeLength(event.GetString().ToStdString(), &m_fadeLength[SlotOfLengthField(event.GetId())]);
+}

@@ -89,7 +89,7 @@ const std::vector<ControlCase>& PanelControls() {
       B(10038, kPictureButton, "Remove selected"),
       B(10039, kPictureButton, "Add (Shift A)"),
       B(10040, kList, ""),
-      S(10041, "Master volume", 100, 0, 100),
+      S(10041, "100%", 100, 0, 100),  // start-up applies the master volume once
   };
   return cases;
 }
@@ -339,6 +339,8 @@ TEST_F(Face, SetToggleKeepsMenuItemToolAndTooltipInStep) {
 
 TEST_F(Face, HidingAndShowingAGroupRefitsTheFrameToThePanel) {
   MyFrame* frame = Start();
+  frame->SetAutoCrossfade(false);  // the crossfader group is shown
+  RunEventLoopFor(50);
   auto fitted = [&] {
     const wxSize min = g_panelGroups.main->GetMinSize();
     EXPECT_EQ(frame->m_panel->GetSize(), min);
