@@ -130,9 +130,9 @@ TEST(M3uRead, OverLongLinesAreTakenInPieces) {
 }
 
 TEST(M3uRead, ChunkBoundariesDoNotMatter) {
-  const std::string text = "junk\r\n#EXTM3U\r\n#EXTINF:3,a (R)\r\nsub/a.mp3\r\n#EXTINF:\r\nb\r";
-  const std::string whole = Describe(Read(text, 12));
-  M3uReader bytewise(kList, '/', 12);
+  const std::string text = "a line longer than sixteen\r\n#EXTM3U\r\n#EXTINF:3,a (R)\r\nsub/a.mp3\r\n#EXTINF:\r\nb\r";
+  const std::string whole = Describe(Read(text, 16));
+  M3uReader bytewise(kList, '/', 16);
   for (char c : text) bytewise.Feed(std::string_view(&c, 1));
   bytewise.Finish();
   EXPECT_EQ(Describe(bytewise.Entries()), whole);
