@@ -1,8 +1,166 @@
-// Placeholder: filled in by its own change.
-#include "app/frame.h"
+// Playlist files: reading and writing both playlists, the load, append and save
+// commands, and the recent-playlist list with its two submenus.
+#include <wx/filedlg.h>
 
-void MyFrame::ReadPlaylistFile(const std::string&, bool) {}
-bool MyFrame::WritePlaylistFile(const std::string&) { return false; }
-void MyFrame::AddRecentPlaylist(const std::string&) {}
-void MyFrame::OnLoadPlaylist(wxCommandEvent&) {}
-void MyFrame::OnSavePlaylist(wxCommandEvent&) {}
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+#include <vector>
+
+#include "app/frame.h"
+#include "app/session_rules.h"
+#include "audio/sound_source.h"
+#include "playlist/atomic_file.h"
+#include "playlist/long_work.h"
+#include "playlist/m3u.h"
+#include "playlist/path_text.h"
+#include "playlist/playlist.h"
+#include "playlist/recent_list.h"
+#include "ui/ids.h"
+
+namespace {
+
+const char kFilter[] = "M3U files (*.m3u)|*.m3u";
+
+// A playlist named relative to the working folder (as on the command line), made
+// absolute: its entries are relative to its own folder, and the recent list must name
+// it from anywhere.
+std::string AbsolutePlaylistPath(const std::string& path) {
+  if (path.empty() || path[0] == kPathSeparator) return path;
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  return error ? path : absolute.lexically_normal().string();
+}
+
+std::vector<M3uTrack> TracksOf(const MyPlayList* list) {
+  std::vector<M3uTrack> tracks;
+  tracks.reserve(list->Count());
+  for (int i = 0; i < list->Count(); ++i) {
+    MySoundSource* source = list->GetSource(i);
+    // Only a stream knows its length here; songs and items that did not open write 0.
+    tracks.push_back({source->GetPath(), source->stream ? source->GetLength() : 0L});
+  }
+  return tracks;
+}
+
+// Removes every entry of a deck's playlist the way the Remove button does, so that a
+// playing deck stops and the current tracks are let go.
+void EmptyPlaylist(MyFrame* frame, int deck) {
+  wxListCtrl* view = frame->ListView(deck);
+  if (view->GetItemCount() == 0) return;
+  view->SetItemState(-1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);  // every row
+  frame->RemoveSelected(deck == kLeft ? ids::LeftList : ids::RightList);
+}
+
+wxMenu* SubMenuOf(wxMenuBar* bar, int id) {
+  wxMenuItem* item = bar ? bar->FindItem(id) : nullptr;
+  return item ? item->GetSubMenu() : nullptr;
+}
+
+}  // namespace
+
+void MyFrame::ReadPlaylistFile(const std::string& playlistPath, bool rightDeckAllowed) {
+  const std::string path = AbsolutePlaylistPath(playlistPath);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return;  // read as nothing, and not recorded
+  M3uReader reader(path);
+  std::vector<char> buffer(64 * 1024);
+  while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount() > 0) {
+    reader.Feed({buffer.data(), static_cast<size_t>(in.gcount())});
+  }
+  reader.Finish();
+  // Without its header line the file is no playlist of ours: nothing is added, and it
+  // does not become a recent playlist that would load nothing again.
+  if (!reader.SawHeader()) return;
+
+  {
+    LongWork work(this, reader.Entries().size());
+    for (const M3uEntry& entry : reader.Entries()) {
+      const bool right = entry.rightDeck && rightDeckAllowed;
+      // A right-deck entry read into the left playlist: the playlists differ from the file.
+      if (entry.rightDeck && !right) m_modified = true;
+      (right ? m_rightPlaylist : m_leftPlaylist)->AddFile(entry.path);
+      work.Step();
+    }
+  }
+  AddRecentPlaylist(path);
+}
+
+bool MyFrame::WritePlaylistFile(const std::string& playlistPath) {
+  const std::string path = AbsolutePlaylistPath(playlistPath);
+  const std::string text = WriteM3u(TracksOf(m_leftPlaylist), TracksOf(m_rightPlaylist), path);
+  try {
+    ReplaceFileContents(path, text);
+    return true;
+  } catch (const std::system_error& error) {
+    const wxString reason = wxString::FromUTF8(error.code().message());
+    wxMessageBox(wxString::Format("The playlist could not be saved as\n%s\n\n%s.\n\n"
+                                  "The file on the disk was not changed.",
+                                  PathToDisplay(path), reason),
+                 "Save playlist", wxOK | wxICON_ERROR, this);
+    return false;
+  }
+}
+
+void MyFrame::AddRecentPlaylist(const std::string& path) {
+  PushRecent(m_recent, path);
+  wxMenuBar* bar = GetMenuBar();
+  for (int menuId : {int(ids::RecentLoadMenu), int(ids::RecentAppendMenu)}) {
+    wxMenu* menu = SubMenuOf(bar, menuId);
+    if (!menu) continue;
+    const int first = menuId == ids::RecentLoadMenu ? ids::RecentLoadFirst : ids::RecentAppendFirst;
+    for (size_t j = 0; j < m_recent.size(); ++j) {
+      const int id = first + static_cast<int>(j);
+      const wxString label = PathToDisplay(RecentMenuLabel(m_recent[j]));
+      if (wxMenuItem* item = menu->FindItem(id)) item->SetItemLabel(label);
+      else menu->Append(id, label, "");
+    }
+    bar->Enable(menuId, true);
+  }
+}
+
+void MyFrame::OnLoadPlaylist(wxCommandEvent& event) {
+  const int id = event.GetId();
+  const bool load = id == ids::LoadPlaylist || (id > 20000 && id < 20050);
+  std::string file;
+  if (id == ids::LoadPlaylist || id == ids::AppendPlaylist) {
+    wxFileDialog dialog(this, load ? "Load playlist" : "Append playlist", "", "", kFilter,
+                        wxFD_OPEN | wxFD_FILE_MUST_EXIST, wxDefaultPosition, wxDefaultSize,
+                        "filedlg");
+    if (dialog.ShowModal() != wxID_OK) return;
+    file = PathFromWx(dialog.GetPath());
+  } else {
+    const int k = id - (load ? ids::RecentLoadFirst : ids::RecentAppendFirst);
+    if (k < 0 || k >= static_cast<int>(m_recent.size())) return;
+    file = m_recent[k];  // a copy: reading the file reorders the list
+  }
+
+  if (load) {
+    EmptyPlaylist(this, kLeft);
+    EmptyPlaylist(this, kRight);
+    m_modified = false;
+    m_playlistFile = file;
+  } else if (m_leftPlaylist->Count() > 0 || m_rightPlaylist->Count() > 0) {
+    m_modified = true;
+  } else {
+    m_playlistFile = file;  // appending to nothing names the playlists like a load
+  }
+  ReadPlaylistFile(file, IsChecked(ids::ShowMixer));
+  UpdateTitle();
+}
+
+void MyFrame::OnSavePlaylist(wxCommandEvent& event) {
+  if (m_playlistFile.empty() || event.GetId() == ids::SavePlaylistAs) {
+    wxFileDialog dialog(this, "Save playlist(s) as...", "", "", kFilter, wxFD_SAVE,
+                        wxDefaultPosition, wxDefaultSize, "filedlg");
+    if (dialog.ShowModal() != wxID_OK) return;
+    m_playlistFile = PathFromWx(dialog.GetPath());
+  }
+  if (WritePlaylistFile(m_playlistFile)) {
+    AddRecentPlaylist(AbsolutePlaylistPath(m_playlistFile));
+    m_modified = false;
+  } else {
+    m_modified = true;  // the playlists are not in that file
+  }
+  UpdateTitle();
+}

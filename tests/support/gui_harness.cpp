@@ -68,7 +68,18 @@ DialogAnswer AnswerFileDialog(const std::vector<std::string>& paths) {
     auto* files = dynamic_cast<wxFileDialog*>(dialog);
     EXPECT_NE(files, nullptr) << "expected a file dialog";
     if (!files || paths.empty()) return static_cast<int>(wxID_CANCEL);
-    files->SetPath(wxString(paths.front().c_str(), wxConvFile));
+    const wxString path(paths.front().c_str(), wxConvFile);
+    files->SetPath(path);
+    // The native chooser takes the path in only once it has loaded the folder, which
+    // happens in the event loop; until then GetPath() is empty.
+    auto chosen = [files] {
+      if (!files->HasFlag(wxFD_MULTIPLE)) return files->GetPath();
+      wxArrayString all;
+      files->GetPaths(all);
+      return all.empty() ? wxString() : all[0];
+    };
+    RunUntil([&] { return chosen() == path; }, 3000);
+    EXPECT_EQ(chosen(), path) << "the file dialog did not take the path";
     return static_cast<int>(wxID_OK);
   };
 }

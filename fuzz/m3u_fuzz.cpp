@@ -1,0 +1,64 @@
+// Feeds arbitrary bytes to the playlist reader and checks what must always hold:
+// the result does not depend on how the text is split into chunks, every entry's
+// path is empty or absolute, and entries written and read back come out the same.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "playlist/m3u.h"
+
+namespace {
+
+const std::string kPlaylist = "/fuzz/lists/party.m3u";
+
+bool SameEntries(const std::vector<M3uEntry>& a, const std::vector<M3uEntry>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i].path != b[i].path || a[i].rightDeck != b[i].rightDeck) return false;
+  }
+  return true;
+}
+
+void Check(bool condition) {
+  if (!condition) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 2) return 0;
+  // The first byte picks a short line limit now and then, so that over-long lines
+  // are taken in pieces; the second picks where the text is split.
+  const size_t maxLine = data[0] < 64 ? 1 + data[0] : kM3uMaxLine;
+  const std::string_view text(reinterpret_cast<const char*>(data) + 2, size - 2);
+  const size_t split = text.empty() ? 0 : data[1] % (text.size() + 1);
+
+  const std::vector<M3uEntry> whole = ReadM3u(text, kPlaylist, '/', maxLine);
+  M3uReader chunked(kPlaylist, '/', maxLine);
+  chunked.Feed(text.substr(0, split));
+  chunked.Feed(text.substr(split));
+  chunked.Finish();
+  Check(SameEntries(whole, chunked.Entries()));
+  for (const M3uEntry& e : whole) Check(e.path.empty() || e.path[0] == '/');
+
+  ReadM3u(text, "C:\\lists\\party.m3u", '\\', maxLine);  // only must not fail
+
+  // Written and read back. A line end inside a path cannot be written, and a carriage
+  // return at its end is taken for part of a CRLF line end.
+  std::vector<M3uTrack> left, right;
+  for (const M3uEntry& e : whole) {
+    if (e.path.size() > 4096 || (!e.path.empty() && e.path.back() == '\r')) continue;
+    (e.rightDeck ? right : left).push_back({e.path, 0});
+  }
+  const std::string written = WriteM3u(left, right, kPlaylist);
+  const std::vector<M3uEntry> back = ReadM3u(written, kPlaylist);
+  std::vector<M3uTrack> backLeft, backRight;
+  for (const M3uEntry& e : back) (e.rightDeck ? backRight : backLeft).push_back({e.path, 0});
+  Check(backLeft.size() == left.size() && backRight.size() == right.size());
+  for (size_t i = 0; i < left.size(); ++i) Check(backLeft[i].path == left[i].path);
+  for (size_t i = 0; i < right.size(); ++i) Check(backRight[i].path == right[i].path);
+  return 0;
+}

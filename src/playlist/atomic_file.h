@@ -1,0 +1,12 @@
+// Replacing a file's contents so that a failure never destroys what was there.
+#pragma once
+#include <string>
+#include <string_view>
+
+// Writes `contents` to a new file in the same folder as `path`, flushes it to the disk
+// and renames it over `path`; until the rename the old file stays as it was, and a
+// failure removes the new one. A symbolic link is followed (the file it names is
+// replaced, the link stays); an existing file's permission bits are kept, a new file
+// gets the usual ones (0666 less the umask).
+// Throws std::system_error whose code is the system's reason (errno).
+void ReplaceFileContents(const std::string& path, std::string_view contents);

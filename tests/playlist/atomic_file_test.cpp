@@ -1,0 +1,97 @@
+#include "playlist/atomic_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "support/file_faults.h"
+#include "support/test_media.h"
+
+namespace {
+
+using testsupport::TempDir;
+
+std::string Contents(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+void Put(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+size_t EntriesIn(const std::string& folder) {
+  size_t n = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder)) ++n;
+  return n;
+}
+
+// The error code of a failed replace, or 0.
+int ReplaceError(const std::string& path, const std::string& text) {
+  try {
+    ReplaceFileContents(path, text);
+    return 0;
+  } catch (const std::system_error& e) {
+    return e.code().value();
+  }
+}
+
+TEST(AtomicFile, ReplacesKeepingPermissionsAndLeavesNothingBehind) {
+  TempDir dir;
+  const std::string file = dir.File("list.m3u");
+  Put(file, "old contents that are longer than the new ones");
+  ASSERT_EQ(chmod(file.c_str(), 0640), 0);
+  ReplaceFileContents(file, "new\n");
+  EXPECT_EQ(Contents(file), "new\n");
+  struct stat st;
+  ASSERT_EQ(stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(EntriesIn(dir.path()), 1u);
+
+  ReplaceFileContents(dir.File("fresh.m3u"), "");  // a new, empty file
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir.File("fresh.m3u")));
+}
+
+TEST(AtomicFile, ASymbolicLinkStaysAndItsFileIsReplaced) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.File("real"));
+  Put(dir.File("real/list.m3u"), "old");
+  std::filesystem::create_symlink("real/list.m3u", dir.File("link.m3u"));
+  ReplaceFileContents(dir.File("link.m3u"), "new");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.File("link.m3u")));
+  EXPECT_EQ(Contents(dir.File("real/list.m3u")), "new");
+}
+
+TEST(AtomicFile, FailuresLeaveTheOldFileWholeAndReportTheReason) {
+  TempDir dir;
+  const std::string file = dir.File("list.m3u");
+  const std::string old = "#EXTM3U\nold\n";
+  const std::string big(64 * 1024, 'x');
+
+  Put(file, old);
+  {
+    testsupport::NoWriteAccess readOnly(dir.path());
+    EXPECT_EQ(ReplaceError(file, "new"), EACCES);
+  }
+  {
+    testsupport::FileSizeLimit limit(4096);  // the disk write fails part way
+    const int error = ReplaceError(file, big);
+    EXPECT_EQ(error, EFBIG);
+  }
+  EXPECT_EQ(ReplaceError(dir.File("missing/list.m3u"), "new"), ENOENT);
+  std::filesystem::create_directory(dir.File("folder.m3u"));
+  EXPECT_NE(ReplaceError(dir.File("folder.m3u"), "new"), 0);
+
+  EXPECT_EQ(Contents(file), old);
+  EXPECT_EQ(EntriesIn(dir.path()), 2u);  // the file and the folder, no temporary file
+}
+
+}  // namespace
