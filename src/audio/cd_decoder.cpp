@@ -9,6 +9,7 @@
 // files while it opens the image, so the folder goes right after.
 #include <cdio/cdio.h>
 #include <cdio/logging.h>
+#include <cdio/memory.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -187,8 +188,20 @@ Disc OpenToc(const std::string& tocPath) {
   return {OpenLocked(copy), std::nullopt, bigEndian};
 }
 
-Disc OpenSource(const std::string& deviceOrImage) {
+// The system's first CD drive, or empty when it has none.
+std::string DefaultDrive() {
+  std::lock_guard<std::mutex> lock(g_cdioMutex);
+  driver_id_t driver = DRIVER_DEVICE;
+  char* device = cdio_get_default_device_driver(&driver);
+  std::string path = device ? device : "";
+  cdio_free(device);
+  return path;
+}
+
+Disc OpenSource(const std::string& deviceOrImageOrEmpty) {
   InitCdio();
+  const std::string deviceOrImage = deviceOrImageOrEmpty.empty() ? DefaultDrive() : deviceOrImageOrEmpty;
+  if (deviceOrImage.empty()) return {};
   struct stat st;
   if (::stat(deviceOrImage.c_str(), &st) != 0) return {};
   if (S_ISBLK(st.st_mode)) return {OpenLocked(deviceOrImage), std::nullopt, {}};
