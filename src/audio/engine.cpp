@@ -31,7 +31,7 @@ int PeriodFrames(int bufferMs) {
 }
 
 // The largest slice an offline render mixes at once; each waits for the decoders.
-constexpr std::size_t kOfflineSlice = 2048;
+constexpr std::size_t kOfflineSlice = 8192;
 // An offline render that waits longer than this for a decoder mixes what is there.
 constexpr auto kOfflineWaitLimit = std::chrono::seconds(10);
 }  // namespace

@@ -92,10 +92,17 @@ void Mixer::MixChannel(Channel& c, float* out, std::size_t frames) {
   Voice& voice = *c.voice;
   const std::size_t got = voice.ring.Read(scratch_, frames);
   if (got > 0) c.sounded = true;
-  // The ramp runs on output time, so a stop completes even while a voice starves.
-  for (std::size_t i = 0; i < frames; ++i) {
-    const float gain = c.gain.Next();
-    if (i < got) {
+  if (c.gain.Moving()) {
+    for (std::size_t i = 0; i < got; ++i) {
+      const float gain = c.gain.Next();
+      out[2 * i] += scratch_[i].left * gain;
+      out[2 * i + 1] += scratch_[i].right * gain;
+    }
+    // The ramp runs on output time, so a stop completes even while a voice starves.
+    for (std::size_t i = got; i < frames && c.gain.Moving(); ++i) c.gain.Next();
+  } else {
+    const float gain = c.gain.Value();
+    for (std::size_t i = 0; i < got; ++i) {
       out[2 * i] += scratch_[i].left * gain;
       out[2 * i + 1] += scratch_[i].right * gain;
     }
