@@ -190,13 +190,14 @@ std::size_t Engine::RenderOffline(float* out, std::size_t frames) {
     worker_->Wake();
     const auto deadline = std::chrono::steady_clock::now() + kOfflineWaitLimit;
     for (;;) {
+      const unsigned long passes = worker_->Passes();
       bool ready = true;
       mixer_->ForEachVoice([&](const Voice& v) {
         if (v.abandoned.load(std::memory_order_acquire) || v.endOfItem.load(std::memory_order_acquire)) return;
         if (v.ring.Available() < n) ready = false;
       });
       if (ready || std::chrono::steady_clock::now() > deadline) break;
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
+      worker_->WaitForPassAfter(passes, std::chrono::milliseconds(20));
     }
     mixer_->Mix(out + 2 * done, n);
     done += n;
