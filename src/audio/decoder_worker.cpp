@@ -7,7 +7,7 @@ namespace zarbel::audio {
 
 namespace {
 // Frames decoded per turn of one voice before the next voice gets its turn.
-constexpr long kTurnFrames = 16384;
+constexpr long kTurnFrames = 32768;
 // How often the rings are topped up when nobody wakes the thread: a small part of
 // any ring, so the buffer ahead stays near full.
 constexpr auto kPoll = std::chrono::milliseconds(10);

@@ -81,11 +81,14 @@ void Mixer::MixChunk(float* out, std::size_t frames) {
     }
     if (c.voice) MixChannel(c, out, frames);
   }
-  for (std::size_t i = 0; i < frames; ++i) {
+  std::size_t i = 0;
+  for (; i < frames && master_.Moving(); ++i) {
     const float gain = master_.Next();
     out[2 * i] = std::clamp(out[2 * i] * gain, -1.0f, 1.0f);
     out[2 * i + 1] = std::clamp(out[2 * i + 1] * gain, -1.0f, 1.0f);
   }
+  const float gain = master_.Value();
+  for (i *= 2; i < 2 * frames; ++i) out[i] = std::clamp(out[i] * gain, -1.0f, 1.0f);
 }
 
 void Mixer::MixChannel(Channel& c, float* out, std::size_t frames) {
