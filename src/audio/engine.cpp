@@ -230,9 +230,5 @@ void UseOfflineOutput(bool offline) { Engine::Get().offline = offline; }
 std::size_t RenderOffline(float* out, std::size_t frames) {
   return Engine::Get().RenderOffline(out, frames);
 }
-void MapCdDrive(char letter, const std::string& deviceOrImage) {
-  const char upper = (letter >= 'a' && letter <= 'z') ? static_cast<char>(letter - 'a' + 'A') : letter;
-  Engine::Get().cdDrives[upper] = deviceOrImage;
-}
 
 }  // namespace zarbel::audio

@@ -16,11 +16,7 @@
 namespace audiotest {
 namespace {
 
-using testsupport::MakeTone;
-using testsupport::RunQuiet;
-using testsupport::ShellQuote;
-using testsupport::TempDir;
-using testsupport::ToneSpec;
+using namespace testsupport;
 
 void WriteBytes(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;

@@ -12,11 +12,7 @@
 namespace audiotest {
 namespace {
 
-using testsupport::MakeTone;
-using testsupport::RunQuiet;
-using testsupport::ShellQuote;
-using testsupport::TempDir;
-using testsupport::ToneSpec;
+using namespace testsupport;
 
 TEST(SoundSourceRules, CdTrackNumberIsTheTwoCharactersBeforeTheExtension) {
   struct Case {
