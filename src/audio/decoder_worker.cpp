@@ -52,7 +52,6 @@ void DecoderWorker::WaitForPassAfter(unsigned long seen, std::chrono::microsecon
 }
 
 void DecoderWorker::Prepare(Voice& voice) {
-  voice.prepared = true;
   if (voice.predecessor && voice.predecessor->decoder) {
     voice.decoder = std::move(voice.predecessor->decoder);
   } else if (voice.open) {
