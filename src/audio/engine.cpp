@@ -159,6 +159,7 @@ bool Engine::Stop(int handle) {
   if (!slot || slot->stopped) return false;
   slot->stopped = true;
   slot->voice->abandoned.store(true, std::memory_order_release);
+  if (slot->voice->released.load(std::memory_order_acquire)) return true;  // ended already
   return Post({MixCommand::Stop, handle & ((1 << kGenerationShift) - 1), nullptr, 0});
 }
 
