@@ -24,8 +24,16 @@ std::optional<ProbedItem> ProbeStreamItem(const std::string& path) {
 
 std::optional<ItemKind> ProbeSongItem(const std::string& path) {
   if (!IsRegularFile(path)) return std::nullopt;
-  if (LooksLikeMidi(path)) return ItemKind::Midi;
-  if (LooksLikeModule(path)) return ItemKind::Module;
+  // A song that loads must be playable: a MIDI file whose tracks cannot be read, or a
+  // module cut short, is refused here so that the item can still be tried as a stream.
+  if (LooksLikeMidi(path)) {
+    if (!ProbeMidi(path)) return std::nullopt;
+    return ItemKind::Midi;
+  }
+  if (LooksLikeModule(path)) {
+    if (!OpenModule(path)) return std::nullopt;  // a few milliseconds; modules are small
+    return ItemKind::Module;
+  }
   return std::nullopt;
 }
 
