@@ -79,6 +79,23 @@ TEST_F(SongsAndCd, SongsPlayOnceThroughTheMixerAndReportTheirTime) {
   }
 }
 
+TEST_F(SongsAndCd, MidiFollowsTheMidiFlagInTheSoundSource) {
+  const std::string path = Write("tune.mid", ThreeSecondsOfMidi());
+  MySoundSource asSong(path, 0, false);  // the flag off: a song, without a length
+  ASSERT_NE(asSong.song, nullptr);
+  EXPECT_EQ(asSong.GetLength(), 0);
+  ASSERT_EQ(asSong.Play(255), 0);
+  Render(300);
+  const int t = asSong.GetTime();
+  Render(200);
+  EXPECT_GT(asSong.GetTime(), t);
+  asSong.Stop();
+
+  MySoundSource asStream(path, 1, true);  // the flag on: a stream with its length
+  ASSERT_NE(asStream.stream, nullptr);
+  EXPECT_NEAR(asStream.GetLength(), 3000, 100);
+}
+
 TEST_F(SongsAndCd, OnlyMidiFilesAndModulesLoadAsSongsAndTheRefusalIsQuick) {
   ToneSpec tone;
   tone.seconds = 1;
