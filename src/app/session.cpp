@@ -4,6 +4,7 @@
 
 #include "app/frame.h"
 #include "app/session_rules.h"
+#include "audio/layer.h"
 #include "playlist/long_work.h"
 #include "playlist/path_text.h"
 #include "playlist/playlist.h"
@@ -28,10 +29,29 @@ void EnableItem(wxMenuBar* bar, int id, bool on) {
   if (bar && bar->FindItem(id)) bar->Enable(id, on);
 }
 
+// CD tracks are read from the system's first CD drive unless the store maps a drive
+// letter to a device or a disc image, one entry per letter:
+//   [CdDrives]
+//   D=/home/me/discs/concert.cue
+void MapCdDrivesFromStore(wxConfigBase* config) {
+  const wxString old = config->GetPath();
+  config->SetPath("/CdDrives");
+  wxString key;
+  long cookie = 0;
+  for (bool more = config->GetFirstEntry(key, cookie); more;
+       more = config->GetNextEntry(key, cookie)) {
+    if (key.length() != 1 || !wxIsalpha(key[0])) continue;
+    const std::string target = PathFromWx(config->Read(key, wxString()));
+    if (!target.empty()) zarbel::audio::MapCdDrive(static_cast<char>(key[0].GetValue()), target);
+  }
+  config->SetPath(old);
+}
+
 }  // namespace
 
 void MyFrame::ReadSession(long* showMixer, long* showMasterVolume) {
   wxConfigBase* config = wxConfigBase::Get();
+  MapCdDrivesFromStore(config);
   config->SetPath("/Controls");
   config->SetPath("../MainFrame");
   config->Read("release", 100L);  // present in every stored session; no effect
