@@ -77,6 +77,8 @@ class MyFrame : public wxFrame {
   // One tick's fade-in then fade-out for a deck's track at t ms with r ms remaining; the
   // tick calls it only for a stream while automatic crossfade is on.
   void FadeStep(int deck, MySoundSource* track, long t, long r);
+  // What the deck's two fades do at t ms with r ms remaining (no fade before the tables exist).
+  FadeStepResult DeckFades(int deck, long t, long r) const;
   void UpdateFadeImage(int buttonId, int type, bool* flag, bool resting);
   void ResetFadeTypes();
   void RefillEmptyFadeFields(int deck);

@@ -69,6 +69,12 @@ FadeStepResult ComputeFadeStep(const FadeCurves& curves, FadeSetting in, FadeSet
   return result;
 }
 
+int FadedVolume(const FadeStepResult& step, int deckVolume) {
+  if (step.outRuns) return step.outVolume;
+  if (step.inRuns) return step.inVolume;
+  return deckVolume;
+}
+
 bool ParseFadeLength(const std::string& text, int* ms, bool* limited) {
   size_t i = 0;
   bool negative = false;

@@ -50,6 +50,10 @@ struct FadeSetting {
 FadeStepResult ComputeFadeStep(const FadeCurves& curves, FadeSetting in, FadeSetting out, long t,
                                long r);
 
+// The volume a deck plays at: a running fade's volume (the fade-out's when both run)
+// replaces the deck volume.
+int FadedVolume(const FadeStepResult& step, int deckVolume);
+
 // The longest fade a length field accepts, in seconds; longer entries are limited to it.
 constexpr long kMaxFadeSeconds = 24L * 60 * 60;
 

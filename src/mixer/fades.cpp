@@ -56,17 +56,27 @@ double MyFrame::CurveValue(const FadeTable& table, int type, long e, long d) con
   return CurveAt(table, type, e, d);
 }
 
-void MyFrame::FadeStep(int deck, MySoundSource* track, long t, long r) {
-  if (!track || !m_curves) return;
+FadeStepResult MyFrame::DeckFades(int deck, long t, long r) const {
+  if (!m_curves) return {};
   const int in = deck == kLeft ? kLeftFadeIn : kRightFadeIn;
   const int out = deck == kLeft ? kLeftFadeOut : kRightFadeOut;
-  const FadeStepResult step =
-      ComputeFadeStep(*m_curves, {m_fadeType[in], m_fadeLength[in]},
-                      {m_fadeType[out], m_fadeLength[out]}, t, r);
+  return ComputeFadeStep(*m_curves, {m_fadeType[in], m_fadeLength[in]},
+                         {m_fadeType[out], m_fadeLength[out]}, t, r);
+}
+
+void MyFrame::FadeStep(int deck, MySoundSource* track, long t, long r) {
+  if (!track) return;
+  const int in = deck == kLeft ? kLeftFadeIn : kRightFadeIn;
+  const int out = deck == kLeft ? kLeftFadeOut : kRightFadeOut;
+  const FadeStepResult step = DeckFades(deck, t, r);
   if (step.inRuns) track->SetVolume(step.inVolume);
   UpdateFadeImage(kTypeButton[in], m_fadeType[in], &m_fadeActive[in], !step.inRuns);
   if (step.outRuns) track->SetVolume(step.outVolume);
   UpdateFadeImage(kTypeButton[out], m_fadeType[out], &m_fadeActive[out], !step.outRuns);
+  // Outside both windows the deck plays at its own volume again; otherwise the last
+  // fade-in tick (252 on a 5 s linear fade, or full volume over a lower slider) would
+  // stay until the slider moved.
+  if (!step.inRuns && !step.outRuns) ApplyDeckVolume(deck);
 }
 
 void MyFrame::UpdateFadeImage(int buttonId, int type, bool* flag, bool resting) {

@@ -27,14 +27,23 @@ bool Plays(MySoundSource* track) { return track && track->IsPlaying(); }
 
 void MyFrame::ApplyDeckVolume(int deck) {
   const bool left = IsLeftDeckCode(deck);
+  const bool autoCrossfade = IsChecked(ids::AutoCrossfade);
   const double factor = CrossfaderFactor(
-      left, PositionOf(dynamic_cast<wxSlider*>(Control(ids::Crossfader))),
-      IsChecked(ids::AutoCrossfade));
+      left, PositionOf(dynamic_cast<wxSlider*>(Control(ids::Crossfader))), autoCrossfade);
   MySoundSource* track = m_current[left ? 0 : 1];
   if (!track) return;
   auto* slider = dynamic_cast<wxSlider*>(Control(left ? ids::LeftVolume : ids::RightVolume));
   if (!slider) return;
-  track->SetVolume(DeckVolume(slider->GetValue(), factor));
+  int volume = DeckVolume(slider->GetValue(), factor);
+  // Inside a fade window the fade decides, also between two ticks: a track that starts a
+  // fade-in begins silent instead of at its slider volume until the deck's first tick, and
+  // a seek or a slider move during a fade does not jump to the slider volume.
+  if (autoCrossfade && track->stream) {
+    const long t = track->GetTime();
+    const long length = track->GetLength();
+    volume = FadedVolume(DeckFades(left ? kLeft : kRight, t, length >= 1 ? length - t : 0), volume);
+  }
+  track->SetVolume(volume);
 }
 
 void MyFrame::SetCrossfader(int code) {

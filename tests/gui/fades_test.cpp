@@ -1,55 +1,42 @@
 // Fades, crossfader, volumes and automatic crossfade, driven through the main window's
-// controls and read back from its controls and state.
+// controls and read back from its controls, its state and its rendered output.
 #include <gtest/gtest.h>
-#include <wx/bmpbuttn.h>
 #include <wx/combobox.h>
-#include <wx/slider.h>
-#include <wx/toolbar.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
-#include "app/frame.h"
-#include "audio/sound_source.h"
-#include "support/gui_harness.h"
+#include "audio/layer.h"
+#include "deck_fixture.h"
 #include "support/same_pixels.h"
-#include "ui/ids.h"
-#include "ui/pictures.h"
 
-using testsupport::GuiTest;
 using testsupport::SamePixels;
 
 namespace {
 
-class Fades : public GuiTest {
+class Fades : public DeckFixture {
  protected:
   void SetUp() override {
-    GuiTest::SetUp();
+    DeckFixture::SetUp();
     frame_ = StartFrame();
   }
 
   wxComboBox* Field(int id) { return static_cast<wxComboBox*>(frame_->Control(id)); }
-  wxSlider* Slider(int id) { return static_cast<wxSlider*>(frame_->Control(id)); }
   wxString Tip(int id) { return frame_->Control(id)->GetToolTipText(); }
 
-  void Send(wxWindow* from, wxEventType type, int id, const wxString& text = "", int value = 0) {
+  // An event from a control, carrying its text or value as the toolkit's would.
+  void SendFrom(wxWindow* from, wxEventType type, int id, const wxString& text, int value = 0) {
     wxCommandEvent event(type, id);
     event.SetEventObject(from);
     event.SetString(text);
     event.SetInt(value);
     from->GetEventHandler()->ProcessEvent(event);
   }
-  void Click(int id) { Send(frame_->Control(id), wxEVT_BUTTON, id); }
   void Slide(int id, int value) {
     Slider(id)->SetValue(value);
-    Send(Slider(id), wxEVT_SLIDER, id, "", value);
-  }
-  void MenuToggle(int id, bool on) {
-    frame_->GetMenuBar()->Check(id, on);
-    Send(frame_, wxEVT_MENU, id, "", on);
-  }
-  void ToolToggle(int id, bool on) {
-    frame_->GetToolBar()->ToggleTool(id, on);
-    Send(frame_, wxEVT_MENU, id, "", on);
+    SendFrom(Slider(id), wxEVT_SLIDER, id, "", value);
   }
   // A button that no fade has touched yet has only its normal picture.
   bool Shows(int buttonId, int picture, bool active, bool pressedToo = true) {
@@ -96,9 +83,9 @@ TEST_F(Fades, LengthFieldsStoreWholeSecondsAndPutBackAnythingElse) {
     EXPECT_EQ(frame_->m_fadeLength[c.slot], 86400000);
     EXPECT_EQ(field->GetValue(), "86400");
 
-    Send(field, wxEVT_COMBOBOX, c.field, "8");
+    SendFrom(field, wxEVT_COMBOBOX, c.field, "8");
     EXPECT_EQ(frame_->m_fadeLength[c.slot], 8000);
-    Send(field, wxEVT_COMBOBOX, c.field, "eight");
+    SendFrom(field, wxEVT_COMBOBOX, c.field, "eight");
     EXPECT_EQ(frame_->m_fadeLength[c.slot], 8000);
   }
   // Each field wrote only its own slot: all end at 8 s.
@@ -164,7 +151,7 @@ TEST_F(Fades, ResetFadeTypesPutsEverySlotBackToNoFade) {
 }
 
 TEST_F(Fades, CrossfaderPresetsSliderAndToolTips) {
-  MenuToggle(ids::AutoCrossfade, false);
+  ToggleMenu(ids::AutoCrossfade, false);
   const struct {
     int button;
     int value;
@@ -206,14 +193,14 @@ TEST_F(Fades, AutomaticCrossfadeSwapsCrossfaderForFadeGroups) {
   };
 
   Slider(ids::Crossfader)->SetValue(-30);
-  MenuToggle(ids::AutoCrossfade, true);
+  ToggleMenu(ids::AutoCrossfade, true);
   EXPECT_TRUE(fadesShown());
   EXPECT_FALSE(crossfaderShown());
   EXPECT_TRUE(tools->GetToolState(ids::ToolAutoCrossfade));
   EXPECT_EQ(tools->GetToolShortHelp(ids::ToolAutoCrossfade), "Auto crossfade OFF (Ctrl-A)");
   EXPECT_EQ(Slider(ids::Crossfader)->GetValue(), 0);  // nothing plays: centre
 
-  ToolToggle(ids::ToolAutoCrossfade, false);
+  ToggleTool(ids::ToolAutoCrossfade, false);
   EXPECT_FALSE(fadesShown());
   EXPECT_TRUE(crossfaderShown());
   EXPECT_FALSE(frame_->IsChecked(ids::AutoCrossfade));
@@ -232,15 +219,164 @@ TEST_F(Fades, AutomaticCrossfadeSwapsCrossfaderForFadeGroups) {
 
 TEST_F(Fades, MasterVolumeShowsAndHidesFromMenuAndTool) {
   wxToolBar* tools = frame_->GetToolBar();
-  MenuToggle(ids::ShowMasterVolume, false);
+  ToggleMenu(ids::ShowMasterVolume, false);
   EXPECT_FALSE(frame_->Control(ids::MasterVolume)->IsShown());
   EXPECT_FALSE(tools->GetToolState(ids::ToolMasterVolume));
   EXPECT_EQ(tools->GetToolShortHelp(ids::ToolMasterVolume), "Show master volume (Ctrl-V)");
 
-  ToolToggle(ids::ToolMasterVolume, true);
+  ToggleTool(ids::ToolMasterVolume, true);
   EXPECT_TRUE(frame_->Control(ids::MasterVolume)->IsShown());
   EXPECT_TRUE(frame_->IsChecked(ids::ShowMasterVolume));
   EXPECT_EQ(tools->GetToolShortHelp(ids::ToolMasterVolume), "Hide master volume (Ctrl-V)");
+}
+
+TEST_F(Fades, EarlyStartWakesTheOtherDeckOnceLessThanItsFadeInRemains) {
+  // Entries that never open: a start fails but still makes the track current.
+  for (const char* name : {"l0.mp3", "l1.mp3"}) frame_->Playlist(kLeft)->AddFile(Broken(name));
+  for (const char* name : {"r0.mp3", "r1.mp3"}) frame_->Playlist(kRight)->AddFile(Broken(name));
+  frame_->m_fadeLength[kRightFadeIn] = 8000;
+
+  frame_->EarlyStartStep(kLeft, 7000);  // a right deck that never played is left alone
+  EXPECT_EQ(frame_->m_current[1], nullptr);
+
+  frame_->m_current[1] = Row(kRight, 0);  // played before, now stopped
+  frame_->EarlyStartStep(kLeft, 8000);
+  EXPECT_EQ(CurrentRow(kRight), 0);
+  EXPECT_FALSE(HasTimer(kRight));
+  frame_->EarlyStartStep(kLeft, 7999);
+  EXPECT_EQ(CurrentRow(kRight), 1);
+  EXPECT_TRUE(HasTimer(kRight));
+
+  // The right deck wakes a left deck that never played; a fade-in of 0 never does.
+  frame_->EarlyStartStep(kRight, 100);
+  EXPECT_EQ(frame_->m_current[0], nullptr);
+  frame_->m_fadeLength[kLeftFadeIn] = 5000;
+  frame_->EarlyStartStep(kRight, 4999);
+  EXPECT_EQ(CurrentRow(kLeft), 0);
+}
+
+// The mixed output of a crossfade, pulled from the engine 100 ms at a time with a deck
+// tick after each pull, as the deck timers would give them.
+class RenderedFades : public DeckFixture {
+ protected:
+  void SetUp() override {
+    DeckFixture::SetUp();
+    zarbel::audio::UseOfflineOutput(true);
+    StartFrame();
+  }
+  void TearDown() override {
+    DeckFixture::TearDown();
+    zarbel::audio::UseOfflineOutput(false);
+  }
+};
+
+// Amplitude of one frequency in the left channel of a stretch that holds a whole number
+// of its periods (so two such tones do not leak into each other).
+double ToneAmplitude(const std::vector<float>& mix, double hz) {
+  const std::size_t n = mix.size() / 2;
+  double re = 0, im = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const double phase = 2 * M_PI * hz * static_cast<double>(i) / 44100;
+    re += mix[2 * i] * std::cos(phase);
+    im += mix[2 * i] * std::sin(phase);
+  }
+  return 2 * std::hypot(re, im) / static_cast<double>(n);
+}
+
+// The range a curve takes within one tick either side of a position: the fade is
+// computed from the position of the last tick, on a table of 101 points.
+template <typename Curve>
+std::pair<double, double> WithinOneTick(Curve curve, long position) {
+  double lo = 2, hi = -1;
+  for (long p = position - 100; p <= position + 100; p += 5) {
+    lo = std::min(lo, curve(p));
+    hi = std::max(hi, curve(p));
+  }
+  return {lo - 2.0 / 255, hi + 2.0 / 255};
+}
+
+TEST_F(RenderedFades, TwoPlaylistsCrossOverAlongTheirCurves) {
+  // Outgoing: the right deck, 10 s at 660 Hz, knee fade-out over 5 s. Incoming: the left
+  // deck, 440 Hz, linear fade-in over 5 s. Each playlist has a second entry that must not
+  // start when the outgoing track ends.
+  constexpr double kAmplitude = 0.5;  // MakeTone's peak
+  frame_->Playlist(kRight)->AddFile(Tone("out.wav", 10, 660));
+  frame_->Playlist(kRight)->AddFile(Tone("out2.wav", 2, 660));
+  frame_->Playlist(kLeft)->AddFile(Tone("in.wav", 12, 440));
+  frame_->Playlist(kLeft)->AddFile(Tone("in2.wav", 2, 440));
+  ToggleMenu(ids::AutoCrossfade, true);
+  frame_->m_fadeType[kRightFadeOut] = 2;
+  frame_->m_fadeType[kLeftFadeIn] = 1;
+  static_cast<wxComboBox*>(frame_->Control(ids::RightFadeOutLength))->SetValue("5");
+  static_cast<wxComboBox*>(frame_->Control(ids::LeftFadeInLength))->SetValue("5");
+  MySoundSource* out = Row(kRight, 0);
+  MySoundSource* in = Row(kLeft, 0);
+
+  auto knee = [](long r) {
+    const double x = std::clamp((5000.0 - static_cast<double>(r)) / 5000, 0.0, 1.0);
+    return x <= 0.5 ? 1 - 1.5 * x : 0.5 * (1 - x);
+  };
+  auto linear = [](long t) { return std::clamp(static_cast<double>(t) / 5000, 0.0, 1.0); };
+
+  ASSERT_TRUE(frame_->PlayOnDeck(out, kRight));
+  long startedAtRemaining = -1;
+  double maxStep = 0;
+  float previous = 0;
+  bool bothRedSeen = false;
+  for (int block = 0; block < 125; ++block) {
+    SCOPED_TRACE(block);
+    // The volumes now set were computed from these positions.
+    const bool outPlays = out->IsPlaying();
+    const bool inPlays = frame_->m_current[0] == in && in->IsPlaying();
+    const long outRemaining = out->GetLength() - out->GetTime();
+    const long inTime = inPlays ? in->GetTime() : 0;
+
+    std::vector<float> mix(4410 * 2);
+    zarbel::audio::RenderOffline(mix.data(), 4410);
+    for (std::size_t i = 0; i < mix.size(); i += 2) {
+      maxStep = std::max(maxStep, static_cast<double>(std::fabs(mix[i] - previous)));
+      previous = mix[i];
+    }
+    const double outLevel = ToneAmplitude(mix, 660) / kAmplitude;
+    const double inLevel = ToneAmplitude(mix, 440) / kAmplitude;
+
+    // A block in which a track starts or ends holds it only in part: not measured.
+    if (outPlays && outRemaining >= 100) {
+      const auto [lo, hi] = WithinOneTick(knee, outRemaining);
+      EXPECT_GE(outLevel, lo) << "outgoing, " << outRemaining << " ms left";
+      EXPECT_LE(outLevel, hi) << "outgoing, " << outRemaining << " ms left";
+    } else if (!outPlays) {
+      EXPECT_LT(outLevel, 0.005) << "nothing of the outgoing deck after its end";
+    }
+    if (inPlays) {
+      const auto [lo, hi] = WithinOneTick(linear, inTime);
+      EXPECT_GE(inLevel, lo) << "incoming at " << inTime << " ms";
+      EXPECT_LE(inLevel, hi) << "incoming at " << inTime << " ms";
+    } else {
+      EXPECT_LT(inLevel, 0.005) << "incoming before its start";
+    }
+
+    const bool inWasCurrent = frame_->m_current[0] != nullptr;
+    const long remainingAtTick = out->GetLength() - out->GetTime();
+    for (int deck : {kLeft, kRight}) {
+      if (HasTimer(deck)) Tick(deck);
+    }
+    if (!inWasCurrent && frame_->m_current[0]) startedAtRemaining = remainingAtTick;
+    bothRedSeen |= frame_->m_fadeActive[kRightFadeOut] && frame_->m_fadeActive[kLeftFadeIn];
+  }
+  // The incoming track started at the first tick with less than its fade-in left.
+  EXPECT_LT(startedAtRemaining, 5000);
+  EXPECT_GE(startedAtRemaining, 4850);
+  EXPECT_TRUE(bothRedSeen);
+  // The outgoing track ended and nothing else started: the incoming one plays on.
+  EXPECT_FALSE(out->IsPlaying());
+  EXPECT_FALSE(HasTimer(kRight));
+  EXPECT_EQ(frame_->m_current[1], out);
+  EXPECT_EQ(frame_->m_current[0], in);
+  EXPECT_TRUE(in->IsPlaying());
+  EXPECT_FALSE(frame_->m_fadeActive[kLeftFadeIn]);  // its fade is over
+  // No jump larger than the two tones can make between two samples.
+  EXPECT_LT(maxStep, kAmplitude * 2 * M_PI * (440 + 660) / 44100 + 0.01);
 }
 
 }  // namespace

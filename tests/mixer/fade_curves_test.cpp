@@ -99,6 +99,9 @@ TEST(FadeCurves, VolumesOfTheFadeStep) {
     if (c.outRuns) {
       EXPECT_EQ(step.outVolume, c.outVolume) << c.what;
     }
+    // The deck plays the fade-out's volume when both run, else the fade's, else its own.
+    EXPECT_EQ(FadedVolume(step, 200), c.outRuns ? c.outVolume : c.inRuns ? c.inVolume : 200)
+        << c.what;
   }
 }
 
