@@ -15,6 +15,7 @@
 #include "audio/sound_source.h"
 #include "playlist/playlist.h"
 #include "support/gui_harness.h"
+#include "support/same_pixels.h"
 #include "support/test_media.h"
 #include "ui/ids.h"
 #include "ui/pictures.h"
@@ -61,10 +62,7 @@ class DeckFixture : public testsupport::GuiTest {
   bool PlayShows(int deck, int picture) {
     auto* button = static_cast<wxBitmapButton*>(
         frame_->Control(deck == kLeft ? ids::LeftPlay : ids::RightPlay));
-    const wxImage a = button->GetBitmapLabel().ConvertToImage();
-    const wxImage b = TransportPicture(picture).ConvertToImage();
-    return a.IsOk() && b.IsOk() && a.GetSize() == b.GetSize() &&
-           std::equal(a.GetData(), a.GetData() + a.GetWidth() * a.GetHeight() * 3, b.GetData());
+    return testsupport::SamePixels(button->GetBitmapLabel(), TransportPicture(picture));
   }
 
   // A file that no decoder takes.
