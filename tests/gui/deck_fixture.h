@@ -74,10 +74,10 @@ class DeckFixture : public testsupport::GuiTest {
   // A short sine tone; the test fails when ffmpeg cannot make it.
   std::string Tone(const std::string& name, double seconds, double frequency = 440) {
     const std::string path = dir_.File(name);
-    testsupport::ToneSpec spec;
-    spec.seconds = seconds;
-    spec.frequency = frequency;
-    EXPECT_TRUE(testsupport::MakeTone(path, spec)) << path;
+    testsupport::ToneSpec tone;
+    tone.seconds = seconds;
+    tone.frequency = frequency;
+    EXPECT_TRUE(testsupport::MakeTone(path, tone)) << path;
     return path;
   }
 
