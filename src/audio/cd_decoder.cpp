@@ -9,6 +9,7 @@
 // files while it opens the image, so the folder goes right after.
 #include <cdio/cdio.h>
 #include <cdio/logging.h>
+#include <cdio/memory.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -140,14 +141,16 @@ off_t FileSize(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 ? st.st_size : 0;
 }
 
-// A CUE sheet over one data file. Sheets with a file per track are beyond
-// libcdio's reader.
+// A CUE sheet over one raw data file. libcdio reads only one file per sheet,
+// and reads a WAVE file's header as if it were audio (misaligning every
+// sample after a header whose size is not a multiple of four): such sheets
+// are refused rather than played as noise.
 Disc OpenCue(const std::string& cuePath) {
   auto text = ReadText(cuePath);
   if (!text) return {};
   std::vector<CueFile> files = CueDataFiles(*text);
   for (const CueFile& f : files) {
-    if (f.name != files[0].name) return {};
+    if (f.name != files[0].name || f.type == "WAVE") return {};
   }
   std::string data = files.empty() ? std::string() : ResolveAgainst(FolderOf(cuePath), files[0].name);
   if (!IsRegularFile(data)) {
@@ -163,6 +166,8 @@ Disc OpenCue(const std::string& cuePath) {
   return {OpenLocked(copy), long(FileSize(data) / CDIO_CD_FRAMESIZE_RAW), std::vector<bool>(CDIO_CD_MAX_TRACKS, motorola)};
 }
 
+// A cdrdao TOC over raw data files. Its WAVE files are refused for the same
+// reason as a CUE sheet's (libcdio does not take cdrdao's byte offsets either).
 Disc OpenToc(const std::string& tocPath) {
   auto text = ReadText(tocPath);
   if (!text) return {};
@@ -172,18 +177,31 @@ Disc OpenToc(const std::string& tocPath) {
   TocRename renamed =
       RenameTocDataFiles(*text, [&](std::size_t i) { return scratch.path() + "/" + linkName(i); });
   for (std::size_t i = 0; i < renamed.names.size(); ++i) {
+    if (EndsWith(renamed.names[i], ".wav")) return {};
     std::string target = ResolveAgainst(FolderOf(tocPath), renamed.names[i]);
     if (!IsRegularFile(target) || scratch.Link(linkName(i), target).empty()) return {};
   }
   std::string copy = scratch.Write("image.toc", renamed.text);
   if (copy.empty()) return {};
   std::vector<bool> bigEndian;
-  for (const std::string& file : renamed.trackFiles) bigEndian.push_back(!file.empty() && !EndsWith(file, ".wav"));
+  for (const std::string& file : renamed.trackFiles) bigEndian.push_back(!file.empty());
   return {OpenLocked(copy), std::nullopt, bigEndian};
 }
 
-Disc OpenSource(const std::string& deviceOrImage) {
+// The system's first CD drive, or empty when it has none.
+std::string DefaultDrive() {
+  std::lock_guard<std::mutex> lock(g_cdioMutex);
+  driver_id_t driver = DRIVER_DEVICE;
+  char* device = cdio_get_default_device_driver(&driver);
+  std::string path = device ? device : "";
+  cdio_free(device);
+  return path;
+}
+
+Disc OpenSource(const std::string& deviceOrImageOrEmpty) {
   InitCdio();
+  const std::string deviceOrImage = deviceOrImageOrEmpty.empty() ? DefaultDrive() : deviceOrImageOrEmpty;
+  if (deviceOrImage.empty()) return {};
   struct stat st;
   if (::stat(deviceOrImage.c_str(), &st) != 0) return {};
   if (S_ISBLK(st.st_mode)) return {OpenLocked(deviceOrImage), std::nullopt, {}};

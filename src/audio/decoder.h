@@ -54,7 +54,8 @@ std::unique_ptr<Decoder> OpenMidi(const std::string& path);
 bool LooksLikeModule(const std::string& path);
 std::unique_ptr<Decoder> OpenModule(const std::string& path);
 
-// One audio track of a CD device or a disc image.
+// One audio track of a CD device or a disc image (CUE/BIN, cdrdao TOC, NRG).
+// An empty name stands for the system's first CD drive.
 std::optional<ItemInfo> ProbeCdTrack(const std::string& deviceOrImage, int track);
 std::unique_ptr<Decoder> OpenCdTrack(const std::string& deviceOrImage, int track);
 

@@ -7,13 +7,13 @@ namespace zarbel::audio {
 
 namespace {
 // Frames decoded per turn of one voice before the next voice gets its turn.
-constexpr long kTurnFrames = 4096;
+constexpr long kTurnFrames = 32768;
 // How often the rings are topped up when nobody wakes the thread: a small part of
 // any ring, so the buffer ahead stays near full.
 constexpr auto kPoll = std::chrono::milliseconds(10);
 }  // namespace
 
-DecoderWorker::DecoderWorker() : buffer_(kTurnFrames) { thread_ = std::thread([this] { Run(); }); }
+DecoderWorker::DecoderWorker() { thread_ = std::thread([this] { Run(); }); }
 
 DecoderWorker::~DecoderWorker() {
   {
@@ -41,8 +41,17 @@ void DecoderWorker::Wake() {
   changed_.notify_one();
 }
 
+unsigned long DecoderWorker::Passes() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return passes_;
+}
+
+void DecoderWorker::WaitForPassAfter(unsigned long seen, std::chrono::microseconds timeout) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  filled_.wait_for(lock, timeout, [&] { return passes_ != seen || stop_; });
+}
+
 void DecoderWorker::Prepare(Voice& voice) {
-  voice.prepared = true;
   if (voice.predecessor && voice.predecessor->decoder) {
     voice.decoder = std::move(voice.predecessor->decoder);
   } else if (voice.open) {
@@ -56,16 +65,18 @@ void DecoderWorker::Prepare(Voice& voice) {
 }
 
 bool DecoderWorker::Fill(Voice& voice) {
-  if (!voice.decoder) return false;
-  const long room = static_cast<long>(std::min<std::size_t>(voice.ring.Free(), kTurnFrames));
-  if (room < kTurnFrames / 4) return false;
-  const long got = voice.decoder->Read(&buffer_[0].left, room);
+  if (!voice.decoder || voice.ring.Free() < kTurnFrames / 4) return false;
+  // Decoded straight into the ring, up to its wrap point.
+  std::size_t span = 0;
+  StereoFrame* to = voice.ring.WriteSpan(&span);
+  const long room = static_cast<long>(std::min<std::size_t>(span, kTurnFrames));
+  const long got = voice.decoder->Read(&to->left, room);
   if (got <= 0) {
     voice.decoder.reset();
     voice.endOfItem.store(true, std::memory_order_release);
     return true;
   }
-  voice.ring.Write(buffer_.data(), static_cast<std::size_t>(std::min(got, room)));
+  voice.ring.Commit(static_cast<std::size_t>(std::min(got, room)));
   return true;
 }
 
@@ -100,6 +111,10 @@ void DecoderWorker::Run() {
       progress = false;
       for (auto& voice : voices_) progress |= Fill(*voice);
       std::lock_guard<std::mutex> lock(mutex_);
+      if (progress) {
+        ++passes_;
+        filled_.notify_all();
+      }
       if (stop_ || !inbox_.empty()) break;
     }
   }

@@ -2,6 +2,7 @@
 // filled ahead of the mixer. The only thread of the engine that reads files.
 #pragma once
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -23,6 +24,10 @@ class DecoderWorker {
   void Add(std::shared_ptr<Voice> voice);
   // Any thread but the mixer's callback: fill again now rather than at the next poll.
   void Wake();
+  // Any thread but the mixer's callback. The number of fill passes that wrote
+  // something so far, and a wait (at most `timeout`) until it exceeds `seen`.
+  unsigned long Passes();
+  void WaitForPassAfter(unsigned long seen, std::chrono::microseconds timeout);
 
  private:
   void Run();
@@ -34,9 +39,10 @@ class DecoderWorker {
   std::vector<std::shared_ptr<Voice>> inbox_;
   bool wake_ = false;
   bool stop_ = false;
+  unsigned long passes_ = 0;  // guarded by mutex_
+  std::condition_variable filled_;
 
   std::vector<std::shared_ptr<Voice>> voices_;  // worker thread only
-  std::vector<StereoFrame> buffer_;             // worker thread only
   std::thread thread_;
 };
 

@@ -31,7 +31,7 @@ int PeriodFrames(int bufferMs) {
 }
 
 // The largest slice an offline render mixes at once; each waits for the decoders.
-constexpr std::size_t kOfflineSlice = 2048;
+constexpr std::size_t kOfflineSlice = 8192;
 // An offline render that waits longer than this for a decoder mixes what is there.
 constexpr auto kOfflineWaitLimit = std::chrono::seconds(10);
 }  // namespace
@@ -159,6 +159,7 @@ bool Engine::Stop(int handle) {
   if (!slot || slot->stopped) return false;
   slot->stopped = true;
   slot->voice->abandoned.store(true, std::memory_order_release);
+  if (slot->voice->released.load(std::memory_order_acquire)) return true;  // ended already
   return Post({MixCommand::Stop, handle & ((1 << kGenerationShift) - 1), nullptr, 0});
 }
 
@@ -190,13 +191,14 @@ std::size_t Engine::RenderOffline(float* out, std::size_t frames) {
     worker_->Wake();
     const auto deadline = std::chrono::steady_clock::now() + kOfflineWaitLimit;
     for (;;) {
+      const unsigned long passes = worker_->Passes();
       bool ready = true;
       mixer_->ForEachVoice([&](const Voice& v) {
         if (v.abandoned.load(std::memory_order_acquire) || v.endOfItem.load(std::memory_order_acquire)) return;
         if (v.ring.Available() < n) ready = false;
       });
       if (ready || std::chrono::steady_clock::now() > deadline) break;
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
+      worker_->WaitForPassAfter(passes, std::chrono::milliseconds(20));
     }
     mixer_->Mix(out + 2 * done, n);
     done += n;
@@ -228,10 +230,6 @@ void FailNextInitForTesting(bool fail) { Engine::Get().failNextInit = fail; }
 void UseOfflineOutput(bool offline) { Engine::Get().offline = offline; }
 std::size_t RenderOffline(float* out, std::size_t frames) {
   return Engine::Get().RenderOffline(out, frames);
-}
-void MapCdDrive(char letter, const std::string& deviceOrImage) {
-  const char upper = (letter >= 'a' && letter <= 'z') ? static_cast<char>(letter - 'a' + 'A') : letter;
-  Engine::Get().cdDrives[upper] = deviceOrImage;
 }
 
 }  // namespace zarbel::audio

@@ -101,9 +101,14 @@ long LengthMs(AVFormatContext* context, int index) {
   return 0;
 }
 
+// Longer values are binary blobs (private frames, embedded files), not text,
+// and would make every idle playlist item as big as they are.
+constexpr std::size_t kLongestTagValue = 16 * 1024;
+
 void AppendTags(const AVDictionary* dictionary, std::vector<TagField>& tags) {
   const AVDictionaryEntry* entry = nullptr;
   while ((entry = av_dict_get(dictionary, "", entry, AV_DICT_IGNORE_SUFFIX))) {
+    if (std::strlen(entry->value) > kLongestTagValue) continue;
     tags.push_back({UpperAscii(entry->key), TagValueToUtf8(entry->value)});
   }
 }

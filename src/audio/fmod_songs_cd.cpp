@@ -5,6 +5,7 @@
 #include <map>
 
 #include "audio/engine.h"
+#include "audio/layer.h"
 
 using zarbel::audio::Engine;
 
@@ -33,6 +34,10 @@ CdDrive& DriveOf(char letter) { return Drives()[Upper(letter)]; }
 }  // namespace
 
 namespace zarbel::audio {
+void MapCdDrive(char letter, const std::string& deviceOrImage) {
+  Engine::Get().cdDrives[Upper(letter)] = deviceOrImage;
+}
+
 std::string CdDeviceFor(char letter) {
   const auto& mapped = Engine::Get().cdDrives;
   const auto found = mapped.find(Upper(letter));

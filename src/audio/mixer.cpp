@@ -81,21 +81,31 @@ void Mixer::MixChunk(float* out, std::size_t frames) {
     }
     if (c.voice) MixChannel(c, out, frames);
   }
-  for (std::size_t i = 0; i < frames; ++i) {
+  std::size_t i = 0;
+  for (; i < frames && master_.Moving(); ++i) {
     const float gain = master_.Next();
     out[2 * i] = std::clamp(out[2 * i] * gain, -1.0f, 1.0f);
     out[2 * i + 1] = std::clamp(out[2 * i + 1] * gain, -1.0f, 1.0f);
   }
+  const float gain = master_.Value();
+  for (i *= 2; i < 2 * frames; ++i) out[i] = std::clamp(out[i] * gain, -1.0f, 1.0f);
 }
 
 void Mixer::MixChannel(Channel& c, float* out, std::size_t frames) {
   Voice& voice = *c.voice;
   const std::size_t got = voice.ring.Read(scratch_, frames);
   if (got > 0) c.sounded = true;
-  // The ramp runs on output time, so a stop completes even while a voice starves.
-  for (std::size_t i = 0; i < frames; ++i) {
-    const float gain = c.gain.Next();
-    if (i < got) {
+  if (c.gain.Moving()) {
+    for (std::size_t i = 0; i < got; ++i) {
+      const float gain = c.gain.Next();
+      out[2 * i] += scratch_[i].left * gain;
+      out[2 * i + 1] += scratch_[i].right * gain;
+    }
+    // The ramp runs on output time, so a stop completes even while a voice starves.
+    for (std::size_t i = got; i < frames && c.gain.Moving(); ++i) c.gain.Next();
+  } else {
+    const float gain = c.gain.Value();
+    for (std::size_t i = 0; i < got; ++i) {
       out[2 * i] += scratch_[i].left * gain;
       out[2 * i + 1] += scratch_[i].right * gain;
     }

@@ -21,7 +21,7 @@ class SpscRing {
     std::size_t size = 1;
     while (size < capacity) size <<= 1;
     mask_ = size - 1;
-    items_ = std::make_unique<T[]>(size);
+    items_.reset(new T[size]);  // left uninitialised: pages are touched as the ring fills
   }
 
   std::size_t Capacity() const { return mask_ + 1; }
@@ -39,6 +39,19 @@ class SpscRing {
     CopyIn(head, from, count);
     head_.store(head + count, std::memory_order_release);
     return count;
+  }
+
+  // Writer side: the free items that follow the write position without wrapping,
+  // to be written in place and then published with Commit.
+  T* WriteSpan(std::size_t* count) {
+    const std::size_t head = head_.load(std::memory_order_relaxed);
+    const std::size_t tail = tail_.load(std::memory_order_acquire);
+    const std::size_t start = head & mask_;
+    *count = std::min(Capacity() - (head - tail), Capacity() - start);
+    return &items_[start];
+  }
+  void Commit(std::size_t count) {
+    head_.store(head_.load(std::memory_order_relaxed) + count, std::memory_order_release);
   }
 
   // Reader side. Copies up to `count` items out; returns how many.

@@ -32,7 +32,6 @@ struct Voice {
   // Decoder thread only.
   DecoderFactory open;
   std::unique_ptr<Decoder> decoder;
-  bool prepared = false;
   // Set by the GUI thread before the voice is shared: the voice this one replaces
   // after a seek. The decoder thread moves its open decoder over instead of
   // opening the file again, then drops the reference.

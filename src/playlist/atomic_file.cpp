@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <memory>
 #include <system_error>
@@ -89,9 +88,17 @@ void SyncFolderOf(const std::string& target) {
 
 void ReplaceFileContents(const std::string& path, std::string_view contents) {
   const std::string target = Target(path);
-  TempFile temp(target);
   struct stat old;
-  if (stat(target.c_str(), &old) == 0 && fchmod(temp.fd(), old.st_mode & 07777) != 0) Fail("chmod");
+  const bool exists = stat(target.c_str(), &old) == 0;
+  if (exists && S_ISREG(old.st_mode)) {
+    // A file that may not be written stays as it is, as it would for a plain overwrite;
+    // the rename alone would not ask.
+    const int fd = open(target.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) Fail("open");
+    close(fd);
+  }
+  TempFile temp(target);
+  if (exists && fchmod(temp.fd(), old.st_mode & 07777) != 0) Fail("chmod");
   WriteAll(temp.fd(), contents);
   if (fsync(temp.fd()) != 0) Fail("sync");
   temp.Close();

@@ -7,6 +7,7 @@
 // and renames it over `path`; until the rename the old file stays as it was, and a
 // failure removes the new one. A symbolic link is followed (the file it names is
 // replaced, the link stays); an existing file's permission bits are kept, a new file
-// gets the usual ones (0666 less the umask).
+// gets the usual ones (0666 less the umask), and a file that may not be written is left
+// alone.
 // Throws std::system_error whose code is the system's reason (errno).
 void ReplaceFileContents(const std::string& path, std::string_view contents);

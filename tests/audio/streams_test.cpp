@@ -9,11 +9,7 @@
 namespace audiotest {
 namespace {
 
-using testsupport::MakeTone;
-using testsupport::RunQuiet;
-using testsupport::ShellQuote;
-using testsupport::TempDir;
-using testsupport::ToneSpec;
+using namespace testsupport;
 
 struct Format {
   const char* name;

@@ -136,6 +136,20 @@ TEST_F(PlaylistFiles, SavedPlaylistsComeBackAfterARestart) {
   EXPECT_EQ(Title(), "Zarbel - Zarbel - [party.m3u]");
 }
 
+// A playlist named relative to the working folder: its entries are relative to its own
+// folder, and the recent list keeps a name that works from anywhere.
+TEST_F(PlaylistFiles, ARelativeNameOnTheCommandLineIsTakenFromTheWorkingFolder) {
+  std::filesystem::create_directories(dir_.File("lists"));
+  Write(dir_.File("lists/party.m3u"), "#EXTM3U\n#EXTINF:0,x (L)\n../music/a.mp3\n");
+  const auto before = std::filesystem::current_path();
+  std::filesystem::current_path(dir_.path());
+  StartFrame({"./lists/party.m3u"});
+  std::filesystem::current_path(before);
+  EXPECT_EQ(PathsOf(kLeft), Paths{dir_.File("music/a.mp3")});
+  EXPECT_EQ(frame_->m_recent, Paths{dir_.File("lists/party.m3u")});
+  EXPECT_EQ(Title(), "Zarbel - Zarbel - [party.m3u]");
+}
+
 TEST_F(PlaylistFiles, LoadReplacesAppendAddsAndTheMarkFollows) {
   const std::string a = List("a.m3u", {"/m/1.mp3", "/m/2.mp3"}, {"/m/3.mp3"});
   const std::string b = List("b.m3u", {"/m/4.mp3"});

@@ -82,6 +82,10 @@ TEST(AtomicFile, FailuresLeaveTheOldFileWholeAndReportTheReason) {
     EXPECT_EQ(ReplaceError(file, "new"), EACCES);
   }
   {
+    testsupport::NoWriteAccess readOnlyFile(file);
+    EXPECT_EQ(ReplaceError(file, "new"), EACCES);
+  }
+  {
     testsupport::FileSizeLimit limit(4096);  // the disk write fails part way
     const int error = ReplaceError(file, big);
     EXPECT_EQ(error, EFBIG);

@@ -97,7 +97,9 @@ last_time_of() { awk -v l="$1" -v before="$2" '$1 < before && $3 == l { t = $1 }
 start440=$(first_time_of 440 0)
 [ -n "$start440" ] && [ "$start440" -lt "$t_stop" ] || fail "the first track did not play"
 # 2. Silence after S (allow for the output latency).
-for t in $((t_stop + 600)) $((t_stop + 1200)) $((t_play - 300)); do
+# The recording starts a little before the clock the key times are read from, and the
+# output has its own latency: allow a second before the silence must be there.
+for t in $((t_stop + 1000)) $((t_stop + 1500)) $((t_play - 300)); do
   [ "$(label_at "$t")" = silence ] || fail "not silent at $t ms after S"
 done
 # 3. P plays the first track again; then the right deck's first track follows.

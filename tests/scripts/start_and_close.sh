@@ -10,14 +10,16 @@ if [ "${2:-}" = "--inside-display" ]; then
   pid=$!
   win=""
   for _ in $(seq 1 150); do
-    win=$(xdotool search --name '^Zarbel - Zarbel' 2>/dev/null | head -1 || true)
+    win=$(xdotool search --onlyvisible --name '^Zarbel - Zarbel' 2>/dev/null | head -1 || true)
     [ -n "$win" ] && break
     sleep 0.1
   done
   if [ -z "$win" ]; then echo "main window did not appear"; kill "$pid"; exit 1; fi
   xdotool getwindowgeometry "$win"
   xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
-  xdotool key --window "$win" ctrl+q
+  sleep 0.5
+  xdotool windowfocus --sync "$win" 2>/dev/null || true
+  xdotool key --clearmodifiers ctrl+q
   for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
   if kill -0 "$pid" 2>/dev/null; then echo "program did not close on Ctrl+Q"; kill "$pid"; exit 1; fi
   wait "$pid"

@@ -23,16 +23,16 @@ bool SetBypassCaps(bool on) {
 
 }  // namespace
 
-NoWriteAccess::NoWriteAccess(const std::string& folder) : folder_(folder) {
+NoWriteAccess::NoWriteAccess(const std::string& path) : path_(path) {
   struct stat st;
-  if (stat(folder_.c_str(), &st) == 0) mode_ = st.st_mode & 07777;
-  chmod(folder_.c_str(), 0555);
+  if (stat(path_.c_str(), &st) == 0) mode_ = st.st_mode & 07777;
+  chmod(path_.c_str(), 0555);
   if (geteuid() == 0) capsDropped_ = SetBypassCaps(false);
 }
 
 NoWriteAccess::~NoWriteAccess() {
   if (capsDropped_) SetBypassCaps(true);
-  chmod(folder_.c_str(), mode_);
+  chmod(path_.c_str(), mode_);
 }
 
 FileSizeLimit::FileSizeLimit(rlim_t bytes) {

@@ -8,17 +8,17 @@
 
 namespace testsupport {
 
-// While alive: the folder has mode 0555 and this thread has no capability that would
-// let it write there anyway (root's CAP_DAC_OVERRIDE).
+// While alive: the file or folder has mode 0555 and this thread has no capability that
+// would let it write there anyway (root's CAP_DAC_OVERRIDE).
 class NoWriteAccess {
  public:
-  explicit NoWriteAccess(const std::string& folder);
+  explicit NoWriteAccess(const std::string& path);
   ~NoWriteAccess();
   NoWriteAccess(const NoWriteAccess&) = delete;
   NoWriteAccess& operator=(const NoWriteAccess&) = delete;
 
  private:
-  std::string folder_;
+  std::string path_;
   unsigned mode_ = 0700;
   bool capsDropped_ = false;
 };
