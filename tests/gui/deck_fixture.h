@@ -15,6 +15,7 @@
 #include "audio/sound_source.h"
 #include "playlist/playlist.h"
 #include "support/gui_harness.h"
+#include "support/same_pixels.h"
 #include "support/test_media.h"
 #include "ui/ids.h"
 #include "ui/pictures.h"
@@ -61,10 +62,7 @@ class DeckFixture : public testsupport::GuiTest {
   bool PlayShows(int deck, int picture) {
     auto* button = static_cast<wxBitmapButton*>(
         frame_->Control(deck == kLeft ? ids::LeftPlay : ids::RightPlay));
-    const wxImage a = button->GetBitmapLabel().ConvertToImage();
-    const wxImage b = TransportPicture(picture).ConvertToImage();
-    return a.IsOk() && b.IsOk() && a.GetSize() == b.GetSize() &&
-           std::equal(a.GetData(), a.GetData() + a.GetWidth() * a.GetHeight() * 3, b.GetData());
+    return testsupport::SamePixels(button->GetBitmapLabel(), TransportPicture(picture));
   }
 
   // A file that no decoder takes.
@@ -76,10 +74,10 @@ class DeckFixture : public testsupport::GuiTest {
   // A short sine tone; the test fails when ffmpeg cannot make it.
   std::string Tone(const std::string& name, double seconds, double frequency = 440) {
     const std::string path = dir_.File(name);
-    testsupport::ToneSpec spec;
-    spec.seconds = seconds;
-    spec.frequency = frequency;
-    EXPECT_TRUE(testsupport::MakeTone(path, spec)) << path;
+    testsupport::ToneSpec tone;
+    tone.seconds = seconds;
+    tone.frequency = frequency;
+    EXPECT_TRUE(testsupport::MakeTone(path, tone)) << path;
     return path;
   }
 

@@ -71,8 +71,7 @@ TEST_F(Modes, YesEmptiesTheRightPlaylistAndMarksTheTitle) {
   EXPECT_TRUE(testsupport::RunUntil([&] { return !HasTimer(kRight); }, 2000));
 }
 
-// Off until the audio layer plays.
-TEST_F(Modes, DISABLED_YesStopsAPlayingRightDeckAndTheLeftDeckPlaysOn) {
+TEST_F(Modes, YesStopsAPlayingRightDeckAndTheLeftDeckPlaysOn) {
   StartFrame();
   frame_->Playlist(kLeft)->AddFile(Tone("left.wav", 4.0));
   frame_->Playlist(kRight)->AddFile(Tone("right.wav", 4.0, 660));

@@ -161,10 +161,7 @@ class TransportPlaying : public Transport {
 
 using Started = std::vector<std::pair<int, int>>;
 
-// Off until the audio layer plays: the sound source is still a stand-in that never starts.
-using DISABLED_TransportPlaying = TransportPlaying;
-
-TEST_F(DISABLED_TransportPlaying, PlayingDeckShowsTheRedPictureAndCountsItsReadOuts) {
+TEST_F(TransportPlaying, PlayingDeckShowsTheRedPictureAndCountsItsReadOuts) {
   StartFrame({Tone("three.wav", 3.0)});  // the first argument starts at once
   ASSERT_TRUE(Row(kLeft, 0)->IsPlaying());
   EXPECT_TRUE(PlayShows(kLeft, 2));
@@ -182,7 +179,7 @@ TEST_F(DISABLED_TransportPlaying, PlayingDeckShowsTheRedPictureAndCountsItsReadO
   EXPECT_EQ(Label(ids::LeftLength), "00:00");
 }
 
-TEST_F(DISABLED_TransportPlaying, PlayerModeWalksTheLeftPlaylistAndWrapsInLoopMode) {
+TEST_F(TransportPlaying, PlayerModeWalksTheLeftPlaylistAndWrapsInLoopMode) {
   for (bool loop : {false, true}) {
     SCOPED_TRACE(loop ? "loop" : "no loop");
     StartFrame();
@@ -207,7 +204,7 @@ TEST_F(DISABLED_TransportPlaying, PlayerModeWalksTheLeftPlaylistAndWrapsInLoopMo
   }
 }
 
-TEST_F(DISABLED_TransportPlaying, EndingTrackHandsOverToTheOtherDeckWithAutomaticCrossfade) {
+TEST_F(TransportPlaying, EndingTrackHandsOverToTheOtherDeckWithAutomaticCrossfade) {
   StartFrame();
   ToggleMenu(ids::AutoCrossfade, true);
   for (int i = 0; i < 2; ++i) {
@@ -221,7 +218,7 @@ TEST_F(DISABLED_TransportPlaying, EndingTrackHandsOverToTheOtherDeckWithAutomati
   EXPECT_EQ(CurrentRow(kRight), 2);
 }
 
-TEST_F(DISABLED_TransportPlaying, EndingTrackStopsTheDeckInMixerModeWithoutAutomaticCrossfade) {
+TEST_F(TransportPlaying, EndingTrackStopsTheDeckInMixerModeWithoutAutomaticCrossfade) {
   StartFrame();
   ToggleMenu(ids::AutoCrossfade, false);
   frame_->Playlist(kLeft)->AddFile(Tone("l0.wav", 0.5));
@@ -232,7 +229,7 @@ TEST_F(DISABLED_TransportPlaying, EndingTrackStopsTheDeckInMixerModeWithoutAutom
   EXPECT_EQ(CurrentRow(kRight), -1);
 }
 
-TEST_F(DISABLED_TransportPlaying, PlayOnAPlayingDeckRestartsWithANewTimer) {
+TEST_F(TransportPlaying, PlayOnAPlayingDeckRestartsWithANewTimer) {
   StartFrame();
   frame_->Playlist(kLeft)->AddFile(Tone("a.wav", 4.0));
   frame_->Playlist(kLeft)->AddFile(Tone("b.wav", 4.0, 880));
@@ -254,7 +251,7 @@ TEST_F(DISABLED_TransportPlaying, PlayOnAPlayingDeckRestartsWithANewTimer) {
   EXPECT_EQ(List(kLeft)->GetItemFont(1).GetWeight(), wxFONTWEIGHT_BOLD);
 }
 
-TEST_F(DISABLED_TransportPlaying, SeekLandsOnWholeSeconds) {
+TEST_F(TransportPlaying, SeekLandsOnWholeSeconds) {
   StartFrame({Tone("five.wav", 5.0)});
   ASSERT_TRUE(Row(kLeft, 0)->IsPlaying());
   ASSERT_EQ(Slider(ids::LeftPosition)->GetMax(), 5);
