@@ -50,8 +50,8 @@ stamp() { echo $(( ($(date +%s%N) - t0) / 1000000 )); }
 SDL_AUDIODRIVER=pulseaudio PULSE_SINK=zarbel "$program" "$work/demo/demo.m3u" &
 zarbel_pid=$!
 win=""
-for _ in $(seq 1 100); do
-  win=$(xdotool search --name '^Zarbel - Zarbel' 2>/dev/null | head -1)
+for _ in $(seq 1 300); do
+  win=$(xdotool search --onlyvisible --name "^Zarbel - Zarbel" 2>/dev/null | head -1)
   [ -n "$win" ] && break
   sleep 0.1
 done
