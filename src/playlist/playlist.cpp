@@ -1,5 +1,8 @@
 #include "playlist/playlist.h"
 
+#include <wx/dcclient.h>
+#include <wx/imaglist.h>
+
 #include <algorithm>
 #include <utility>
 
@@ -46,15 +49,27 @@ void MyPlayList::InsertNew(int position, const std::string& path) {
 
 void MyPlayList::InsertAt(int position, MySoundSource* source) {
   m_entries.insert(m_entries.begin() + position, source);
-  Renumber();
+  Renumber(position);
   m_view->InsertItem(position, m_frame->RowText(source));
-  m_view->SetColumnWidth(0, wxLIST_AUTOSIZE);
+  // Only the new row can need more room; re-measuring every row on each insert would
+  // make adding n files cost n * n.
+  WidenColumnFor(position, m_view->GetFont());
+}
+
+void MyPlayList::WidenColumnFor(int row, const wxFont& font) {
+  wxClientDC dc(m_view);
+  dc.SetFont(font);
+  int imageWidth = 0, imageHeight = 0;
+  if (wxImageList* images = m_view->GetImageList(wxIMAGE_LIST_SMALL))
+    images->GetSize(0, imageWidth, imageHeight);
+  const int wanted = dc.GetTextExtent(m_view->GetItemText(row)).x + imageWidth + 40;
+  if (m_view->GetColumnWidth(0) < wanted) m_view->SetColumnWidth(0, wanted);
 }
 
 void MyPlayList::RemoveEntry(int index, bool destroy) {
   MySoundSource* source = m_entries[index];
   m_entries.erase(m_entries.begin() + index);
-  Renumber();
+  Renumber(index);
   if (destroy) delete source;  // stops it and frees its audio objects
 }
 
@@ -94,8 +109,9 @@ bool MyPlayList::OnDropFiles(wxCoord, wxCoord y, const wxArrayString& files) {
 
 // MoveSelectedTo lives in moving.cpp with the other moving operations.
 
-void MyPlayList::Renumber() {
-  for (size_t i = 0; i < m_entries.size(); ++i) m_entries[i]->listIndex = static_cast<int>(i);
+void MyPlayList::Renumber(int from) {
+  for (size_t i = static_cast<size_t>(from); i < m_entries.size(); ++i)
+    m_entries[i]->listIndex = static_cast<int>(i);
 }
 
 int MyPlayList::FirstSelected() const {

@@ -34,6 +34,8 @@ class MyPlayList : public wxFileDropTarget {
   bool OnDropFiles(wxCoord x, wxCoord y, const wxArrayString& files) override;
 
   int Count() const { return static_cast<int>(m_entries.size()); }
+  // Makes the view's column wide enough for the row's text in `font` and its picture.
+  void WidenColumnFor(int row, const wxFont& font);
   wxListCtrl* View() const { return m_view; }
 
  private:
@@ -41,8 +43,8 @@ class MyPlayList : public wxFileDropTarget {
   // Puts an existing source at position (0..Count()) with its row, and renumbers.
   void InsertAt(int position, MySoundSource* source);
   void InsertNew(int position, const std::string& path);
-  // listIndex = position for every entry.
-  void Renumber();
+  // listIndex = position for every entry from `from` on.
+  void Renumber(int from = 0);
   int FirstSelected() const;
 
   std::vector<MySoundSource*> m_entries;

@@ -56,15 +56,7 @@ void MyFrame::MarkRow(int viewId, int row, bool active) {
   item.SetFont(font);
   item.SetTextColour(active ? wxColour(255, 0, 0) : wxColour(0, 0, 0));
   view->SetItem(item);
-  if (active) {
-    // The column's automatic width measures the normal font without the row's picture.
-    wxClientDC dc(view);
-    dc.SetFont(font);
-    int imageWidth = 16, imageHeight = 16;
-    if (m_rowImages) m_rowImages->GetSize(0, imageWidth, imageHeight);
-    const int wanted = dc.GetTextExtent(view->GetItemText(row)).x + imageWidth + 40;
-    if (view->GetColumnWidth(0) < wanted) view->SetColumnWidth(0, wanted);
-  }
+  if (active) Playlist(viewId == ids::LeftList ? kLeft : kRight)->WidenColumnFor(row, font);
   view->SetItemState(row, 0, wxLIST_STATE_SELECTED);
   if (active) {
     wxRect rect;
