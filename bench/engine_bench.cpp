@@ -98,12 +98,13 @@ CrossfadeRun CrossfadeOnce(const std::string& a, const std::string& b) {
   return {engine, floor, mixed, decoded};
 }
 
-// Each side's best of five runs: the machine's other load only ever adds time.
+// Each side's best of eleven interleaved runs: the machine's other load only ever adds
+// time, and half a second of CPU per run is easily disturbed.
 void CrossfadeAgainstDecodeFloor(const std::string& dir) {
   const std::string a = Mp3(dir, "deck-a.mp3", 300, 440, "320k");
   const std::string b = Mp3(dir, "deck-b.mp3", 300, 550, "320k");
   CrossfadeRun best = CrossfadeOnce(a, b);
-  for (int i = 1; i < 5; ++i) {
+  for (int i = 1; i < 11; ++i) {
     const CrossfadeRun run = CrossfadeOnce(a, b);
     best.engine = std::min(best.engine, run.engine);
     best.floor = std::min(best.floor, run.floor);
