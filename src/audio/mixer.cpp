@@ -5,6 +5,18 @@
 
 namespace zarbel::audio {
 
+namespace {
+
+void AddScaled(float* __restrict out, const float* __restrict in, std::size_t n, float gain) {
+  for (std::size_t i = 0; i < n; ++i) out[i] += in[i] * gain;
+}
+
+void ScaleAndClamp(float* __restrict out, std::size_t n, float gain) {
+  for (std::size_t i = 0; i < n; ++i) out[i] = std::min(1.0f, std::max(-1.0f, out[i] * gain));
+}
+
+}  // namespace
+
 // Enough for a burst of slider moves between two device periods.
 constexpr std::size_t kCommandQueueLength = 8192;
 
@@ -87,29 +99,34 @@ void Mixer::MixChunk(float* out, std::size_t frames) {
     out[2 * i] = std::clamp(out[2 * i] * gain, -1.0f, 1.0f);
     out[2 * i + 1] = std::clamp(out[2 * i + 1] * gain, -1.0f, 1.0f);
   }
-  const float gain = master_.Value();
-  for (i *= 2; i < 2 * frames; ++i) out[i] = std::clamp(out[i] * gain, -1.0f, 1.0f);
+  ScaleAndClamp(out + 2 * i, 2 * (frames - i), master_.Value());
 }
 
 void Mixer::MixChannel(Channel& c, float* out, std::size_t frames) {
   Voice& voice = *c.voice;
-  const std::size_t got = voice.ring.Read(scratch_, frames);
-  if (got > 0) c.sounded = true;
-  if (c.gain.Moving()) {
-    for (std::size_t i = 0; i < got; ++i) {
+  // Mixed straight out of the ring, in at most two pieces (before and after its wrap).
+  std::size_t got = 0;
+  while (got < frames) {
+    std::size_t span = 0;
+    const StereoFrame* in = voice.ring.ReadSpan(&span);
+    span = std::min(span, frames - got);
+    if (span == 0) break;
+    float* to = out + 2 * got;
+    std::size_t i = 0;
+    for (; i < span && c.gain.Moving(); ++i) {
       const float gain = c.gain.Next();
-      out[2 * i] += scratch_[i].left * gain;
-      out[2 * i + 1] += scratch_[i].right * gain;
+      to[2 * i] += in[i].left * gain;
+      to[2 * i + 1] += in[i].right * gain;
     }
-    // The ramp runs on output time, so a stop completes even while a voice starves.
-    for (std::size_t i = got; i < frames && c.gain.Moving(); ++i) c.gain.Next();
-  } else {
-    const float gain = c.gain.Value();
-    for (std::size_t i = 0; i < got; ++i) {
-      out[2 * i] += scratch_[i].left * gain;
-      out[2 * i + 1] += scratch_[i].right * gain;
-    }
+    // A steady gain, the common case: one flat loop over both sides that the compiler
+    // turns into vector instructions.
+    AddScaled(to + 2 * i, &in[i].left, 2 * (span - i), c.gain.Value());
+    voice.ring.Consume(span);
+    got += span;
   }
+  if (got > 0) c.sounded = true;
+  // The ramp runs on output time, so a stop completes even while a voice starves.
+  for (std::size_t i = got; i < frames && c.gain.Moving(); ++i) c.gain.Next();
   voice.framesPlayed.fetch_add(static_cast<int64_t>(got), std::memory_order_release);
   const bool stopped = c.stopping && !c.gain.Moving();
   if (stopped || voice.Drained()) {

@@ -92,7 +92,6 @@ class Mixer {
   SpscRing<MixCommand> commands_;
   std::array<Channel, kChannelCount> channels_;
   GainRamp master_;
-  StereoFrame scratch_[kChunk];
 };
 
 }  // namespace zarbel::audio

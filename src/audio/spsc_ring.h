@@ -54,7 +54,20 @@ class SpscRing {
     head_.store(head_.load(std::memory_order_relaxed) + count, std::memory_order_release);
   }
 
-  // Reader side. Copies up to `count` items out; returns how many.
+  // Reader side: the readable items up to the wrap point, left in place; Consume
+  // releases them once used.
+  const T* ReadSpan(std::size_t* count) const {
+    const std::size_t tail = tail_.load(std::memory_order_relaxed);
+    const std::size_t head = head_.load(std::memory_order_acquire);
+    const std::size_t start = tail & mask_;
+    *count = std::min(head - tail, Capacity() - start);
+    return &items_[start];
+  }
+  void Consume(std::size_t count) {
+    tail_.store(tail_.load(std::memory_order_relaxed) + count, std::memory_order_release);
+  }
+
+  // Reader side: copies up to `count` items out; returns how many.
   std::size_t Read(T* to, std::size_t count) {
     const std::size_t tail = tail_.load(std::memory_order_relaxed);
     const std::size_t head = head_.load(std::memory_order_acquire);
