@@ -13,6 +13,7 @@
 #include "playlist/playlist.h"
 #include "support/gui_harness.h"
 #include "support/test_media.h"
+#include "support/test_songs.h"
 #include "ui/ids.h"
 
 using testsupport::GuiTest;
@@ -85,6 +86,21 @@ TEST_F(Session, StoredValuesAreReadByTheirRules) {
   EXPECT_NE(SubMenu(ids::RecentAppendMenu)->FindItem(ids::RecentAppendFirst + 2), nullptr);
   EXPECT_TRUE(Enabled(ids::RecentLoadMenu));
   EXPECT_TRUE(Enabled(ids::RecentAppendMenu));
+}
+
+TEST_F(Session, StoredCdDriveMappingPlaysTracksFromADiscImage) {
+  testsupport::TempDir disc;
+  ASSERT_TRUE(testsupport::WriteBytes(disc.File("disc.bin"), testsupport::CdTone(1.0, 660.0, 0.5)));
+  ASSERT_TRUE(testsupport::WriteText(disc.File("disc.cue"),
+                                     "FILE \"disc.bin\" BINARY\n  TRACK 01 AUDIO\n"
+                                     "    INDEX 01 00:00:00\n"));
+  WriteStore("[CdDrives]\nE=" + disc.File("disc.cue") + "\nnot-a-letter=/dev/null\n");
+  MyFrame* frame = StartFrame();
+  MySoundSource track("E:\\Track01.cda", 0, frame->m_midiAsStream);
+  EXPECT_EQ(track.GetLength(), 1000);
+  ASSERT_EQ(track.Play(255), 0);
+  EXPECT_TRUE(track.IsPlaying());
+  track.Stop();
 }
 
 TEST_F(Session, MoreThanTenStoredRecentPlaylistsReadsTen) {
