@@ -17,6 +17,7 @@
 
 #include "app/frame.h"
 #include "support/gui_harness.h"
+#include "support/same_pixels.h"
 #include "ui/ids.h"
 #include "ui/main_panel.h"
 #include "ui/pictures.h"
@@ -24,6 +25,7 @@
 using testsupport::GuiTest;
 using testsupport::RunEventLoopFor;
 using testsupport::RunUntil;
+using testsupport::SamePixels;
 
 namespace {
 
@@ -92,12 +94,6 @@ const std::vector<ControlCase>& PanelControls() {
       S(10041, "100%", 100, 0, 100),  // start-up applies the master volume once
   };
   return cases;
-}
-
-bool SamePixels(const wxBitmap& a, const wxBitmap& b) {
-  const wxImage x = a.ConvertToImage(), y = b.ConvertToImage();
-  return x.IsOk() && y.IsOk() && x.GetSize() == y.GetSize() &&
-         std::equal(x.GetData(), x.GetData() + x.GetWidth() * x.GetHeight() * 3, y.GetData());
 }
 
 class Face : public GuiTest {
