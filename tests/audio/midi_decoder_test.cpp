@@ -11,17 +11,6 @@ using namespace zarbel::audio;
 namespace {
 
 constexpr long kRate = 44100;
-constexpr int kFlute = 73;
-
-// A flute A (440 Hz) for half a second at 120 BPM; then 60 BPM from 1 s, and a
-// flute B (493.9 Hz) from 2 s to 2.5 s; the file ends at 3 s.
-Bytes TwoNotes() {
-  MidiTrack t;
-  t.Tempo(0, 500000).Program(0, 0, kFlute).NoteOn(0, 0, 69, 100).NoteOff(480, 0, 69).Tempo(480, 1000000)
-      .NoteOn(480, 0, 71, 100).NoteOff(240, 0, 71).End(240);
-  return MidiFile({t}, 480);
-}
-
 class MidiDecoderTest : public ::testing::Test {
  protected:
   void TearDown() override { SetMidiSoundFont(""); }
@@ -36,7 +25,7 @@ class MidiDecoderTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(MidiDecoderTest, PlaysToTheTrueEndWithTheRightNotes) {
-  for (const std::string& path : {Write("two.mid", TwoNotes()), Write("two.rmi", RmidFile(TwoNotes()))}) {
+  for (const std::string& path : {Write("two.mid", TwoFluteNotes()), Write("two.rmi", RmidFile(TwoFluteNotes()))}) {
     ASSERT_TRUE(LooksLikeMidi(path)) << path;
     auto info = ProbeMidi(path);
     ASSERT_TRUE(info) << path;
@@ -59,9 +48,9 @@ TEST_F(MidiDecoderTest, PlaysToTheTrueEndWithTheRightNotes) {
 }
 
 TEST_F(MidiDecoderTest, SeeksThroughTheTempoMap) {
-  auto decoder = OpenMidi(Write("two.mid", TwoNotes()));
+  auto decoder = OpenMidi(Write("two.mid", TwoFluteNotes()));
   ASSERT_TRUE(decoder);
-  long attack = FirstLoudFrame(Drain(*OpenMidi(Write("again.mid", TwoNotes()))), 0, 0.01f);
+  long attack = FirstLoudFrame(Drain(*OpenMidi(Write("again.mid", TwoFluteNotes()))), 0, 0.01f);
   std::vector<float> head(2 * 4410);
   ASSERT_EQ(decoder->Read(head.data(), 4410), 4410);
   // 1.5 s lies in the slower part: the B is due half a second later.
@@ -99,7 +88,7 @@ TEST_F(MidiDecoderTest, ADenseArrangementStaysBelowFullScale) {
 }
 
 TEST_F(MidiDecoderTest, WithoutTheSoundFontNothingOpens) {
-  std::string path = Write("two.mid", TwoNotes());
+  std::string path = Write("two.mid", TwoFluteNotes());
   SetMidiSoundFont(dir_.File("missing.sf2"));
   EXPECT_TRUE(LooksLikeMidi(path));
   EXPECT_FALSE(ProbeMidi(path));
@@ -109,7 +98,7 @@ TEST_F(MidiDecoderTest, WithoutTheSoundFontNothingOpens) {
 }
 
 TEST_F(MidiDecoderTest, BadFilesAreRefusedOrEndQuietly) {
-  Bytes good = TwoNotes();
+  Bytes good = TwoFluteNotes();
   Bytes frameBased = good;
   frameBased[12] = std::uint8_t(-25);
   frameBased[13] = 40;

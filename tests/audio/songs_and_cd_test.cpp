@@ -17,17 +17,6 @@ using namespace testsupport;
 namespace audiotest {
 namespace {
 
-constexpr int kFlute = 73;
-
-// Half a second of a flute A at 120 BPM, then 60 BPM from 1 s and a flute B from
-// 2 s to 2.5 s; the file ends at 3 s.
-Bytes ThreeSecondsOfMidi() {
-  MidiTrack t;
-  t.Tempo(0, 500000).Program(0, 0, kFlute).NoteOn(0, 0, 69, 100).NoteOff(480, 0, 69)
-      .Tempo(480, 1000000).NoteOn(480, 0, 71, 100).NoteOff(240, 0, 71).End(240);
-  return MidiFile({t}, 480);
-}
-
 class SongsAndCd : public OfflineEngine {
  protected:
   std::string Write(const std::string& name, const Bytes& bytes) {
@@ -58,7 +47,7 @@ TEST_F(SongsAndCd, SongsPlayOnceThroughTheMixerAndReportTheirTime) {
     const char* name;
     Bytes bytes;
     int lengthMs;
-  } songs[] = {{"tune.mid", ThreeSecondsOfMidi(), 3000},
+  } songs[] = {{"tune.mid", TwoFluteNotes(), 3000},
                {"tune.mod", TinyMod(428, 32, 8), 960}};  // 8 rows of 120 ms
   for (const auto& song : songs) {
     SCOPED_TRACE(song.name);
@@ -80,7 +69,7 @@ TEST_F(SongsAndCd, SongsPlayOnceThroughTheMixerAndReportTheirTime) {
 }
 
 TEST_F(SongsAndCd, MidiFollowsTheMidiFlagInTheSoundSource) {
-  const std::string path = Write("tune.mid", ThreeSecondsOfMidi());
+  const std::string path = Write("tune.mid", TwoFluteNotes());
   MySoundSource asSong(path, 0, false);  // the flag off: a song, without a length
   ASSERT_NE(asSong.song, nullptr);
   EXPECT_EQ(asSong.GetLength(), 0);
@@ -123,7 +112,7 @@ TEST_F(SongsAndCd, OnlyMidiFilesAndModulesLoadAsSongsAndTheRefusalIsQuick) {
 
 TEST_F(SongsAndCd, MidiAsAStreamHasItsLengthPositionAndSeek) {
   FSOUND_STREAM* stream =
-      FSOUND_Stream_Open(Write("tune.mid", ThreeSecondsOfMidi()).c_str(),
+      FSOUND_Stream_Open(Write("tune.mid", TwoFluteNotes()).c_str(),
                          FSOUND_NORMAL_2D_ACCURATE, 0, 0);
   ASSERT_NE(stream, nullptr);
   EXPECT_NEAR(FSOUND_Stream_GetLengthMs(stream), 3000, 100);

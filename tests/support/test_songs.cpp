@@ -87,6 +87,14 @@ Bytes RmidFile(const Bytes& smf) {
   return b;
 }
 
+Bytes TwoFluteNotes() {
+  constexpr int kFlute = 73;
+  MidiTrack t;
+  t.Tempo(0, 500000).Program(0, 0, kFlute).NoteOn(0, 0, 69, 100).NoteOff(480, 0, 69)
+      .Tempo(480, 1000000).NoteOn(480, 0, 71, 100).NoteOff(240, 0, 71).End(240);
+  return MidiFile({t}, 480);
+}
+
 Bytes TinyMod(int period, int samplesPerCycle, int rows) {
   const int cycles = 8;
   const int sampleBytes = samplesPerCycle * cycles;

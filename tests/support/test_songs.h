@@ -37,6 +37,10 @@ Bytes MidiFile(const std::vector<MidiTrack>& tracks, int ticksPerQuarter);
 // The same file inside a RIFF RMID wrapper.
 Bytes RmidFile(const Bytes& smf);
 
+// A flute A (440 Hz) for half a second at 120 BPM; then 60 BPM from 1 s, and a
+// flute B (493.9 Hz) from 2 s to 2.5 s; the file ends at 3 s.
+Bytes TwoFluteNotes();
+
 // A four-channel module ("M.K.") with one looping sine sample of
 // `samplesPerCycle` 8-bit samples and one pattern: the note of Amiga period
 // `period` on channel 1 at row 0, the pattern broken after `rows` rows, speed 6
