@@ -7,7 +7,8 @@
 
 #include <cstdio>
 
-#include "ui/picture_data.h"
+#include "pictures/console_16.xpm"
+#include "pictures/console_32.xpm"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -16,8 +17,8 @@ int main(int argc, char** argv) {
   }
   wxInitializer init;
   wxImage::AddHandler(new wxPNGHandler);
-  const wxImage small(pictures::kConsole16);
-  const wxImage large(pictures::kConsole32);
+  const wxImage small(console_16_xpm);
+  const wxImage large(console_32_xpm);
   const struct { int size; const wxImage* from; } sizes[] = {
       {16, &small}, {24, &small}, {32, &large}, {48, &small}, {64, &large}, {128, &large}, {256, &large}};
   for (const auto& s : sizes) {
