@@ -156,6 +156,62 @@ void OpeningItems(const std::string& dir) {
   for (FSOUND_STREAM* item : items) FSOUND_Stream_Close(item);
 }
 
+// Five minutes of noise swelling and fading, so that a VBR encoder varies its bit rate.
+std::string Source(const std::string& dir) {
+  const std::string path = dir + "/source.wav";
+  if (!Exists(path)) {
+    Run("ffmpeg -nostdin -y -loglevel error -f lavfi -i 'anoisesrc=d=300:c=pink:a=0.5' -af "
+        "\"volume='0.05+0.95*abs(sin(t*0.7))':eval=frame\" -ac 2 -ar 44100 " + path);
+  }
+  return path;
+}
+
+double Median(std::vector<double> samples) {
+  std::sort(samples.begin(), samples.end());
+  return samples[samples.size() / 2];
+}
+
+// The cost of opening one item of each format, from the page cache, with the length
+// the probe finds. Each of 200 opens is timed alone: the least is what opening costs
+// when no other process takes the core; the median shows the machine's load on top.
+void OpeningEachFormat(const std::string& dir) {
+  const std::string source = Source(dir);
+  const std::string ffmpeg = "ffmpeg -nostdin -y -loglevel error -i " + source + " ";
+  const struct { const char* name; const char* file; std::string command; } formats[] = {
+      {"WAV", "f.wav", ffmpeg},
+      {"AIFF", "f.aiff", ffmpeg},
+      {"FLAC", "f.flac", ffmpeg},
+      {"Ogg Vorbis", "f.ogg", ffmpeg + "-c:a libvorbis -q:a 5"},
+      {"Opus", "f.opus", ffmpeg + "-b:a 128k"},
+      {"AAC (M4A)", "f.m4a", ffmpeg + "-b:a 192k"},
+      {"WMA", "f.wma", ffmpeg + "-b:a 192k"},
+      {"MP3 CBR, Info header", "cbr.mp3", "lame --quiet -b 192 " + source},
+      {"MP3 CBR, no header", "cbr-bare.mp3", "lame --quiet -t -b 192 " + source},
+      {"MP3 VBR, Xing header", "vbr.mp3", "lame --quiet -V 2 " + source},
+      {"MP3 VBR, no header", "vbr-bare.mp3", "lame --quiet -t -V 2 " + source},
+  };
+  std::printf("opening one 5 min item, least and median of 200 (target <= 2 ms; headerless VBR MP3 <= 5 ms):\n");
+  for (const auto& format : formats) {
+    const std::string path = dir + "/" + format.file;
+    if (!Exists(path)) Run(format.command + " " + path);
+    FSOUND_STREAM* item = FSOUND_Stream_Open(path.c_str(), FSOUND_NORMAL_2D_ACCURATE, 0, 0);
+    if (!item) {
+      std::printf("  %-22s could not be opened\n", format.name);
+      continue;
+    }
+    const int lengthMs = FSOUND_Stream_GetLengthMs(item);
+    FSOUND_Stream_Close(item);
+    std::vector<double> times;
+    for (int i = 0; i < 200; ++i) {
+      const double wall = WallSeconds();
+      FSOUND_Stream_Close(FSOUND_Stream_Open(path.c_str(), FSOUND_NORMAL_2D_ACCURATE, 0, 0));
+      times.push_back(WallSeconds() - wall);
+    }
+    std::printf("  %-22s %6.3f ms  (median %6.3f ms)  length %d ms\n", format.name,
+                *std::min_element(times.begin(), times.end()) * 1000, Median(times) * 1000, lengthMs);
+  }
+}
+
 double P99Microseconds(std::vector<double>& samples) {
   std::sort(samples.begin(), samples.end());
   return samples[samples.size() * 99 / 100] * 1e6;
@@ -202,9 +258,10 @@ int main(int argc, char** argv) {
   const std::string dir = argc > 1 ? argv[1] : "/tmp/zarbel-bench";
   Run("mkdir -p " + dir);
   av_log_set_level(AV_LOG_QUIET);
-  const std::string only = argc > 2 ? argv[2] : "";  // crossfade, open or calls
+  const std::string only = argc > 2 ? argv[2] : "";  // crossfade, open, formats or calls
   if (only.empty() || only == "crossfade") CrossfadeAgainstDecodeFloor(dir);
   if (only.empty() || only == "open") OpeningItems(dir);
+  if (only.empty() || only == "open" || only == "formats") OpeningEachFormat(dir);
   if (only.empty() || only == "calls") CallsWhilePlaying(dir);
   return 0;
 }

@@ -12,6 +12,7 @@ extern "C" {
 }
 
 #include "audio/decoder.h"
+#include "audio/mp3_length.h"
 #include "audio/tag_text.h"
 
 namespace zarbel::audio {
@@ -50,10 +51,41 @@ void SilenceLibraryLog() {
   std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
 }
 
+int AudioStreamOf(AVFormatContext* context) {
+  return av_find_best_stream(context, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+}
+
+// True when the header alone gave the audio stream's codec, layout and length,
+// which is all a probe needs (most containers: WAV, AIFF, Ogg, MP4, ASF).
+bool HeaderTellsAll(AVFormatContext* context) {
+  if (context->ctx_flags & AVFMTCTX_NOHEADER) return false;  // streams appear with packets
+  const int index = AudioStreamOf(context);
+  if (index < 0) return false;
+  const AVStream* stream = context->streams[index];
+  const AVCodecParameters* codec = stream->codecpar;
+  return codec->codec_id != AV_CODEC_ID_NONE && codec->sample_rate > 0 && codec->ch_layout.nb_channels > 0 &&
+         stream->duration != AV_NOPTS_VALUE && stream->duration > 0;
+}
+
+// Raw PCM containers need one packet at most. FFmpeg would otherwise read its whole
+// probe size of 16-bit PCM looking for a compressed stream disguised as PCM, which
+// matters for playing only.
+bool IsPcmContainer(const AVInputFormat* format) {
+  for (const char* name : {"wav", "w64", "aiff"}) {
+    if (std::strcmp(format->name, name) == 0) return true;
+  }
+  return false;
+}
+constexpr int64_t kPcmProbeBytes = 4096;
+
+// A probe reads only what it needs: a player reads the first packets to learn
+// everything about the streams.
+enum class Purpose { Probe, Play };
+
 // Opens a local regular file only: the "file:" prefix keeps a name with a colon
 // from being read as a protocol, and the whitelist keeps playlists and
 // manifests inside the file from reaching other protocols.
-FormatPtr OpenInput(const std::string& path) {
+FormatPtr OpenInput(const std::string& path, Purpose purpose) {
   if (!IsRegularFile(path)) return nullptr;
   SilenceLibraryLog();
   AVDictionary* options = nullptr;
@@ -64,16 +96,17 @@ FormatPtr OpenInput(const std::string& path) {
   av_dict_free(&options);
   if (opened < 0) return nullptr;  // the library frees the context itself
   FormatPtr context(raw);
+  if (purpose == Purpose::Probe) {
+    if (HeaderTellsAll(raw)) return context;
+    if (IsPcmContainer(raw->iformat)) raw->probesize = kPcmProbeBytes;
+  }
   if (avformat_find_stream_info(raw, nullptr) < 0) return nullptr;
   return context;
 }
 
-int AudioStreamOf(AVFormatContext* context) {
-  return av_find_best_stream(context, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
-}
-
 // Without a Xing/Info header the MP3 demuxer guesses the length from the bit
-// rate, which is far off for VBR files; the packets' durations add up exactly.
+// rate, which is far off for VBR files. The frame headers give it exactly; when
+// they cannot be followed, the packets' durations add up exactly too, slowly.
 long SumOfPacketDurationsMs(AVFormatContext* context, int index) {
   AVStream* stream = context->streams[index];
   PacketPtr packet(av_packet_alloc());
@@ -86,14 +119,22 @@ long SumOfPacketDurationsMs(AVFormatContext* context, int index) {
   return static_cast<long>(av_rescale_q(total, stream->time_base, AVRational{1, 1000}));
 }
 
-long LengthMs(AVFormatContext* context, int index) {
+long LengthMs(AVFormatContext* context, int index, const std::string& path) {
   AVStream* stream = context->streams[index];
-  if (std::strcmp(context->iformat->name, "mp3") == 0 &&
-      context->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE) {
+  const bool mp3 = std::strcmp(context->iformat->name, "mp3") == 0;
+  if (mp3 && context->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE) {
+    if (std::optional<long> ms = Mp3LengthFromFramesMs(path)) return *ms;
     return SumOfPacketDurationsMs(context, index);
   }
   if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0) {
-    return static_cast<long>(av_rescale_q(stream->duration, stream->time_base, AVRational{1, 1000}));
+    int64_t duration = stream->duration;
+    // An MP3 header's frame count includes the encoder's delay, which the decoder
+    // drops (the stream starts that late); without it the length is off by less
+    // than the end's padding, under a frame.
+    if (mp3 && stream->start_time != AV_NOPTS_VALUE && stream->start_time > 0 && stream->start_time < duration) {
+      duration -= stream->start_time;
+    }
+    return static_cast<long>(av_rescale_q(duration, stream->time_base, AVRational{1, 1000}));
   }
   if (context->duration != AV_NOPTS_VALUE && context->duration > 0) {
     return static_cast<long>(context->duration / (AV_TIME_BASE / 1000));
@@ -307,19 +348,19 @@ class FfmpegDecoder : public Decoder {
 }  // namespace
 
 std::optional<ItemInfo> ProbeFfmpeg(const std::string& path) {
-  FormatPtr context = OpenInput(path);
+  FormatPtr context = OpenInput(path, Purpose::Probe);
   if (!context) return std::nullopt;
   const int index = AudioStreamOf(context.get());
   if (index < 0) return std::nullopt;
   ItemInfo info;
   AppendTags(context->metadata, info.tags);
   AppendTags(context->streams[index]->metadata, info.tags);
-  info.lengthMs = LengthMs(context.get(), index);
+  info.lengthMs = LengthMs(context.get(), index, path);
   return info;
 }
 
 std::unique_ptr<Decoder> OpenFfmpeg(const std::string& path) {
-  FormatPtr context = OpenInput(path);
+  FormatPtr context = OpenInput(path, Purpose::Play);
   if (!context) return nullptr;
   const int index = AudioStreamOf(context.get());
   if (index < 0) return nullptr;
