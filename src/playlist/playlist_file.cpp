@@ -5,41 +5,33 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "playlist/save_rules.h"
 
 namespace {
 
-// An open file descriptor, closed when it goes.
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
+using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
- private:
-  int fd_;
-};
-
-// Opens a regular file for reading; -1 with errno set otherwise. For a folder, pipe or
-// device `notRegular` is set.
-int OpenRegular(const std::string& path, bool* notRegular) {
+// Opens a regular file for reading, without waiting on a pipe for a writer; null with
+// errno set otherwise. For a folder, pipe or device `notRegular` is set.
+File OpenRegular(const std::string& path, bool* notRegular) {
+  File none(nullptr, &std::fclose);
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return -1;
+  if (fd < 0) return none;
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     const int error = errno;
     ::close(fd);
     *notRegular = true;
     errno = error;
-    return -1;
+    return none;
   }
-  return fd;
+  File file(::fdopen(fd, "rb"), &std::fclose);
+  if (!file) ::close(fd);
+  return file;
 }
 
 }  // namespace
@@ -51,22 +43,18 @@ bool PathExists(const std::string& path) {
 
 PlaylistFileText ReadPlaylistFileText(const std::string& path) {
   PlaylistFileText result;
-  Fd fd(OpenRegular(path, &result.notRegular));
-  if (fd.get() < 0) {
+  File file = OpenRegular(path, &result.notRegular);
+  if (!file) {
     result.error = result.notRegular ? 0 : errno;
     return result;
   }
   PlaylistTextReader reader(path, PathExists);
   std::vector<char> buffer(64 * 1024);
-  for (;;) {
-    const ssize_t n = ::read(fd.get(), buffer.data(), buffer.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      result.error = errno;
-      return result;
-    }
-    if (n == 0) break;
-    reader.Feed({buffer.data(), static_cast<size_t>(n)});
+  size_t n;
+  while ((n = std::fread(buffer.data(), 1, buffer.size(), file.get())) > 0) reader.Feed({buffer.data(), n});
+  if (std::ferror(file.get())) {
+    result.error = errno;
+    return result;
   }
   reader.Finish();
   result.format = reader.Format();
@@ -78,10 +66,9 @@ PlaylistFileText ReadPlaylistFileText(const std::string& path) {
 bool HoldsOtherPlaylistKind(const std::string& path) {
   if (HasPlsExtension(path)) return true;
   bool notRegular = false;
-  Fd fd(OpenRegular(path, &notRegular));
-  if (fd.get() < 0) return false;
+  File file = OpenRegular(path, &notRegular);
+  if (!file) return false;
   char start[4096];
-  const ssize_t n = ::read(fd.get(), start, sizeof start);
-  if (n <= 0) return false;
-  return SniffPlaylistFormat({start, static_cast<size_t>(n)}, true) == PlaylistFormat::Pls;
+  const size_t n = std::fread(start, 1, sizeof start, file.get());
+  return SniffPlaylistFormat({start, n}, true) == PlaylistFormat::Pls;
 }

@@ -6,8 +6,6 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "app/frame.h"
 #include "audio/sound_source.h"
@@ -26,17 +24,10 @@ namespace {
 
 using Paths = std::vector<std::string>;
 
-std::string FileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
 // What the program reads back from a file it wrote.
 std::string EntriesIn(const std::string& path) {
   std::string out;
-  for (const auto& e : ReadM3u(FileBytes(path), path)) out += (e.rightDeck ? "R:" : "L:") + e.path + "|";
+  for (const auto& e : ReadM3u(testsupport::ReadText(path), path)) out += (e.rightDeck ? "R:" : "L:") + e.path + "|";
   return out;
 }
 
@@ -120,14 +111,14 @@ TEST_F(OtherPlaylists, AFileThatGivesNothingIsNotTakenAndSaveLeavesIt) {
   EXPECT_EQ(Title(), "Zarbel - Zarbel");
   ExpectDialog(AnswerFileDialog({}));
   Command(ids::SavePlaylist);
-  EXPECT_EQ(FileBytes(binary), cases[0].bytes);
+  EXPECT_EQ(testsupport::ReadText(binary), cases[0].bytes);
 
   // With a playlist file, the save command writes that one.
   frame_->Playlist(kLeft)->AddFile("/m/a.mp3");
   const std::string mine = dir_.File("mine.m3u");
   ExpectDialog(AnswerFileDialog({mine}));
   Command(ids::SavePlaylist);
-  const std::string saved = FileBytes(mine);
+  const std::string saved = testsupport::ReadText(mine);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string path = dir_.File(c.name);
@@ -148,9 +139,9 @@ TEST_F(OtherPlaylists, AFileThatGivesNothingIsNotTakenAndSaveLeavesIt) {
     }
     Command(ids::SavePlaylist);  // Ctrl+S
     if (!pipe) {
-      EXPECT_EQ(FileBytes(path), c.bytes);
+      EXPECT_EQ(testsupport::ReadText(path), c.bytes);
     }
-    EXPECT_EQ(FileBytes(mine), saved);
+    EXPECT_EQ(testsupport::ReadText(mine), saved);
   }
   EXPECT_EQ(testsupport::PendingDialogAnswers(), 0u);
 }
@@ -170,7 +161,7 @@ TEST_F(OtherPlaylists, APlsFileIsNeverWrittenOver) {
   });
   Command(ids::SavePlaylist);
   EXPECT_EQ(offered.utf8_string(), dir_.File("radio.m3u"));
-  EXPECT_EQ(FileBytes(pls), text);
+  EXPECT_EQ(testsupport::ReadText(pls), text);
   EXPECT_EQ(frame_->m_playlistFile, dir_.File("radio.m3u"));
   EXPECT_EQ(EntriesIn(dir_.File("radio.m3u")), "L:/m/a.mp3|");
 
@@ -180,7 +171,7 @@ TEST_F(OtherPlaylists, APlsFileIsNeverWrittenOver) {
   Command(ids::SavePlaylist);
   ExpectDialog(AnswerFileDialog({dir_.File("other.pls")}));
   Command(ids::SavePlaylistAs);
-  EXPECT_EQ(FileBytes(pls), text);
+  EXPECT_EQ(testsupport::ReadText(pls), text);
   EXPECT_FALSE(std::filesystem::exists(dir_.File("other.pls")));
   EXPECT_EQ(frame_->m_playlistFile, dir_.File("other.m3u"));
 }
@@ -192,7 +183,7 @@ TEST_F(OtherPlaylists, SaveAsAddsTheExtensionAndAsksBeforeReplacing) {
   Command(ids::SavePlaylistAs);
   EXPECT_FALSE(std::filesystem::exists(dir_.File("noext")));
   EXPECT_EQ(frame_->m_playlistFile, dir_.File("noext.m3u"));
-  const std::string saved = FileBytes(dir_.File("noext.m3u"));
+  const std::string saved = testsupport::ReadText(dir_.File("noext.m3u"));
   EXPECT_NE(saved.find("/m/a.mp3"), std::string::npos);
 
   // An existing file: "No" keeps it and the current name; "Yes" replaces it.
@@ -202,12 +193,12 @@ TEST_F(OtherPlaylists, SaveAsAddsTheExtensionAndAsksBeforeReplacing) {
   ExpectDialog(AnswerMessageBox(wxID_NO, &question));
   Command(ids::SavePlaylistAs);
   EXPECT_NE(question.Find("already exists"), wxNOT_FOUND) << question.utf8_string();
-  EXPECT_EQ(FileBytes(old), "#EXTM3U\n#EXTINF:0,/m/old.mp3 (L)\n/m/old.mp3\n");
+  EXPECT_EQ(testsupport::ReadText(old), "#EXTM3U\n#EXTINF:0,/m/old.mp3 (L)\n/m/old.mp3\n");
   EXPECT_EQ(frame_->m_playlistFile, dir_.File("noext.m3u"));
   ExpectDialog(AnswerFileDialog({old}));
   ExpectDialog(AnswerMessageBox(wxID_YES));
   Command(ids::SavePlaylistAs);
-  EXPECT_EQ(FileBytes(old), saved);
+  EXPECT_EQ(testsupport::ReadText(old), saved);
   EXPECT_EQ(frame_->m_playlistFile, old);
 }
 
