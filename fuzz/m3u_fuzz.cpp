@@ -1,6 +1,7 @@
-// Feeds arbitrary bytes to the playlist reader and checks what must always hold:
-// the result does not depend on how the text is split into chunks, every entry's
-// path is empty or absolute, and entries written and read back come out the same.
+// Feeds arbitrary bytes to the M3U reader and checks what must always hold: the result
+// does not depend on how the text is split into chunks, every entry is a full path (or
+// empty, an address or a drive-letter path, which are kept as written), and entries
+// written and read back come out the same.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "playlist/m3u.h"
+#include "playlist/save_rules.h"
+#include "playlist/web_address.h"
 
 namespace {
 
@@ -26,6 +29,14 @@ void Check(bool condition) {
   if (!condition) std::abort();
 }
 
+bool KeptAsWritten(const std::string& path) {
+  const bool driveLetter = path.size() >= 3 && path[1] == ':' && (path[2] == '\\' || path[2] == '/');
+  return driveLetter || IsWebAddress(path);
+}
+
+// Some names exist and others do not, the same way for every run of one input.
+bool SomeExist(const std::string& path) { return path.size() % 3 == 0; }
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -42,19 +53,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   chunked.Feed(text.substr(split));
   chunked.Finish();
   Check(SameEntries(whole, chunked.Entries()));
-  for (const M3uEntry& e : whole) Check(e.path.empty() || e.path[0] == '/');
+  for (const M3uEntry& e : whole) Check(e.path.empty() || e.path[0] == '/' || KeptAsWritten(e.path));
 
-  ReadM3u(text, "C:\\lists\\party.m3u", '\\', maxLine);  // only must not fail
+  // With some files existing the reader picks other forms, but never fails.
+  ReadM3u(text, kPlaylist, '/', maxLine, SomeExist);
+  ReadM3u(text, "C:\\lists\\party.m3u", '\\', maxLine);
 
-  // Written and read back. A line end inside a path cannot be written, and a carriage
-  // return at its end is taken for part of a CRLF line end.
+  // Written and read back: the same entries, paths that cannot be written left out.
   std::vector<M3uTrack> left, right;
   for (const M3uEntry& e : whole) {
-    if (e.path.size() > 4096 || (!e.path.empty() && e.path.back() == '\r')) continue;
+    if (e.path.size() > 4096) continue;
     (e.rightDeck ? right : left).push_back({e.path, 0});
   }
+  SplitUnwritable(left);
+  SplitUnwritable(right);
   const std::string written = WriteM3u(left, right, kPlaylist);
-  const std::vector<M3uEntry> back = ReadM3u(written, kPlaylist);
+  const std::vector<M3uEntry> back = ReadM3u(written, kPlaylist, '/', kM3uMaxLine, SomeExist);
   std::vector<M3uTrack> backLeft, backRight;
   for (const M3uEntry& e : back) (e.rightDeck ? backRight : backLeft).push_back({e.path, 0});
   Check(backLeft.size() == left.size() && backRight.size() == right.size());

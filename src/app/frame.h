@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "mixer/fade_curves.h"
+#include "playlist/playlist_entry.h"
 
 class MySoundSource;
 class MyPlayList;
@@ -128,9 +129,14 @@ class MyFrame : public wxFrame {
   void OnAddFiles(wxCommandEvent& event);
 
   // ---- playlist/playlist_commands.cpp: M3U files, load/save, recent playlists ----
-  void ReadPlaylistFile(const std::string& playlistPath, bool rightDeckAllowed);
+  // Reads a playlist file (M3U or PLS) into the playlists; false, with the user told,
+  // when nothing could be read from it.
+  bool ReadPlaylistFile(const std::string& playlistPath, bool rightDeckAllowed);
+  void AddPlaylistEntries(const std::vector<PlaylistEntry>& entries, bool rightDeckAllowed);
   // Returns false (after telling the user why) when the file could not be written.
-  bool WritePlaylistFile(const std::string& playlistPath);
+  // Entries whose paths cannot be written are left out and named to the user;
+  // `complete` then says false.
+  bool WritePlaylistFile(const std::string& playlistPath, bool* complete = nullptr);
   void AddRecentPlaylist(const std::string& path);
   void OnLoadPlaylist(wxCommandEvent& event);
   void OnSavePlaylist(wxCommandEvent& event);

@@ -135,8 +135,7 @@ void MyFrame::StartupSequence(int argc, char** argv, long showMixer, long showMa
           m_leftPlaylist->AddFile(arg);
           break;
         case ArgumentKind::Playlist:
-          ReadPlaylistFile(arg, showMixer != 0);
-          if (i == 1) m_playlistFile = arg;
+          if (ReadPlaylistFile(arg, showMixer != 0) && i == 1) m_playlistFile = arg;
           break;
         case ArgumentKind::Skipped:
           break;

@@ -11,13 +11,13 @@ int RecentCountToRead(long storedCount) {
 }
 
 ArgumentKind ClassifyArgument(const std::string& arg, char sep) {
-  static const char kExtension[] = ".m3u";
-  constexpr size_t kLength = sizeof kExtension - 1;
-  if (arg.size() < kLength) return ArgumentKind::Track;
-  for (size_t i = 0; i < kLength; ++i) {
-    const auto c = static_cast<unsigned char>(arg[arg.size() - kLength + i]);
-    if (std::tolower(c) != kExtension[i]) return ArgumentKind::Track;
-  }
+  std::string lower = arg.substr(arg.size() > 5 ? arg.size() - 5 : 0);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  auto endsWith = [&lower](const std::string& extension) {
+    return lower.size() >= extension.size() &&
+           lower.compare(lower.size() - extension.size(), extension.size(), extension) == 0;
+  };
+  if (!endsWith(".m3u") && !endsWith(".m3u8") && !endsWith(".pls")) return ArgumentKind::Track;
   return DirectoryOf(arg, sep).empty() ? ArgumentKind::Skipped : ArgumentKind::Playlist;
 }
 

@@ -14,8 +14,8 @@ long StoredCoordinate(long value);
 int RecentCountToRead(long storedCount);
 
 enum class ArgumentKind { Track, Playlist, Skipped };
-// A command-line argument ending in ".m3u" (any case) is a playlist when it has a
-// directory part, and is skipped without one; everything else is a track.
+// A command-line argument ending in ".m3u", ".m3u8" or ".pls" (any case) is a playlist
+// when it has a directory part, and is skipped without one; everything else is a track.
 ArgumentKind ClassifyArgument(const std::string& arg, char sep = kPathSeparator);
 
 // "Zarbel - Zarbel", and with a playlist file " - [name]" or " - [name *]" when modified.

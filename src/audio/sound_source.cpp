@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "audio/sound_source_rules.h"
+#include "playlist/web_address.h"
 
 namespace zarbel::audio {
 
@@ -39,6 +40,7 @@ constexpr int kCdStreamBufferMs = 2000;
 
 MySoundSource::MySoundSource(const std::string& p, int index, bool midiAsStream)
     : path(p), listIndex(index) {
+  if (IsWebAddress(path)) return;  // an address from a playlist: shown, never opened
   if (HasExtension(path, ".MID") && midiAsStream) {
     stream = FSOUND_Stream_Open(path.c_str(), FSOUND_NORMAL_2D_ACCURATE, 0, 0);
   } else if (HasExtension(path, ".CDA")) {

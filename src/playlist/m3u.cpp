@@ -1,6 +1,8 @@
 #include "playlist/m3u.h"
 
 #include <algorithm>
+#include <cctype>
+#include <utility>
 
 namespace {
 
@@ -8,17 +10,16 @@ constexpr std::string_view kHeader = "#EXTM3U";
 constexpr std::string_view kInfo = "#EXTINF:";
 constexpr std::string_view kRightMark = "(R)";
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    if (std::toupper(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+  }
+  return true;
 }
 
 bool EndsWith(std::string_view text, std::string_view suffix) {
   return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
-
-// The full path that a path line stands for.
-std::string ResolvePathLine(const std::string& line, const std::string& directory, char sep) {
-  return IsAbsolutePathLine(line, sep) ? line : ResolveRelativePath(directory, line, sep);
 }
 
 void AppendTrack(std::string& out, const M3uTrack& track, const char* mark,
@@ -53,73 +54,65 @@ std::string WriteM3u(const std::vector<M3uTrack>& left, const std::vector<M3uTra
   return out;
 }
 
-M3uReader::M3uReader(std::string playlistPath, char sep, std::size_t maxLine)
-    : directory_(DirectoryOf(playlistPath, sep)), sep_(sep), maxLine_(std::max<size_t>(maxLine, 1)) {}
-
-void M3uReader::Feed(std::string_view bytes) {
-  for (char c : bytes) {
-    if (pendingCr_) {
-      pendingCr_ = false;
-      if (c == '\n') {
-        EndLine();
-        continue;
-      }
-      Append('\r');
-    }
-    if (c == '\n') {
-      EndLine();
-    } else if (c == '\r') {
-      pendingCr_ = true;  // dropped only when a line feed follows
-    } else {
-      Append(c);
-    }
-  }
-}
-
-void M3uReader::Finish() {
-  if (pendingCr_) {
-    pendingCr_ = false;
-    Append('\r');
-  }
-  if (!line_.empty()) EndLine();
-}
-
-void M3uReader::Append(char c) {
-  if (line_.size() == maxLine_) {
-    // An over-long line: the part so far counts as a line of its own.
-    OnLine(line_);
-    line_.clear();
-  }
-  line_ += c;
-}
-
-void M3uReader::EndLine() {
-  OnLine(line_);
-  line_.clear();
-}
+M3uReader::M3uReader(std::string playlistPath, char sep, std::size_t maxLine, FileExists exists)
+    : directory_(DirectoryOf(playlistPath, sep)),
+      sep_(sep),
+      exists_(std::move(exists)),
+      lines_([this](std::string_view line) { OnLine(line); }, maxLine) {}
 
 void M3uReader::OnLine(std::string_view line) {
-  switch (state_) {
-    case State::BeforeHeader:
-      if (StartsWith(line, kHeader)) state_ = State::Body;
-      break;
-    case State::Body:
-      if (StartsWith(line, kInfo)) {
-        nextIsRight_ = EndsWith(line, kRightMark);
-        state_ = State::PathLine;
-      }
-      break;
-    case State::PathLine: {
-      entries_.push_back({ResolvePathLine(std::string(line), directory_, sep_), nextIsRight_});
-      state_ = State::Body;
-      break;
-    }
+  if (binary_) return;
+  if (!sawHeader_ && line.find('\0') != std::string_view::npos) {
+    binary_ = true;  // bytes of some other kind of file
+    entries_.clear();
+    pending_.reset();
+    return;
   }
+  if (pending_ && pending_->fullPath &&
+      ResolvePathLine(std::string(line), directory_, sep_) == *pending_->fullPath) {
+    entries_.push_back({*pending_->fullPath, pending_->rightDeck});
+    pending_.reset();
+    sawOtherLine_ = true;
+    return;
+  }
+  if (StartsWithNoCase(line, kHeader)) {
+    sawHeader_ = true;
+    return;
+  }
+  if (!line.empty() && line[0] == '#') {
+    sawOtherLine_ = true;
+    if (StartsWithNoCase(line, kInfo)) OnInfoLine(line);
+    return;
+  }
+  if (pending_) {
+    AddEntry(std::string(line), pending_->rightDeck);
+    pending_.reset();
+  } else if (line.find_first_not_of(" \t") != std::string_view::npos) {
+    AddEntry(std::string(line), false);
+  }
+  if (!line.empty()) sawOtherLine_ = true;
+}
+
+void M3uReader::OnInfoLine(std::string_view line) {
+  Info info;
+  info.rightDeck = EndsWith(line, kRightMark);
+  // The program writes "#EXTINF:<seconds>,<full path> (L)" or "... (R)".
+  const std::size_t comma = line.find(',');
+  if (comma != std::string_view::npos &&
+      (EndsWith(line, " (L)") || EndsWith(line, " (R)"))) {
+    const std::string_view title = line.substr(comma + 1);
+    if (title.size() >= 4) info.fullPath = std::string(title.substr(0, title.size() - 4));
+  }
+  pending_ = std::move(info);
+}
+
+void M3uReader::AddEntry(const std::string& line, bool rightDeck) {
+  entries_.push_back({ReadPathLine(line, directory_, sep_, exists_), rightDeck});
 }
 
 std::vector<M3uEntry> ReadM3u(std::string_view text, const std::string& playlistPath, char sep,
-                              std::size_t maxLine) {
-  M3uReader reader(playlistPath, sep, maxLine);
+                              std::size_t maxLine, const FileExists& exists) {
+  M3uReader reader(playlistPath, sep, maxLine, exists);
   reader.Feed(text);
   reader.Finish();
   return reader.Entries();

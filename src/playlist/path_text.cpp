@@ -2,31 +2,9 @@
 
 #include <wx/strconv.h>
 
+#include "playlist/text_encoding.h"
+
 namespace {
-
-// Length of the valid UTF-8 sequence at s[i], or 0 when it is not one.
-size_t Utf8SequenceLength(const std::string& s, size_t i) {
-  const auto b = static_cast<unsigned char>(s[i]);
-  size_t len;
-  unsigned long cp;
-  if (b < 0x80) return 1;
-  if ((b & 0xE0) == 0xC0) { len = 2; cp = b & 0x1F; }
-  else if ((b & 0xF0) == 0xE0) { len = 3; cp = b & 0x0F; }
-  else if ((b & 0xF8) == 0xF0) { len = 4; cp = b & 0x07; }
-  else return 0;
-  if (i + len > s.size()) return 0;
-  for (size_t k = 1; k < len; ++k) {
-    const auto c = static_cast<unsigned char>(s[i + k]);
-    if ((c & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (c & 0x3F);
-  }
-  // Overlong forms, surrogates and values past U+10FFFF are not valid.
-  static const unsigned long kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (cp < kMin[len] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return 0;
-  return len;
-}
-
-}  // namespace
 
 // Decodes valid UTF-8 and hands every other byte to `bad`.
 template <typename Bad>
@@ -44,6 +22,8 @@ wxString Decode(const std::string& bytes, Bad bad) {
   }
   return out;
 }
+
+}  // namespace
 
 // Undecodable bytes travel inside the toolkit's strings as U+DC80..U+DCFF, which no
 // valid UTF-8 text contains, so they can be turned back into the same bytes.

@@ -1,10 +1,12 @@
 // Playlist files: reading and writing both playlists, the load, append and save
-// commands, and the recent-playlist list with its two submenus.
+// commands, and the recent-playlist list with its two submenus. Reading and the rules
+// of saving live in playlist_file, playlist_text and save_rules; what is said to the
+// user in playlist_questions.
 #include <wx/filedlg.h>
 
 #include <filesystem>
-#include <fstream>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "app/frame.h"
@@ -15,12 +17,17 @@
 #include "playlist/m3u.h"
 #include "playlist/path_text.h"
 #include "playlist/playlist.h"
+#include "playlist/playlist_file.h"
+#include "playlist/playlist_questions.h"
 #include "playlist/recent_list.h"
+#include "playlist/save_rules.h"
 #include "ui/ids.h"
 
 namespace {
 
-const char kFilter[] = "M3U files (*.m3u)|*.m3u";
+// Playlists of every kind the program reads first, then its own.
+const char kOpenFilter[] =
+    "Playlists (*.m3u;*.m3u8;*.pls)|*.m3u;*.m3u8;*.pls;*.M3U;*.M3U8;*.PLS|M3U files (*.m3u)|*.m3u";
 
 // A playlist named relative to the working folder (as on the command line), made
 // absolute: its entries are relative to its own folder, and the recent list must name
@@ -59,23 +66,23 @@ wxMenu* SubMenuOf(wxMenuBar* bar, int id) {
 
 }  // namespace
 
-void MyFrame::ReadPlaylistFile(const std::string& playlistPath, bool rightDeckAllowed) {
+bool MyFrame::ReadPlaylistFile(const std::string& playlistPath, bool rightDeckAllowed) {
   const std::string path = AbsolutePlaylistPath(playlistPath);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return;  // read as nothing, and not recorded
-  M3uReader reader(path);
-  std::vector<char> buffer(64 * 1024);
-  while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount() > 0) {
-    reader.Feed({buffer.data(), static_cast<size_t>(in.gcount())});
+  const PlaylistFileText read = ReadPlaylistFileText(path);
+  // A file that gives nothing is not taken: a later save would overwrite it.
+  if (!read.adoptable) {
+    TellNothingRead(this, path, read);
+    return false;
   }
-  reader.Finish();
-  // Without its header line the file is no playlist of ours: nothing is added, and it
-  // does not become a recent playlist that would load nothing again.
-  if (!reader.SawHeader()) return;
+  AddPlaylistEntries(read.entries, rightDeckAllowed);
+  AddRecentPlaylist(path);
+  return true;
+}
 
+void MyFrame::AddPlaylistEntries(const std::vector<PlaylistEntry>& entries, bool rightDeckAllowed) {
   {
-    LongWork work(this, reader.Entries().size());
-    for (const M3uEntry& entry : reader.Entries()) {
+    LongWork work(this, entries.size());
+    for (const PlaylistEntry& entry : entries) {
       const bool right = entry.rightDeck && rightDeckAllowed;
       // A right-deck entry read into the left playlist: the playlists differ from the file.
       if (entry.rightDeck && !right) m_modified = true;
@@ -83,14 +90,18 @@ void MyFrame::ReadPlaylistFile(const std::string& playlistPath, bool rightDeckAl
       work.Step();
     }
   }
-  AddRecentPlaylist(path);
 }
 
-bool MyFrame::WritePlaylistFile(const std::string& playlistPath) {
+bool MyFrame::WritePlaylistFile(const std::string& playlistPath, bool* complete) {
   const std::string path = AbsolutePlaylistPath(playlistPath);
-  const std::string text = WriteM3u(TracksOf(m_leftPlaylist), TracksOf(m_rightPlaylist), path);
+  std::vector<M3uTrack> left = TracksOf(m_leftPlaylist);
+  std::vector<M3uTrack> right = TracksOf(m_rightPlaylist);
+  std::vector<M3uTrack> leftOut = SplitUnwritable(left);
+  for (M3uTrack& track : SplitUnwritable(right)) leftOut.push_back(std::move(track));
+  if (complete) *complete = leftOut.empty();
   try {
-    ReplaceFileContents(path, text);
+    ReplaceFileContents(path, WriteM3u(left, right, path));
+    if (!leftOut.empty()) TellLeftOut(this, leftOut);
     return true;
   } catch (const std::system_error& error) {
     const wxString reason = wxString::FromUTF8(error.code().message());
@@ -124,7 +135,7 @@ void MyFrame::OnLoadPlaylist(wxCommandEvent& event) {
   const bool load = id == ids::LoadPlaylist || (id > 20000 && id < 20050);
   std::string file;
   if (id == ids::LoadPlaylist || id == ids::AppendPlaylist) {
-    wxFileDialog dialog(this, load ? "Load playlist" : "Append playlist", "", "", kFilter,
+    wxFileDialog dialog(this, load ? "Load playlist" : "Append playlist", "", "", kOpenFilter,
                         wxFD_OPEN | wxFD_FILE_MUST_EXIST, wxDefaultPosition, wxDefaultSize,
                         "filedlg");
     if (dialog.ShowModal() != wxID_OK) return;
@@ -135,6 +146,13 @@ void MyFrame::OnLoadPlaylist(wxCommandEvent& event) {
     file = m_recent[k];  // a copy: reading the file reorders the list
   }
 
+  // Read before anything changes: a file that gives nothing leaves all as it was.
+  const std::string path = AbsolutePlaylistPath(file);
+  const PlaylistFileText read = ReadPlaylistFileText(path);
+  if (!read.adoptable) {
+    TellNothingRead(this, path, read);
+    return;
+  }
   if (load) {
     EmptyPlaylist(this, kLeft);
     EmptyPlaylist(this, kRight);
@@ -145,20 +163,26 @@ void MyFrame::OnLoadPlaylist(wxCommandEvent& event) {
   } else {
     m_playlistFile = file;  // appending to nothing names the playlists like a load
   }
-  ReadPlaylistFile(file, IsChecked(ids::ShowMixer));
+  AddPlaylistEntries(read.entries, IsChecked(ids::ShowMixer));
+  AddRecentPlaylist(path);
   UpdateTitle();
 }
 
 void MyFrame::OnSavePlaylist(wxCommandEvent& event) {
-  if (m_playlistFile.empty() || event.GetId() == ids::SavePlaylistAs) {
-    wxFileDialog dialog(this, "Save playlist(s) as...", "", "", kFilter, wxFD_SAVE,
-                        wxDefaultPosition, wxDefaultSize, "filedlg");
-    if (dialog.ShowModal() != wxID_OK) return;
-    m_playlistFile = PathFromWx(dialog.GetPath());
+  // A playlist read from a kind of file the program does not write keeps that file: it
+  // is saved under a new name.
+  const bool otherKind =
+      !m_playlistFile.empty() && HoldsOtherPlaylistKind(AbsolutePlaylistPath(m_playlistFile));
+  if (m_playlistFile.empty() || event.GetId() == ids::SavePlaylistAs || otherKind) {
+    const std::string name =
+        AskSaveName(this, otherKind ? M3uNameBeside(AbsolutePlaylistPath(m_playlistFile)) : "");
+    if (name.empty()) return;
+    m_playlistFile = name;
   }
-  if (WritePlaylistFile(m_playlistFile)) {
+  bool complete = true;
+  if (WritePlaylistFile(m_playlistFile, &complete)) {
     AddRecentPlaylist(AbsolutePlaylistPath(m_playlistFile));
-    m_modified = false;
+    m_modified = !complete;  // entries left out are not in the file
   } else {
     m_modified = true;  // the playlists are not in that file
   }

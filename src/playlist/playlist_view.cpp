@@ -6,6 +6,7 @@
 #include "playlist/path_helpers.h"
 #include "playlist/path_text.h"
 #include "playlist/playlist.h"
+#include "playlist/web_address.h"
 #include "ui/ids.h"
 
 namespace {
@@ -29,6 +30,7 @@ void DeselectAll(wxListCtrl* view) {
 }  // namespace
 
 wxString MyFrame::RowText(MySoundSource* source) {
+  if (IsWebAddress(source->GetPath())) return PathToDisplay(WebAddressRowText(source->GetPath()));
   if (m_showTags) {
     const std::string tag = source->GetTagText();
     if (!tag.empty()) return TagToDisplay(tag);

@@ -29,7 +29,11 @@ TEST(SessionRules, CommandLineArguments) {
       {"party.m3u", '/', ArgumentKind::Skipped},
       {"D:\\Lists\\party.M3U", '\\', ArgumentKind::Playlist},
       {"D:/Lists/party.M3U", '\\', ArgumentKind::Skipped},  // only the separator marks a directory
-      {"/lists/party.m3u8", '/', ArgumentKind::Track},
+      {"/lists/party.m3u8", '/', ArgumentKind::Playlist},
+      {"/lists/radio.PLS", '/', ArgumentKind::Playlist},
+      {"radio.pls", '/', ArgumentKind::Skipped},
+      {"/lists/party.m3u8x", '/', ArgumentKind::Track},
+      {"/music/pls", '/', ArgumentKind::Track},
       {"/lists/m3u", '/', ArgumentKind::Track},
       {"m3u", '/', ArgumentKind::Track},
       {"", '/', ArgumentKind::Track},

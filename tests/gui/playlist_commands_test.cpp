@@ -204,7 +204,7 @@ TEST_F(PlaylistFiles, InPlayerModeRightEntriesGoLeftInFileOrder) {
   EXPECT_EQ(Title(), "Zarbel - Zarbel - [p.m3u *]");
 }
 
-TEST_F(PlaylistFiles, FilesThatAreNotPlaylistsAddNothingAndAreNotRemembered) {
+TEST_F(PlaylistFiles, PlainListsLoadAndADeletedRecentPlaylistChangesNothing) {
   const std::string plain = dir_.File("plain.m3u");
   Write(plain, "/m/a.mp3\n/m/b.mp3\n");
   const std::string gone = List("gone.m3u", {"/m/a.mp3"});
@@ -214,15 +214,18 @@ TEST_F(PlaylistFiles, FilesThatAreNotPlaylistsAddNothingAndAreNotRemembered) {
   std::filesystem::remove(gone);
 
   LoadWithDialog(plain);
-  EXPECT_EQ(frame_->Playlist(kLeft)->Count(), 0);
+  EXPECT_EQ(PathsOf(kLeft), (Paths{"/m/a.mp3", "/m/b.mp3"}));
   EXPECT_EQ(frame_->m_playlistFile, plain);
-  EXPECT_EQ(frame_->m_recent, Paths{gone});
+  EXPECT_EQ(frame_->m_recent, (Paths{plain, gone}));
 
-  // A recent playlist that was deleted loads as nothing and keeps its place.
-  Command(ids::RecentLoadFirst);
-  EXPECT_EQ(frame_->Playlist(kLeft)->Count(), 0);
-  EXPECT_EQ(frame_->m_playlistFile, gone);
-  EXPECT_EQ(frame_->m_recent, Paths{gone});
+  // A recent playlist that was deleted: the user is told, and nothing changes.
+  wxString message;
+  ExpectDialog(AnswerMessageBox(wxID_OK, &message));
+  Command(ids::RecentLoadFirst + 1);
+  EXPECT_NE(message.Find("No such file"), wxNOT_FOUND) << message.utf8_string();
+  EXPECT_EQ(PathsOf(kLeft), (Paths{"/m/a.mp3", "/m/b.mp3"}));
+  EXPECT_EQ(frame_->m_playlistFile, plain);
+  EXPECT_EQ(frame_->m_recent, (Paths{plain, gone}));
 }
 
 TEST_F(PlaylistFiles, RecentSubmenusKeepTenAndFoldLetterCase) {

@@ -88,14 +88,15 @@ TEST(M3uRead, LinesAndTheirMeaning) {
        "L:/m/a.mp3|L:/m/b.mp3|"},
       {"too many ..", "#EXTM3U\n#EXTINF:\n../../../a.mp3\n", "L:|"},
       {"empty path line", "#EXTM3U\n#EXTINF:\n\n", "L:|"},
-      {"before the header", "#EXTINF:\nearly.mp3\n#EXTM3U and more\n#EXTINF:\na.mp3\n",
-       "L:/lists/a.mp3|"},
-      {"no header", "#EXTINF:1,x (L)\na.mp3\n", ""},
-      {"plain list", "#EXTM3U\na.mp3\nb.mp3\n", ""},
-      {"info line case", "#EXTM3U\n#extinf:1,x\na.mp3\n", ""},
+      {"header not first", "#EXTINF:\nearly.mp3\n#EXTM3U and more\n#EXTINF:\na.mp3\n",
+       "L:/lists/early.mp3|L:/lists/a.mp3|"},
+      {"no header", "#EXTINF:1,x (R)\na.mp3\n", "R:/lists/a.mp3|"},
+      {"plain list", "#EXTM3U\na.mp3\nb.mp3\n", "L:/lists/a.mp3|L:/lists/b.mp3|"},
+      {"info line case", "#EXTM3U\n#extinf:1,x (R)\na.mp3\n", "R:/lists/a.mp3|"},
       {"info line without path", "#EXTM3U\n#EXTINF:1,x (R)\n", ""},
-      {"info line as path", "#EXTM3U\n#EXTINF:\n#EXTINF:\nb.mp3\n", "L:/lists/#EXTINF:|"},
-      {"lone carriage return", "#EXTM3U\n#EXTINF:\na\rb.mp3\r\r\n", "L:/lists/a\rb.mp3\r|"},
+      {"info line after info line", "#EXTM3U\n#EXTINF:\n#EXTINF:\nb.mp3\n", "L:/lists/b.mp3|"},
+      {"lone carriage returns end lines", "#EXTM3U\n#EXTINF:\na\rb.mp3\r\r\n",
+       "L:/lists/a|L:/lists/b.mp3|"},
   };
   for (const auto& c : cases) EXPECT_EQ(Describe(Read(c.text)), c.expected) << c.name;
 
@@ -119,9 +120,9 @@ TEST(M3uRead, HeaderIsReportedSeparately) {
 
 TEST(M3uRead, OverLongLinesAreTakenInPieces) {
   // With a limit of ten, the info line's second piece becomes the path and its deck
-  // mark is never seen; the real path line is then ignored.
+  // mark is never seen; the real path line is then a plain entry of its own.
   EXPECT_EQ(Describe(Read("#EXTM3U\n#EXTINF:1,abcdef (R)\nx.mp3\n", 10)),
-            "L:/lists/abcdef (R)|");
+            "L:/lists/abcdef (R)|L:/lists/x.mp3|");
   // A line of exactly the limit is one line.
   EXPECT_EQ(Describe(Read("#EXTM3U\n#EXTINF:\n0123456789\n", 10)), "L:/lists/0123456789|");
   // Lines far beyond 2 047 characters are read whole with the program's limit.
@@ -136,7 +137,7 @@ TEST(M3uRead, ChunkBoundariesDoNotMatter) {
   for (char c : text) bytewise.Feed(std::string_view(&c, 1));
   bytewise.Finish();
   EXPECT_EQ(Describe(bytewise.Entries()), whole);
-  EXPECT_EQ(whole, "R:/lists/sub/a.mp3|L:/lists/b\r|");
+  EXPECT_EQ(whole, "L:/lists/a line longer th|L:/lists/an sixteen|R:/lists/sub/a.mp3|L:/lists/b|");
 }
 
 TEST(M3uRead, WindowsForm) {

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 namespace testsupport {
 namespace {
@@ -26,6 +28,11 @@ bool WriteBytes(const std::string& path, const Bytes& bytes) {
 
 bool WriteText(const std::string& path, const std::string& text) {
   return WriteBytes(path, Bytes(text.begin(), text.end()));
+}
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 void MidiTrack::Delta(std::uint32_t delta) {

@@ -15,6 +15,8 @@ using Bytes = std::vector<std::uint8_t>;
 
 bool WriteBytes(const std::string& path, const Bytes& bytes);
 bool WriteText(const std::string& path, const std::string& text);
+// The whole file as bytes; empty when it cannot be read.
+std::string ReadText(const std::string& path);
 
 // One track of a Standard MIDI File; deltas in ticks.
 class MidiTrack {

@@ -1,0 +1,58 @@
+#include "playlist/path_line.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "playlist/text_encoding.h"
+#include "playlist/web_address.h"
+
+namespace {
+
+bool IsDriveLetterPath(const std::string& line) {
+  const char c = line.empty() ? '\0' : line[0];
+  const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+  return letter && line.size() >= 3 && line[1] == ':' && (line[2] == '\\' || line[2] == '/');
+}
+
+// The full paths a line may stand for, most likely first.
+std::vector<std::string> Candidates(const std::string& line, const std::string& directory, char sep) {
+  std::vector<std::string> forms = {line};
+  if (sep == '/' && !IsAbsolutePathLine(line, sep) && line.find('\\') != std::string::npos) {
+    std::string slashed = line;
+    std::replace(slashed.begin(), slashed.end(), '\\', '/');
+    forms.push_back(slashed);
+  }
+  if (!IsValidUtf8(line)) {
+    const size_t count = forms.size();
+    for (size_t i = 0; i < count; ++i) {
+      if (auto text = Cp1252ToUtf8(forms[i])) forms.push_back(*text);
+    }
+  }
+  for (std::string& form : forms) form = ResolvePathLine(form, directory, sep);
+  return forms;
+}
+
+std::string FirstExisting(const std::vector<std::string>& paths, const FileExists& exists) {
+  if (exists) {
+    for (const std::string& path : paths) {
+      if (!path.empty() && exists(path)) return path;
+    }
+  }
+  return paths.front();
+}
+
+}  // namespace
+
+std::string ResolvePathLine(const std::string& line, const std::string& directory, char sep) {
+  return IsAbsolutePathLine(line, sep) ? line : ResolveRelativePath(directory, line, sep);
+}
+
+std::string ReadPathLine(const std::string& line, const std::string& directory, char sep,
+                         const FileExists& exists) {
+  if (IsWebAddress(line)) {
+    const auto local = LocalPathOfFileUrl(line);
+    return local ? FirstExisting(Candidates(*local, directory, sep), exists) : line;
+  }
+  if (IsDriveLetterPath(line)) return line;
+  return FirstExisting(Candidates(line, directory, sep), exists);
+}

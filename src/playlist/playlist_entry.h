@@ -1,0 +1,8 @@
+// One entry as a playlist reader gives it.
+#pragma once
+#include <string>
+
+struct PlaylistEntry {
+  std::string path;  // full path, or an address that is not opened
+  bool rightDeck = false;
+};

@@ -1,0 +1,45 @@
+// A playlist file's text of either kind the program reads: M3U (its own and others') or
+// PLS. The kind is told by the text, not the file name: PLS when the first thing after
+// an optional byte-order mark and blank space is "[playlist]" (any letter case). Pure.
+#pragma once
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "playlist/m3u.h"
+#include "playlist/path_line.h"
+#include "playlist/playlist_entry.h"
+#include "playlist/pls.h"
+
+enum class PlaylistFormat { Unknown, M3u, Pls };
+
+// The kind of text that starts with these bytes; Unknown while they are too few to tell.
+// `complete` says that nothing follows them.
+PlaylistFormat SniffPlaylistFormat(std::string_view start, bool complete);
+
+class PlaylistTextReader {
+ public:
+  PlaylistTextReader(std::string playlistPath, FileExists exists);
+
+  void Feed(std::string_view bytes);
+  void Finish();
+
+  // After Finish: the kind read, the entries, and whether the file may become the
+  // current playlist file: it gave an entry, or it is an empty playlist as the program
+  // saves one. Anything else would be lost by the next save.
+  PlaylistFormat Format() const { return format_; }
+  const std::vector<PlaylistEntry>& Entries() const;
+  bool Adoptable() const;
+
+ private:
+  void Start(PlaylistFormat format);
+
+  std::string playlistPath_;
+  FileExists exists_;
+  std::string head_;  // bytes held until the kind is known
+  PlaylistFormat format_ = PlaylistFormat::Unknown;
+  std::unique_ptr<M3uReader> m3u_;
+  std::unique_ptr<PlsReader> pls_;
+};

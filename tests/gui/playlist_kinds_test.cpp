@@ -1,0 +1,222 @@
+// Playlists made by other programs and by hand, through the real window: they load
+// from the dialogs and the command line, a file that gives nothing is never taken (so
+// the save command cannot overwrite it), and a save never writes over a PLS file, over
+// an existing file without asking, or a name that would break the file.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "app/frame.h"
+#include "audio/sound_source.h"
+#include "playlist/m3u.h"
+#include "playlist/playlist.h"
+#include "support/gui_harness.h"
+#include "support/test_media.h"
+#include "support/test_songs.h"
+#include "ui/ids.h"
+
+using testsupport::AnswerFileDialog;
+using testsupport::AnswerMessageBox;
+using testsupport::ExpectDialog;
+
+namespace {
+
+using Paths = std::vector<std::string>;
+
+// What the program reads back from a file it wrote.
+std::string EntriesIn(const std::string& path) {
+  std::string out;
+  for (const auto& e : ReadM3u(testsupport::ReadText(path), path)) out += (e.rightDeck ? "R:" : "L:") + e.path + "|";
+  return out;
+}
+
+class OtherPlaylists : public testsupport::GuiTest {
+ protected:
+  testsupport::TempDir dir_;
+
+  void Command(int id) {
+    wxCommandEvent event(wxEVT_MENU, id);
+    frame_->ProcessWindowEvent(event);
+  }
+  std::string Make(const std::string& name, const std::string& text) {
+    EXPECT_TRUE(testsupport::WriteText(dir_.File(name), text));
+    return dir_.File(name);
+  }
+  Paths PathsOf(int deck) {
+    Paths paths;
+    MyPlayList* list = frame_->Playlist(deck);
+    for (int i = 0; i < list->Count(); ++i) paths.push_back(list->GetSource(i)->GetPath());
+    return paths;
+  }
+  std::string Title() { return frame_->GetTitle().utf8_string(); }
+};
+
+TEST_F(OtherPlaylists, LoadFromTheDialogsAndTheCommandLine) {
+  const std::string bom = Make("bom.m3u8", "\xEF\xBB\xBF#EXTM3U\r\n#EXTINF:3,T\r\n#EXTVLCOPT:x=1\r\n/m/a.mp3\r\n");
+  const std::string pls = Make("radio.pls", "[playlist]\nFile2=/m/c.mp3\nFile1=/m/b.mp3\nNumberOfEntries=9\n");
+  StartFrame({bom, pls});
+  EXPECT_EQ(PathsOf(kLeft), (Paths{"/m/a.mp3", "/m/b.mp3", "/m/c.mp3"}));
+  EXPECT_EQ(Title(), "Zarbel - Zarbel - [bom.m3u8]");
+  EXPECT_EQ(frame_->m_recent, (Paths{pls, bom}));
+
+  // Both file dialogs offer every kind the program reads.
+  for (int id : {ids::LoadPlaylist, ids::AppendPlaylist}) {
+    wxString wildcard;
+    ExpectDialog([&](wxDialog* dialog) {
+      wildcard = static_cast<wxFileDialog*>(dialog)->GetWildcard();
+      return AnswerFileDialog({pls})(dialog);
+    });
+    Command(id);
+    EXPECT_TRUE(wildcard.StartsWith("Playlists (*.m3u;*.m3u8;*.pls)|")) << wildcard;
+    EXPECT_NE(wildcard.Find("|M3U files (*.m3u)|*.m3u"), wxNOT_FOUND) << wildcard;
+  }
+  EXPECT_EQ(PathsOf(kLeft), (Paths{"/m/b.mp3", "/m/c.mp3", "/m/b.mp3", "/m/c.mp3"}));
+  EXPECT_EQ(frame_->m_playlistFile, pls);
+
+  // An address is shown as one and not opened.
+  const std::string web = Make("web.m3u", "http://radio.example/live.mp3\n");
+  ExpectDialog(AnswerFileDialog({web}));
+  Command(ids::LoadPlaylist);
+  ASSERT_EQ(PathsOf(kLeft), Paths{"http://radio.example/live.mp3"});
+  MySoundSource* source = frame_->Playlist(kLeft)->GetSource(0);
+  EXPECT_FALSE(source->stream || source->song);
+  const wxString row = frame_->ListView(kLeft)->GetItemText(0);
+  EXPECT_TRUE(row.StartsWith("http://radio.example/live.mp3") && row.Contains("not played")) << row;
+}
+
+// Loading a file that gives nothing, then Ctrl+S (the save command): the file stays as
+// it was, byte for byte, and so do the playlists, their name and the recent lists.
+TEST_F(OtherPlaylists, AFileThatGivesNothingIsNotTakenAndSaveLeavesIt) {
+  ASSERT_EQ(mkfifo(dir_.File("pipe.m3u").c_str(), 0600), 0);  // reading it would never end
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* reason;
+  } cases[] = {
+      {"binary.m3u", std::string("ID3\x04\x00\x00\x00\x00\x01\x0a\nTIT2\x00\x00", 16), "No playlist entry"},
+      {"empty.m3u", "", "No playlist entry"},
+      {"comments.m3u8", "\xEF\xBB\xBF#EXTM3U\r\n# made by hand\r\n#EXTINF:0,x (L)\r\n", "No playlist entry"},
+      {"empty.pls", "[playlist]\nNumberOfEntries=0\n", "No playlist entry"},
+      {"pipe.m3u", "", "not a file"},
+  };
+
+  StartFrame();
+  // With no playlist file yet, the save command asks for a name; cancelled, nothing is written.
+  const std::string binary = dir_.File(cases[0].name);
+  ASSERT_TRUE(testsupport::WriteText(binary, cases[0].bytes));
+  ExpectDialog(AnswerFileDialog({binary}));
+  ExpectDialog(AnswerMessageBox(wxID_OK));
+  Command(ids::LoadPlaylist);
+  EXPECT_EQ(Title(), "Zarbel - Zarbel");
+  ExpectDialog(AnswerFileDialog({}));
+  Command(ids::SavePlaylist);
+  EXPECT_EQ(testsupport::ReadText(binary), cases[0].bytes);
+
+  // With a playlist file, the save command writes that one.
+  frame_->Playlist(kLeft)->AddFile("/m/a.mp3");
+  const std::string mine = dir_.File("mine.m3u");
+  ExpectDialog(AnswerFileDialog({mine}));
+  Command(ids::SavePlaylist);
+  const std::string saved = testsupport::ReadText(mine);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir_.File(c.name);
+    const bool pipe = std::filesystem::is_fifo(path);
+    if (!pipe) {
+      ASSERT_TRUE(testsupport::WriteText(path, c.bytes));
+    }
+    for (int id : {ids::LoadPlaylist, ids::AppendPlaylist}) {
+      wxString message;
+      ExpectDialog(AnswerFileDialog({path}));
+      ExpectDialog(AnswerMessageBox(wxID_OK, &message));
+      Command(id);
+      EXPECT_NE(message.Find(c.reason), wxNOT_FOUND) << message.utf8_string();
+      EXPECT_EQ(PathsOf(kLeft), Paths{"/m/a.mp3"});
+      EXPECT_EQ(frame_->m_playlistFile, mine);
+      EXPECT_EQ(frame_->m_recent, Paths{mine});
+      EXPECT_EQ(Title(), "Zarbel - Zarbel - [mine.m3u]");
+    }
+    Command(ids::SavePlaylist);  // Ctrl+S
+    if (!pipe) {
+      EXPECT_EQ(testsupport::ReadText(path), c.bytes);
+    }
+    EXPECT_EQ(testsupport::ReadText(mine), saved);
+  }
+  EXPECT_EQ(testsupport::PendingDialogAnswers(), 0u);
+}
+
+TEST_F(OtherPlaylists, APlsFileIsNeverWrittenOver) {
+  const std::string text = "[playlist]\r\nFile1=/m/a.mp3\r\nTitle1=A\r\nLength1=61\r\nNumberOfEntries=1\r\n";
+  const std::string pls = Make("radio.pls", text);
+  StartFrame({pls});
+  ASSERT_EQ(PathsOf(kLeft), Paths{"/m/a.mp3"});
+
+  // Ctrl+S asks for a new name, offering the same name as M3U beside it.
+  wxString offered;
+  ExpectDialog([&](wxDialog* dialog) {
+    auto* files = static_cast<wxFileDialog*>(dialog);
+    offered = files->GetDirectory() + "/" + files->GetFilename();
+    return AnswerFileDialog({dir_.File("radio.m3u")})(dialog);
+  });
+  Command(ids::SavePlaylist);
+  EXPECT_EQ(offered.utf8_string(), dir_.File("radio.m3u"));
+  EXPECT_EQ(testsupport::ReadText(pls), text);
+  EXPECT_EQ(frame_->m_playlistFile, dir_.File("radio.m3u"));
+  EXPECT_EQ(EntriesIn(dir_.File("radio.m3u")), "L:/m/a.mp3|");
+
+  // Cancelled, nothing is written; a .pls name typed in the dialog is saved as .m3u.
+  frame_->m_playlistFile = pls;
+  ExpectDialog(AnswerFileDialog({}));
+  Command(ids::SavePlaylist);
+  ExpectDialog(AnswerFileDialog({dir_.File("other.pls")}));
+  Command(ids::SavePlaylistAs);
+  EXPECT_EQ(testsupport::ReadText(pls), text);
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("other.pls")));
+  EXPECT_EQ(frame_->m_playlistFile, dir_.File("other.m3u"));
+}
+
+TEST_F(OtherPlaylists, SaveAsAddsTheExtensionAndAsksBeforeReplacing) {
+  StartFrame();
+  frame_->Playlist(kLeft)->AddFile("/m/a.mp3");
+  ExpectDialog(AnswerFileDialog({dir_.File("noext")}));
+  Command(ids::SavePlaylistAs);
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("noext")));
+  EXPECT_EQ(frame_->m_playlistFile, dir_.File("noext.m3u"));
+  const std::string saved = testsupport::ReadText(dir_.File("noext.m3u"));
+  EXPECT_NE(saved.find("/m/a.mp3"), std::string::npos);
+
+  // An existing file: "No" keeps it and the current name; "Yes" replaces it.
+  const std::string old = Make("old.m3u", "#EXTM3U\n#EXTINF:0,/m/old.mp3 (L)\n/m/old.mp3\n");
+  wxString question;
+  ExpectDialog(AnswerFileDialog({dir_.File("old")}));
+  ExpectDialog(AnswerMessageBox(wxID_NO, &question));
+  Command(ids::SavePlaylistAs);
+  EXPECT_NE(question.Find("already exists"), wxNOT_FOUND) << question.utf8_string();
+  EXPECT_EQ(testsupport::ReadText(old), "#EXTM3U\n#EXTINF:0,/m/old.mp3 (L)\n/m/old.mp3\n");
+  EXPECT_EQ(frame_->m_playlistFile, dir_.File("noext.m3u"));
+  ExpectDialog(AnswerFileDialog({old}));
+  ExpectDialog(AnswerMessageBox(wxID_YES));
+  Command(ids::SavePlaylistAs);
+  EXPECT_EQ(testsupport::ReadText(old), saved);
+  EXPECT_EQ(frame_->m_playlistFile, old);
+}
+
+TEST_F(OtherPlaylists, NamesWithLineBreaksAreLeftOutAndNamed) {
+  StartFrame();
+  for (const char* path : {"/m/a\nb.mp3", "/m/ok.mp3", "/m/c\rd.mp3"}) frame_->Playlist(kLeft)->AddFile(path);
+  frame_->Playlist(kRight)->AddFile("/m/r.mp3");
+  const std::string list = dir_.File("list.m3u");
+  wxString message;
+  ExpectDialog(AnswerFileDialog({list}));
+  ExpectDialog(AnswerMessageBox(wxID_OK, &message));
+  Command(ids::SavePlaylist);
+  EXPECT_NE(message.Find("/m/a"), wxNOT_FOUND) << message.utf8_string();
+  EXPECT_NE(message.Find("/m/c"), wxNOT_FOUND) << message.utf8_string();
+  EXPECT_EQ(message.Find("ok.mp3"), wxNOT_FOUND) << message.utf8_string();
+  EXPECT_EQ(EntriesIn(list), "L:/m/ok.mp3|R:/m/r.mp3|");
+  EXPECT_TRUE(frame_->m_modified);  // the file lacks two entries
+  EXPECT_EQ(Title(), "Zarbel - Zarbel - [list.m3u *]");
+}
+
+}  // namespace
