@@ -122,9 +122,10 @@ TEST(Mixer, SeekSplicesTheNewPositionInWithAShortCrossfade) {
     maxStep = std::max(maxStep, static_cast<double>(std::fabs(out[2 * i] - out[2 * (i - 1)])));
     if (!arrived && out[2 * i] == -0.5f) arrived = i;
   }
-  EXPECT_LE(maxStep, 1.0 / kSpliceFrames + 1e-6);
+  // Spread over at least 4.5 ms (a step of 1 / 200 at most), over within 10 ms.
+  EXPECT_LE(maxStep, 1.0 / 200 + 1e-6);
   EXPECT_GT(arrived, 0u);
-  EXPECT_LE(arrived, static_cast<std::size_t>(kSpliceFrames));
+  EXPECT_LE(arrived, 441u);
   // The old voice is let go once the splice is over; the position counts the new one only.
   EXPECT_TRUE(old->released);
   EXPECT_FALSE(sought->released);

@@ -421,10 +421,12 @@ double LargestStep(const std::vector<float>& mix) {
 }
 
 TEST_F(RenderedFades, OneSliderActionSeeksOnceAndTheSeekMakesNoClick) {
-  frame_->Playlist(kLeft)->AddFile(Tone("steady.wav", 8));
+  // 442.5 Hz moves its phase by a quarter turn every 100 ms: each seek below leaves the
+  // tone at a peak and lands on a zero crossing, where a hard switch steps by the amplitude.
+  frame_->Playlist(kLeft)->AddFile(Tone("steady.wav", 8, 442.5));
   ASSERT_TRUE(frame_->PlayOnDeck(Row(kLeft, 0), kLeft));
   std::vector<float> mix = RenderTicking(5);
-  const double own = LargestStep(mix);  // the tone's own: 2 pi 440 / 44100 * 0.5
+  const double own = LargestStep(mix);  // the tone's own: 2 pi 442.5 / 44100 * 0.5
   auto slide = [&](int value) {
     Slider(ids::LeftPosition)->SetValue(value);
     Send(ids::LeftPosition, wxEVT_SLIDER);
