@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "audio/fmod_api.h"
+#include "audio/layer.h"
 #include "mixer/fade_chooser.h"
 #include "ui/ids.h"
 #include "ui/main_panel.h"
@@ -80,6 +81,16 @@ void MyFrame::InitAudio() {
   FSOUND_SetMixer(FSOUND_GetMixer());
   if (!FSOUND_Init(44100, 128, FSOUND_INIT_GLOBALFOCUS)) {
     FatalAudioError(this, "Error <FSOUND_Init>", "Error <FSOUND_Init>");
+  }
+  // Only the silent stand-in driver opened: say so once, after the window is up.
+  const std::string problem = zarbel::audio::OutputProblem();
+  if (!problem.empty()) {
+    CallAfter([this, problem] {
+      wxMessageBox("No sound device could be opened, so Zarbel runs without sound output: "
+                   "tracks play, but nothing is heard.\n\nOutputs tried:\n" +
+                       wxString::FromUTF8(problem),
+                   "No sound output", wxOK | wxICON_WARNING, this);
+    });
   }
 }
 

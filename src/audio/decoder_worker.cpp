@@ -8,19 +8,22 @@ namespace zarbel::audio {
 namespace {
 // Frames decoded per turn of one voice before the next voice gets its turn.
 constexpr long kTurnFrames = 32768;
-// How often the rings are topped up when nobody wakes the thread: a small part of
-// any ring, so the buffer ahead stays near full.
-constexpr auto kPoll = std::chrono::milliseconds(10);
+static_assert(kRefillFrames <= kTurnFrames);
+// While voices play, the thread also looks at them this often, whether woken or not:
+// a safety net that costs a few wake-ups a second and none when nothing plays.
+constexpr auto kPlayingCheck = std::chrono::milliseconds(250);
 }  // namespace
 
-DecoderWorker::DecoderWorker() { thread_ = std::thread([this] { Run(); }); }
+DecoderWorker::DecoderWorker(WakeSignal& wake) : wake_(wake) {
+  thread_ = std::thread([this] { Run(); });
+}
 
 DecoderWorker::~DecoderWorker() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stop_ = true;
   }
-  changed_.notify_one();
+  wake_.Post();
   thread_.join();
 }
 
@@ -28,17 +31,8 @@ void DecoderWorker::Add(std::shared_ptr<Voice> voice) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     inbox_.push_back(std::move(voice));
-    wake_ = true;
   }
-  changed_.notify_one();
-}
-
-void DecoderWorker::Wake() {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    wake_ = true;
-  }
-  changed_.notify_one();
+  wake_.Post();
 }
 
 unsigned long DecoderWorker::Passes() {
@@ -65,7 +59,7 @@ void DecoderWorker::Prepare(Voice& voice) {
 }
 
 bool DecoderWorker::Fill(Voice& voice) {
-  if (!voice.decoder || voice.ring.Free() < kTurnFrames / 4) return false;
+  if (!voice.decoder || voice.ring.Free() < kRefillFrames) return false;
   // Decoded straight into the ring, up to its wrap point.
   std::size_t span = 0;
   StereoFrame* to = voice.ring.WriteSpan(&span);
@@ -80,32 +74,41 @@ bool DecoderWorker::Fill(Voice& voice) {
   return true;
 }
 
+void DecoderWorker::Sweep() {
+  voices_.erase(std::remove_if(voices_.begin(), voices_.end(),
+                               [](const std::shared_ptr<Voice>& v) {
+                                 const bool released = v->released.load(std::memory_order_acquire);
+                                 if (released || v->abandoned.load(std::memory_order_acquire)) {
+                                   v->decoder.reset();
+                                 }
+                                 // The mixer reads a stopped voice's ring until it has
+                                 // faded out and released it.
+                                 if (released) v->ring.FreeStorage();
+                                 return released;
+                               }),
+                voices_.end());
+}
+
 void DecoderWorker::Run() {
   for (;;) {
+    if (voices_.empty()) {
+      wake_.Wait();
+    } else {
+      wake_.WaitFor(kPlayingCheck);
+    }
     std::vector<std::shared_ptr<Voice>> arrived;
     {
-      std::unique_lock<std::mutex> lock(mutex_);
-      changed_.wait_for(lock, kPoll, [this] { return stop_ || wake_; });
+      std::lock_guard<std::mutex> lock(mutex_);
       if (stop_) break;
-      wake_ = false;
       arrived.swap(inbox_);
     }
     // New voices first: a seek's voice takes its predecessor's decoder before
-    // the predecessor is dropped below.
+    // the predecessor's decoder is closed below.
     for (auto& voice : arrived) {
       Prepare(*voice);
       voices_.push_back(std::move(voice));
     }
-    voices_.erase(std::remove_if(voices_.begin(), voices_.end(),
-                                 [](const std::shared_ptr<Voice>& v) {
-                                   const bool gone =
-                                       v->abandoned.load(std::memory_order_acquire) ||
-                                       v->released.load(std::memory_order_acquire) ||
-                                       !v->decoder;
-                                   if (gone) v->decoder.reset();
-                                   return gone;
-                                 }),
-                  voices_.end());
+    Sweep();
     bool progress = true;
     while (progress) {
       progress = false;

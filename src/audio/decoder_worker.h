@@ -1,5 +1,7 @@
 // The decoder thread: opens the decoders of playing voices and keeps their rings
-// filled ahead of the mixer. The only thread of the engine that reads files.
+// filled ahead of the mixer. The only thread of the engine that reads files. It
+// sleeps until there is work: a new voice, a ring the mixer has drained enough to
+// top up, or a voice stopped or released.
 #pragma once
 #include <atomic>
 #include <chrono>
@@ -10,20 +12,23 @@
 #include <vector>
 
 #include "audio/voice.h"
+#include "audio/wake_signal.h"
 
 namespace zarbel::audio {
 
 class DecoderWorker {
  public:
-  DecoderWorker();
+  // `wake` is posted by the mixer and by the methods below; it outlives the worker.
+  explicit DecoderWorker(WakeSignal& wake);
   ~DecoderWorker();  // stops and joins the thread; drops every voice
   DecoderWorker(const DecoderWorker&) = delete;
   DecoderWorker& operator=(const DecoderWorker&) = delete;
 
   // GUI thread. The worker starts filling the voice at once.
   void Add(std::shared_ptr<Voice> voice);
-  // Any thread but the mixer's callback: fill again now rather than at the next poll.
-  void Wake();
+  // Any thread: look at every voice again now (one was stopped, or an offline
+  // render wants its rings topped up).
+  void Wake() { wake_.Post(); }
   // Any thread but the mixer's callback. The number of fill passes that wrote
   // something so far, and a wait (at most `timeout`) until it exceeds `seen`.
   unsigned long Passes();
@@ -33,13 +38,15 @@ class DecoderWorker {
   void Run();
   static void Prepare(Voice& voice);
   bool Fill(Voice& voice);  // true when it wrote something
+  // Lets go of what stopped and released voices hold; keeps the voices the mixer
+  // may still read.
+  void Sweep();
 
-  std::mutex mutex_;  // guards inbox_ and wake_; never held while decoding
-  std::condition_variable changed_;
+  WakeSignal& wake_;
+  std::mutex mutex_;  // guards inbox_, stop_ and passes_; never held while decoding
   std::vector<std::shared_ptr<Voice>> inbox_;
-  bool wake_ = false;
   bool stop_ = false;
-  unsigned long passes_ = 0;  // guarded by mutex_
+  unsigned long passes_ = 0;
   std::condition_variable filled_;
 
   std::vector<std::shared_ptr<Voice>> voices_;  // worker thread only

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 
 #include "audio/layer.h"
 
@@ -30,6 +29,10 @@ int PeriodFrames(int bufferMs) {
   return period;
 }
 
+// Commands kept back while the mixer's queue is full; past this the device is gone
+// for good and further commands are refused.
+constexpr std::size_t kOverflowLimit = 65536;
+
 // The largest slice an offline render mixes at once; each waits for the decoders.
 constexpr std::size_t kOfflineSlice = 8192;
 // An offline render that waits longer than this for a decoder mixes what is there.
@@ -49,25 +52,27 @@ bool Engine::Init() {
     return false;
   }
   if (Running()) return true;
-  mixer_ = std::make_unique<Mixer>();
-  worker_ = std::make_unique<DecoderWorker>();
+  mixer_ = std::make_unique<Mixer>(&decoderWake_);
+  worker_ = std::make_unique<DecoderWorker>(decoderWake_);
   if (!offline) {
-    device_ = OutputDevice::Open(*mixer_, PeriodFrames(bufferMs));
-    if (!device_) {
+    std::unique_ptr<OutputDevice> device = OutputDevice::Open(*mixer_, PeriodFrames(bufferMs), bufferMs);
+    if (!device) {
       worker_.reset();
       mixer_.reset();
       return false;
     }
+    keeper_ = std::make_unique<OutputKeeper>(std::move(device), *mixer_);
   }
   return true;
 }
 
 void Engine::Close() {
-  device_.reset();  // the callback has run for the last time
+  keeper_.reset();  // the callback has run for the last time
   worker_.reset();  // the decoder thread has finished
   if (mixer_) mixer_->ReleaseAll();
   for (Slot& slot : slots_) slot = Slot{};
   retired_.clear();
+  overflow_.clear();
   for (const FSOUND_STREAM* stream : streams_) delete stream;
   for (const FMUSIC_MODULE* song : songs_) delete song;
   streams_.clear();
@@ -97,12 +102,13 @@ bool Engine::Post(const MixCommand& command) {
     mixer_->ApplyCommands();
     return posted;
   }
-  // The queue drains every device period; a full queue means the device stalled.
-  for (int attempt = 0; attempt < 20; ++attempt) {
-    if (mixer_->Post(command)) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return false;
+  // The queue drains every device period; it fills only when the device stalls. What
+  // does not fit waits here and goes first at the next post.
+  while (!overflow_.empty() && mixer_->Post(overflow_.front())) overflow_.pop_front();
+  if (overflow_.empty() && mixer_->Post(command)) return true;
+  if (overflow_.size() >= kOverflowLimit) return false;
+  overflow_.push_back(command);
+  return true;
 }
 
 void Engine::Retire(std::shared_ptr<Voice> voice) {
@@ -132,6 +138,7 @@ int Engine::Start(const DecoderFactory& open, long startMs, int volume,
   slot.generation = (slot.generation + 1) & kGenerationMask;
   slot.stopped = false;
   worker_->Add(voice);
+  if (keeper_) keeper_->Need();
   if (started) *started = voice;
   Retire(nullptr);
   return HandleOf(index, slot.generation);
@@ -159,6 +166,7 @@ bool Engine::Stop(int handle) {
   if (!slot || slot->stopped) return false;
   slot->stopped = true;
   slot->voice->abandoned.store(true, std::memory_order_release);
+  worker_->Wake();  // closes the decoder now
   if (slot->voice->released.load(std::memory_order_acquire)) return true;  // ended already
   return Post({MixCommand::Stop, handle & ((1 << kGenerationShift) - 1), nullptr, 0});
 }
@@ -174,7 +182,7 @@ bool Engine::IsPlaying(int handle) const {
 }
 
 void Engine::SetMasterVolume(int volume) {
-  if (Running()) Post({MixCommand::Master, 0, nullptr, GainOf(volume)});
+  if (Running()) mixer_->SetMasterGain(GainOf(volume));
 }
 
 long Engine::TimeMs(const Voice& voice) {
@@ -231,5 +239,6 @@ void UseOfflineOutput(bool offline) { Engine::Get().offline = offline; }
 std::size_t RenderOffline(float* out, std::size_t frames) {
   return Engine::Get().RenderOffline(out, frames);
 }
+std::string OutputProblem() { return Engine::Get().OutputProblem(); }
 
 }  // namespace zarbel::audio

@@ -4,6 +4,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -14,7 +15,8 @@
 #include "audio/fmod_api.h"
 #include "audio/items.h"
 #include "audio/mixer.h"
-#include "audio/output_device.h"
+#include "audio/output_keeper.h"
+#include "audio/wake_signal.h"
 
 // The library's opaque handles are these structures.
 struct FSOUND_STREAM {
@@ -45,6 +47,8 @@ class Engine {
   bool Init();
   void Close();
   bool Running() const { return mixer_ != nullptr; }
+  // Empty while a real device plays (or none is used); otherwise why nothing is heard.
+  std::string OutputProblem() const { return keeper_ ? keeper_->Problem() : std::string(); }
 
   // Starts a voice on a free channel; returns its handle or -1.
   int Start(const DecoderFactory& open, long startMs, int volume,
@@ -87,9 +91,13 @@ class Engine {
   bool Post(const MixCommand& command);
   void Retire(std::shared_ptr<Voice> voice);
 
+  WakeSignal decoderWake_;  // outlives the mixer and the worker that share it
   std::unique_ptr<Mixer> mixer_;
   std::unique_ptr<DecoderWorker> worker_;
-  std::unique_ptr<OutputDevice> device_;
+  std::unique_ptr<OutputKeeper> keeper_;
+  // Commands the mixer's queue had no room for, oldest first; they go before any
+  // later command, so the GUI thread never waits for the mixer.
+  std::deque<MixCommand> overflow_;
   std::array<Slot, kChannelCount> slots_;
   std::vector<std::shared_ptr<Voice>> retired_;  // replaced, awaiting release
   std::unordered_set<const FSOUND_STREAM*> streams_;

@@ -20,6 +20,11 @@ void UseOfflineOutput(bool offline);
 // decoders have the needed audio buffered, so results do not depend on timing.
 std::size_t RenderOffline(float* out, std::size_t frames);
 
+// GUI thread, after FSOUND_Init: empty when sound reaches a real device (or the
+// silent driver was asked for by name); otherwise why nothing will be heard, one
+// line per output that was tried.
+std::string OutputProblem();
+
 // GUI thread. Maps a drive letter to a CD device node or a disc image
 // (CUE/BIN, TOC, NRG). Without a mapping the system's first CD drive is used.
 void MapCdDrive(char letter, const std::string& deviceOrImage);

@@ -11,6 +11,14 @@ void AddScaled(float* __restrict out, const float* __restrict in, std::size_t n,
   for (std::size_t i = 0; i < n; ++i) out[i] += in[i] * gain;
 }
 
+void AddRamped(float* __restrict out, const StereoFrame* __restrict in, std::size_t n,
+               const float* __restrict gains) {
+  for (std::size_t i = 0; i < n; ++i) {
+    out[2 * i] += in[i].left * gains[i];
+    out[2 * i + 1] += in[i].right * gains[i];
+  }
+}
+
 void ScaleAndClamp(float* __restrict out, std::size_t n, float gain) {
   for (std::size_t i = 0; i < n; ++i) out[i] = std::min(1.0f, std::max(-1.0f, out[i] * gain));
 }
@@ -20,12 +28,16 @@ void ScaleAndClamp(float* __restrict out, std::size_t n, float gain) {
 // Enough for a burst of slider moves between two device periods.
 constexpr std::size_t kCommandQueueLength = 8192;
 
-Mixer::Mixer() : commands_(kCommandQueueLength) { master_.Jump(1.0f); }
+Mixer::Mixer(WakeSignal* decoderWake) : decoderWake_(decoderWake), commands_(kCommandQueueLength) {
+  master_.Jump(1.0f);
+}
 
 void Mixer::Release(Voice*& voice) {
   if (!voice) return;
   voice->released.store(true, std::memory_order_release);
   voice = nullptr;
+  // The decoder thread lets go of the voice's decoder and ring.
+  if (decoderWake_) decoderWake_->Post();
 }
 
 void Mixer::ApplyCommands() {
@@ -34,10 +46,6 @@ void Mixer::ApplyCommands() {
 }
 
 void Mixer::Apply(const MixCommand& command) {
-  if (command.kind == MixCommand::Master) {
-    master_.MoveTo(command.gain);
-    return;
-  }
   if (command.channel < 0 || command.channel >= kChannelCount) return;
   Channel& c = channels_[command.channel];
   switch (command.kind) {
@@ -45,6 +53,7 @@ void Mixer::Apply(const MixCommand& command) {
       // The GUI thread only starts a channel whose voices were released.
       Release(c.voice);
       Release(c.next);
+      Release(c.outgoing);
       c.voice = command.voice;
       c.gain.Jump(command.gain);
       c.stopping = false;
@@ -58,6 +67,7 @@ void Mixer::Apply(const MixCommand& command) {
       if (!c.sounded) {
         Release(c.voice);
         Release(c.next);
+        Release(c.outgoing);
       } else {
         c.stopping = true;
         c.gain.MoveTo(0);
@@ -68,13 +78,16 @@ void Mixer::Apply(const MixCommand& command) {
       if (c.sounded) c.gain.MoveTo(command.gain);
       else c.gain.Jump(command.gain);  // nothing heard yet: no step to smooth
       break;
-    case MixCommand::Master:
-      break;
   }
 }
 
 void Mixer::Mix(float* out, std::size_t frames) {
   ApplyCommands();
+  const float master = masterTarget_.load(std::memory_order_acquire);
+  if (master != masterAimed_) {
+    masterAimed_ = master;
+    master_.MoveTo(master);
+  }
   while (frames > 0) {
     const std::size_t n = std::min(frames, kChunk);
     MixChunk(out, n);
@@ -85,13 +98,22 @@ void Mixer::Mix(float* out, std::size_t frames) {
 
 void Mixer::MixChunk(float* out, std::size_t frames) {
   std::memset(out, 0, 2 * frames * sizeof(float));
+  bool idle = true;
   for (Channel& c : channels_) {
-    if (c.next && (c.next->ring.Available() > 0 || c.next->Drained())) {
-      Release(c.voice);
+    // A seek's voice takes over once it has sound, the old one fading out beneath it.
+    // A seek that arrives during a splice waits the few frames until it is over.
+    if (c.next && !c.outgoing && (c.next->ring.Available() > 0 || c.next->Drained())) {
+      if (c.sounded && c.voice) {
+        c.outgoing = c.voice;
+        c.spliced = 0;
+      } else {
+        Release(c.voice);
+      }
       c.voice = c.next;
       c.next = nullptr;
     }
     if (c.voice) MixChannel(c, out, frames);
+    idle &= !c.voice && !c.next && !c.outgoing;
   }
   std::size_t i = 0;
   for (; i < frames && master_.Moving(); ++i) {
@@ -100,10 +122,12 @@ void Mixer::MixChunk(float* out, std::size_t frames) {
     out[2 * i + 1] = std::clamp(out[2 * i + 1] * gain, -1.0f, 1.0f);
   }
   ScaleAndClamp(out + 2 * i, 2 * (frames - i), master_.Value());
+  idle_.store(idle && !master_.Moving(), std::memory_order_release);
 }
 
-void Mixer::MixChannel(Channel& c, float* out, std::size_t frames) {
-  Voice& voice = *c.voice;
+std::size_t Mixer::AddVoice(Voice& voice, float* out, std::size_t frames, const float* gains,
+                            float gain) {
+  const std::size_t freeBefore = voice.ring.Free();
   // Mixed straight out of the ring, in at most two pieces (before and after its wrap).
   std::size_t got = 0;
   while (got < frames) {
@@ -111,26 +135,48 @@ void Mixer::MixChannel(Channel& c, float* out, std::size_t frames) {
     const StereoFrame* in = voice.ring.ReadSpan(&span);
     span = std::min(span, frames - got);
     if (span == 0) break;
-    float* to = out + 2 * got;
-    std::size_t i = 0;
-    for (; i < span && c.gain.Moving(); ++i) {
-      const float gain = c.gain.Next();
-      to[2 * i] += in[i].left * gain;
-      to[2 * i + 1] += in[i].right * gain;
-    }
     // A steady gain, the common case: one flat loop over both sides that the compiler
     // turns into vector instructions.
-    AddScaled(to + 2 * i, &in[i].left, 2 * (span - i), c.gain.Value());
+    if (gains) AddRamped(out + 2 * got, in, span, gains + got);
+    else AddScaled(out + 2 * got, &in->left, 2 * span, gain);
     voice.ring.Consume(span);
     got += span;
   }
+  // The decoder is woken once per refill: when this mix made the ring's free room
+  // reach the amount it tops up at.
+  if (decoderWake_ && freeBefore < kRefillFrames && freeBefore + got >= kRefillFrames) {
+    decoderWake_->Post();
+  }
+  return got;
+}
+
+void Mixer::MixChannel(Channel& c, float* out, std::size_t frames) {
+  Voice& voice = *c.voice;
+  std::size_t got = 0;
+  if (!c.gain.Moving() && !c.outgoing) {
+    got = AddVoice(voice, out, frames, nullptr, c.gain.Value());
+  } else {
+    // The ramp runs on output time, so a stop completes even while a voice starves.
+    for (std::size_t i = 0; i < frames; ++i) gains_[i] = c.gain.Next();
+    if (c.outgoing) {
+      for (std::size_t i = 0; i < frames; ++i) {
+        const float in = std::min(1.0f, static_cast<float>(c.spliced + static_cast<int>(i) + 1) /
+                                            kSpliceFrames);
+        outgoingGains_[i] = gains_[i] * (1.0f - in);
+        gains_[i] *= in;
+      }
+      AddVoice(*c.outgoing, out, frames, outgoingGains_.data(), 0);
+      c.spliced += static_cast<int>(frames);
+      if (c.spliced >= kSpliceFrames) Release(c.outgoing);
+    }
+    got = AddVoice(voice, out, frames, gains_.data(), 0);
+  }
   if (got > 0) c.sounded = true;
-  // The ramp runs on output time, so a stop completes even while a voice starves.
-  for (std::size_t i = got; i < frames && c.gain.Moving(); ++i) c.gain.Next();
   voice.framesPlayed.fetch_add(static_cast<int64_t>(got), std::memory_order_release);
   const bool stopped = c.stopping && !c.gain.Moving();
   if (stopped || voice.Drained()) {
     Release(c.voice);
+    Release(c.outgoing);
     if (stopped) Release(c.next);
   }
 }
@@ -140,6 +186,7 @@ void Mixer::ReleaseAll() {
   for (Channel& c : channels_) {
     Release(c.voice);
     Release(c.next);
+    Release(c.outgoing);
   }
 }
 

@@ -1,16 +1,19 @@
 // The mixer: 128 channels of stereo float at 44 100 Hz, each with a ramped gain,
-// summed, scaled by the ramped master gain and clamped once.
+// summed, scaled by the ramped master gain and clamped once. A seek splices the
+// new position in with a short crossfade.
 //
 // Two threads meet here. The GUI thread posts commands; the mixing thread (the
 // output device's callback, or the GUI thread itself during an offline render)
 // applies them and mixes. The mixing side never allocates, locks or blocks.
 #pragma once
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
 #include "audio/spsc_ring.h"
 #include "audio/voice.h"
+#include "audio/wake_signal.h"
 
 namespace zarbel::audio {
 
@@ -18,14 +21,17 @@ constexpr int kChannelCount = 128;
 // A volume change is spread over this many frames (5 ms): short enough that a
 // fade step lands at once, long enough that it does not click.
 constexpr int kRampFrames = 220;
+// A seek crossfades from the old position to the new one over this many frames (5 ms):
+// no click, and too short to hear as an overlap.
+constexpr int kSpliceFrames = 220;
 
 // One command from the GUI thread, published whole through the queue.
 struct MixCommand {
-  enum Kind : std::uint8_t { Start, Stop, Replace, Volume, Master };
+  enum Kind : std::uint8_t { Start, Stop, Replace, Volume };
   Kind kind = Volume;
   int channel = 0;
   Voice* voice = nullptr;  // Start, Replace
-  float gain = 0;          // Start, Volume, Master: 0..1
+  float gain = 0;          // Start, Volume: 0..1
 };
 
 // A gain that moves linearly to its target over kRampFrames frames.
@@ -52,10 +58,15 @@ class GainRamp {
 
 class Mixer {
  public:
-  Mixer();
+  // `decoderWake` (may be null) is posted whenever a ring wants topping up or a voice
+  // is released, so the decoder thread sleeps until then.
+  explicit Mixer(WakeSignal* decoderWake = nullptr);
 
   // GUI thread. False when the queue is full (the mixer has not run for a while).
   bool Post(const MixCommand& command) { return commands_.Write(&command, 1) == 1; }
+  // Any thread: the master gain 0..1, ramped to from the next mix on. Not queued, so
+  // it needs no running device and never fills the queue.
+  void SetMasterGain(float gain) { masterTarget_.store(gain, std::memory_order_release); }
 
   // Mixing thread: applies every posted command.
   void ApplyCommands();
@@ -64,14 +75,18 @@ class Mixer {
   void Mix(float* out, std::size_t frames);
 
   // Mixing thread (or any thread once mixing has stopped): calls `visit` with
-  // every voice a channel holds or waits to switch to.
+  // every voice a channel holds, fades out or waits to switch to.
   template <typename Visit>
   void ForEachVoice(Visit visit) const {
     for (const Channel& c : channels_) {
       if (c.voice) visit(*c.voice);
       if (c.next) visit(*c.next);
+      if (c.outgoing) visit(*c.outgoing);
     }
   }
+  // Any thread: true when the last mix had no voice on any channel and no master
+  // ramp running, so it will mix silence until a command arrives.
+  bool Idle() const { return idle_.load(std::memory_order_acquire); }
   // Mixing has stopped for good: lets go of every voice.
   void ReleaseAll();
 
@@ -79,7 +94,9 @@ class Mixer {
   static constexpr std::size_t kChunk = 1024;
   struct Channel {
     Voice* voice = nullptr;
-    Voice* next = nullptr;  // takes over once it has sound (a seek)
+    Voice* next = nullptr;      // takes over once it has sound (a seek)
+    Voice* outgoing = nullptr;  // fading out under `voice` while a splice runs
+    int spliced = 0;            // frames of the splice done
     GainRamp gain;
     bool stopping = false;
     bool sounded = false;   // a frame has been mixed: later changes ramp
@@ -87,11 +104,22 @@ class Mixer {
   void Apply(const MixCommand& command);
   void MixChunk(float* out, std::size_t frames);
   void MixChannel(Channel& channel, float* out, std::size_t frames);
-  static void Release(Voice*& voice);
+  // Adds up to `frames` of the voice's ring to `out`, frame i scaled by gains[i]
+  // (or by `gain` when gains is null); returns the frames taken.
+  std::size_t AddVoice(Voice& voice, float* out, std::size_t frames, const float* gains,
+                       float gain);
+  void Release(Voice*& voice);
 
+  WakeSignal* decoderWake_;
   SpscRing<MixCommand> commands_;
   std::array<Channel, kChannelCount> channels_;
   GainRamp master_;
+  std::atomic<float> masterTarget_{1.0f};
+  float masterAimed_ = 1.0f;  // mixing thread: the target master_ moves to
+  std::atomic<bool> idle_{false};
+  // Per-frame gains of the channel being mixed, when they move within a chunk.
+  std::array<float, kChunk> gains_{};
+  std::array<float, kChunk> outgoingGains_{};
 };
 
 }  // namespace zarbel::audio

@@ -10,14 +10,28 @@
 namespace zarbel::audio {
 
 namespace {
-std::vector<std::string> DriverList() {
+constexpr const char* kDefaultDrivers = "pulseaudio,pipewire,alsa,dummy";
+
+std::vector<std::string> DriverList(bool* chosen) {
   std::vector<std::string> drivers;
-  const char* chosen = std::getenv("SDL_AUDIODRIVER");
-  std::stringstream list(chosen && *chosen ? chosen : "pulseaudio,pipewire,alsa,dummy");
+  const char* named = std::getenv("SDL_AUDIODRIVER");
+  *chosen = named && *named;
+  std::stringstream list(*chosen ? named : kDefaultDrivers);
   for (std::string name; std::getline(list, name, ',');) {
     if (!name.empty()) drivers.push_back(name);
   }
   return drivers;
+}
+
+// SDL asks PulseAudio for a buffer of one period, which is gone after one late
+// wake-up of its thread. The client library takes the whole latency from this
+// variable instead; a value the user set is left alone.
+void AskPulseAudioForBuffer(int bufferMs) {
+  static bool ours = false;
+  const char* set = std::getenv("PULSE_LATENCY_MSEC");
+  if (set && *set && !ours) return;
+  setenv("PULSE_LATENCY_MSEC", std::to_string(bufferMs).c_str(), 1);
+  ours = true;
 }
 }  // namespace
 
@@ -26,9 +40,10 @@ void OutputDevice::Callback(void* mixer, Uint8* stream, int bytes) {
                                   static_cast<std::size_t>(bytes) / (2 * sizeof(float)));
 }
 
-std::unique_ptr<OutputDevice> OutputDevice::Open(Mixer& mixer, int periodFrames) {
+std::unique_ptr<OutputDevice> OutputDevice::Open(Mixer& mixer, int periodFrames, int bufferMs) {
   // SDL would otherwise take over SIGINT and SIGTERM from the toolkit.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  AskPulseAudioForBuffer(bufferMs);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
   SDL_AudioSpec want{};
   want.freq = kMixRate;
@@ -37,22 +52,41 @@ std::unique_ptr<OutputDevice> OutputDevice::Open(Mixer& mixer, int periodFrames)
   want.samples = static_cast<Uint16>(periodFrames);
   want.callback = &OutputDevice::Callback;
   want.userdata = &mixer;
-  for (const std::string& driver : DriverList()) {
-    if (SDL_AudioInit(driver.c_str()) != 0) continue;
-    SDL_AudioSpec have{};
-    const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  bool chosen = false;
+  std::string failures;
+  for (const std::string& driver : DriverList(&chosen)) {
+    if (SDL_AudioInit(driver.c_str()) != 0) {
+      failures += driver + ": " + SDL_GetError() + "\n";
+      continue;
+    }
+    const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
     if (id != 0) {
       SDL_PauseAudioDevice(id, 0);
-      return std::unique_ptr<OutputDevice>(new OutputDevice(id));
+      std::unique_ptr<OutputDevice> device(new OutputDevice(want, id));
+      if (!chosen && driver == "dummy") device->problem_ = failures;
+      return device;
     }
+    failures += driver + ": " + SDL_GetError() + "\n";
     SDL_AudioQuit();
   }
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   return nullptr;
 }
 
+void OutputDevice::Close() {
+  if (id_ != 0) SDL_CloseAudioDevice(id_);  // returns after the last callback has finished
+  id_ = 0;
+}
+
+bool OutputDevice::Reopen() {
+  if (id_ != 0) return true;
+  id_ = SDL_OpenAudioDevice(nullptr, 0, &spec_, nullptr, 0);
+  if (id_ != 0) SDL_PauseAudioDevice(id_, 0);
+  return id_ != 0;
+}
+
 OutputDevice::~OutputDevice() {
-  SDL_CloseAudioDevice(id_);  // returns after the last callback has finished
+  Close();
   SDL_AudioQuit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }

@@ -1,29 +1,44 @@
-// The sound card, through SDL2: one open device that pulls the mixer.
+// The sound card, through SDL2: one device that pulls the mixer.
 #pragma once
 #include <SDL.h>
 
 #include <memory>
+#include <string>
 
 namespace zarbel::audio {
 
 class Mixer;
 
 // Owns SDL's audio subsystem and one device. Created and destroyed on the GUI
-// thread; while it lives, SDL's audio thread calls Mixer::Mix.
+// thread; while the device is open, SDL's audio thread calls Mixer::Mix.
 class OutputDevice {
  public:
   // Tries the drivers in order (SDL_AUDIODRIVER when set, else the sound servers,
   // ALSA and last the silent dummy driver) and keeps the first device that opens.
-  // `periodFrames` is the size of one callback's mix.
-  static std::unique_ptr<OutputDevice> Open(Mixer& mixer, int periodFrames);
+  // `periodFrames` is the size of one callback's mix; `bufferMs` how much the sound
+  // server keeps queued ahead of what is heard.
+  static std::unique_ptr<OutputDevice> Open(Mixer& mixer, int periodFrames, int bufferMs);
   ~OutputDevice();  // stops the callback before anything else goes
   OutputDevice(const OutputDevice&) = delete;
   OutputDevice& operator=(const OutputDevice&) = delete;
 
+  // Empty when a real device plays; otherwise why nothing will be heard (the
+  // default driver list fell through to the silent dummy driver).
+  const std::string& Problem() const { return problem_; }
+
+  // One thread at a time (the GUI thread while nothing else uses the device, then
+  // the thread that keeps it). Close returns after the last callback; Reopen
+  // opens the device again on the driver chosen at first, false if it fails.
+  void Close();
+  bool Reopen();
+  bool IsOpen() const { return id_ != 0; }
+
  private:
-  explicit OutputDevice(SDL_AudioDeviceID id) : id_(id) {}
+  OutputDevice(const SDL_AudioSpec& spec, SDL_AudioDeviceID id) : spec_(spec), id_(id) {}
   static void Callback(void* mixer, Uint8* stream, int bytes);
+  SDL_AudioSpec spec_;
   SDL_AudioDeviceID id_;
+  std::string problem_;
 };
 
 }  // namespace zarbel::audio

@@ -25,6 +25,9 @@ class SpscRing {
   }
 
   std::size_t Capacity() const { return mask_ + 1; }
+  // Gives the items' memory back once neither side will touch the ring again; the
+  // counters and the capacity stay readable.
+  void FreeStorage() { items_.reset(); }
   // Either side: a lower bound for the reader, an upper bound for the writer.
   std::size_t Available() const {
     return head_.load(std::memory_order_acquire) - tail_.load(std::memory_order_acquire);

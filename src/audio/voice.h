@@ -15,12 +15,18 @@ struct StereoFrame {
   float right;
 };
 
+// The decoder thread tops a ring up once this many frames of it are free; the mixer
+// wakes it when its reading frees that much.
+constexpr std::size_t kRefillFrames = 8192;
+
 // Opens the item's decoder. Runs on the decoder thread; may read the disk.
 using DecoderFactory = std::function<std::unique_ptr<Decoder>()>;
 
 // Shared by three threads; each field says who writes it. The GUI thread keeps a
 // voice alive until the mixer has set `released`, so the mixer's plain pointer
-// never dangles; the decoder thread keeps its own reference while it fills.
+// never dangles; the decoder thread keeps its own reference until then, and once
+// the voice is released it closes the decoder and frees the ring's memory, so a
+// voice that has played costs only its few counters.
 struct Voice {
   Voice(DecoderFactory opener, long startAtMs, std::size_t ringFrames,
         std::shared_ptr<Voice> takeDecoderFrom)

@@ -69,9 +69,15 @@ FadeStepResult ComputeFadeStep(const FadeCurves& curves, FadeSetting in, FadeSet
   return result;
 }
 
+int ScaledFadeVolume(int fadeVolume, int deckVolume) {
+  const int fade = fadeVolume < 0 ? 0 : fadeVolume > 255 ? 255 : fadeVolume;
+  const int deck = deckVolume < 0 ? 0 : deckVolume > 255 ? 255 : deckVolume;
+  return (fade * deck + 127) / 255;
+}
+
 int FadedVolume(const FadeStepResult& step, int deckVolume) {
-  if (step.outRuns) return step.outVolume;
-  if (step.inRuns) return step.inVolume;
+  if (step.outRuns) return ScaledFadeVolume(step.outVolume, deckVolume);
+  if (step.inRuns) return ScaledFadeVolume(step.inVolume, deckVolume);
   return deckVolume;
 }
 

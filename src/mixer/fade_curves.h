@@ -50,8 +50,13 @@ struct FadeSetting {
 FadeStepResult ComputeFadeStep(const FadeCurves& curves, FadeSetting in, FadeSetting out, long t,
                                long r);
 
-// The volume a deck plays at: a running fade's volume (the fade-out's when both run)
-// replaces the deck volume.
+// A fade's volume applied to the deck's own volume: fade * deck / 255, rounded. A fade
+// runs from silence up to the deck's level and from that level down, so the level does
+// not jump where a fade window begins or ends, whatever the deck slider says.
+int ScaledFadeVolume(int fadeVolume, int deckVolume);
+
+// The volume a deck plays at: a running fade (the fade-out's when both run) scales the
+// deck volume; outside the fades the deck volume itself.
 int FadedVolume(const FadeStepResult& step, int deckVolume);
 
 // The longest fade a length field accepts, in seconds; longer entries are limited to it.

@@ -6,6 +6,7 @@
 
 #include "app/frame.h"
 #include "audio/sound_source.h"
+#include "mixer/gain_law.h"
 #include "ui/ids.h"
 #include "ui/pictures.h"
 
@@ -69,13 +70,16 @@ void MyFrame::FadeStep(int deck, MySoundSource* track, long t, long r) {
   const int in = deck == kLeft ? kLeftFadeIn : kRightFadeIn;
   const int out = deck == kLeft ? kLeftFadeOut : kRightFadeOut;
   const FadeStepResult step = DeckFades(deck, t, r);
-  if (step.inRuns) track->SetVolume(step.inVolume);
+  // A fade scales the deck's own level (fades run only with automatic crossfade, where
+  // the crossfader leaves the deck slider as it is).
+  auto* slider = dynamic_cast<wxSlider*>(Control(deck == kLeft ? ids::LeftVolume : ids::RightVolume));
+  if ((step.inRuns || step.outRuns) && slider) {
+    track->SetVolume(FadedVolume(step, DeckVolume(slider->GetValue(), 1.0)));
+  }
   UpdateFadeImage(kTypeButton[in], m_fadeType[in], &m_fadeActive[in], !step.inRuns);
-  if (step.outRuns) track->SetVolume(step.outVolume);
   UpdateFadeImage(kTypeButton[out], m_fadeType[out], &m_fadeActive[out], !step.outRuns);
   // Outside both windows the deck plays at its own volume again; otherwise the last
-  // fade-in tick (252 on a 5 s linear fade, or full volume over a lower slider) would
-  // stay until the slider moved.
+  // fade-in tick (252 of 255 on a 5 s linear fade) would stay until the slider moved.
   if (!step.inRuns && !step.outRuns) ApplyDeckVolume(deck);
 }
 

@@ -245,6 +245,10 @@ void MyFrame::OnSeek(wxCommandEvent& event) {
   const SeekPoint point = SeekPointOf(slider->GetValue(), slider->GetMax(), track->GetLength());
   Control(id.elapsed)->SetLabel(ClockText(point.elapsedSeconds));
   Control(id.remaining)->SetLabel(ClockText(point.remainingSeconds));
+  // One click can bring EVT_SLIDER twice with the same value (wxGTK sends it again when
+  // the mouse is let go): a second the track already plays within is no new seek, so
+  // the stretch since the first event is not played twice.
+  if (track->GetTime() / 1000 == point.elapsedSeconds) return;
   FSOUND_Stream_SetTime(track->stream, static_cast<int>(point.elapsedSeconds * 1000));
 }
 

@@ -3,15 +3,22 @@
 // mixes, the decoder thread keeps ahead, the GUI thread only reads and posts.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <thread>
 
 #include "audio/fmod_api.h"
+#include "audio/layer.h"
+#include "support/scoped_env.h"
 #include "support/test_media.h"
 
 namespace {
+
+using testsupport::ScopedEnv;
 
 void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
@@ -54,6 +61,63 @@ TEST(Device, WithoutAChosenDriverInitFallsThroughAndPositionsFollowRealTime) {
   FSOUND_Close();
   EXPECT_FALSE(FSOUND_IsPlaying(again));
   EXPECT_FALSE(FSOUND_Stream_Close(stream));  // freed with the engine
+}
+
+TEST(Device, FallingThroughToTheSilentDriverIsReportedButChoosingItIsNot) {
+  {
+    // Every real output made unreachable: the default list ends at the dummy driver.
+    ScopedEnv env(testsupport::NoSoundOutput());
+    ASSERT_TRUE(FSOUND_Init(44100, 128, FSOUND_INIT_GLOBALFOCUS));
+  }
+  const std::string problem = zarbel::audio::OutputProblem();
+  EXPECT_NE(problem.find("pulseaudio: "), std::string::npos) << problem;
+  EXPECT_NE(problem.find("alsa: "), std::string::npos) << problem;
+  FSOUND_Close();
+
+  ScopedEnv env("SDL_AUDIODRIVER", "dummy");
+  ASSERT_TRUE(FSOUND_Init(44100, 128, FSOUND_INIT_GLOBALFOCUS));
+  EXPECT_EQ(zarbel::audio::OutputProblem(), "");
+  FSOUND_Close();
+}
+
+// Voluntary context switches of every thread of this process so far.
+long WakeUps() {
+  long sum = 0;
+  if (DIR* tasks = opendir("/proc/self/task")) {
+    while (dirent* task = readdir(tasks)) {
+      if (task->d_name[0] == '.') continue;
+      std::ifstream status(std::string("/proc/self/task/") + task->d_name + "/status");
+      for (std::string line; std::getline(status, line);) {
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0) sum += std::stol(line.substr(24));
+      }
+    }
+    closedir(tasks);
+  }
+  return sum;
+}
+
+TEST(Device, AfterPlayingTheEngineSleepsUntilThereIsWork) {
+  ScopedEnv env("SDL_AUDIODRIVER", "dummy");
+  ASSERT_TRUE(FSOUND_Init(44100, 128, FSOUND_INIT_GLOBALFOCUS));
+  testsupport::TempDir dir;
+  testsupport::ToneSpec spec;
+  spec.seconds = 0.3;
+  ASSERT_TRUE(testsupport::MakeTone(dir.File("t.wav"), spec));
+  FSOUND_STREAM* stream = FSOUND_Stream_Open(dir.File("t.wav").c_str(), FSOUND_NORMAL_2D_ACCURATE, 0, 0);
+  const int channel = FSOUND_Stream_Play(FSOUND_FREE, stream);
+  Sleep(500);
+  EXPECT_FALSE(FSOUND_IsPlaying(channel));
+  // An open device wakes every period (43 times a second here); once idle, the
+  // device closes within a second and the decoder thread sleeps.
+  Sleep(1500);
+  const long before = WakeUps();
+  Sleep(2000);
+  EXPECT_LT(WakeUps() - before, 2 * 20);
+  // Playing again opens the device again.
+  const int again = FSOUND_Stream_Play(FSOUND_FREE, stream);
+  for (int waited = 0; waited < 3000 && FSOUND_Stream_GetTime(stream) == 0; waited += 10) Sleep(10);
+  EXPECT_GT(FSOUND_Stream_GetTime(stream), 0);
+  FSOUND_Close();
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 // volume, ramps and the final clamp, checked sample by sample.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "audio/mixer.h"
@@ -31,7 +34,7 @@ TEST(Mixer, VolumeAndMasterScaleLinearly) {
   for (const Case c : {Case{255, 255}, Case{128, 255}, Case{0, 255}, Case{255, 128}, Case{64, 128}}) {
     Mixer mixer;
     auto voice = ConstantVoice(0.5f, 8192);
-    mixer.Post({MixCommand::Master, 0, nullptr, Gain(c.master)});
+    mixer.SetMasterGain(Gain(c.master));
     mixer.Post({MixCommand::Start, 3, voice.get(), Gain(c.volume)});
     const std::vector<float> out = MixFrames(mixer, 1000);
     const float expected = 0.5f * Gain(c.volume) * Gain(c.master);
@@ -102,6 +105,59 @@ TEST(Mixer, StopFadesOutThenReleasesAndEndedVoicesAreReleased) {
   MixFrames(mixer, 100);
   EXPECT_TRUE(shortVoice->released);
   EXPECT_EQ(shortVoice->framesPlayed, 50);
+}
+
+TEST(Mixer, SeekSplicesTheNewPositionInWithAShortCrossfade) {
+  // The old position plays at +0.5, the new one at -0.5: a hard switch would step by 1.
+  Mixer mixer;
+  auto old = ConstantVoice(0.5f, 8192);
+  mixer.Post({MixCommand::Start, 0, old.get(), 1.0f});
+  MixFrames(mixer, 300);
+  auto sought = ConstantVoice(-0.5f, 8192);
+  mixer.Post({MixCommand::Replace, 0, sought.get(), 0});
+  const std::vector<float> out = MixFrames(mixer, 600);
+  double maxStep = std::fabs(out[0] - 0.5);
+  std::size_t arrived = 0;
+  for (std::size_t i = 1; i < 600; ++i) {
+    maxStep = std::max(maxStep, static_cast<double>(std::fabs(out[2 * i] - out[2 * (i - 1)])));
+    if (!arrived && out[2 * i] == -0.5f) arrived = i;
+  }
+  // Spread over at least 4.5 ms (a step of 1 / 200 at most), over within 10 ms.
+  EXPECT_LE(maxStep, 1.0 / 200 + 1e-6);
+  EXPECT_GT(arrived, 0u);
+  EXPECT_LE(arrived, 441u);
+  // The old voice is let go once the splice is over; the position counts the new one only.
+  EXPECT_TRUE(old->released);
+  EXPECT_FALSE(sought->released);
+  EXPECT_EQ(sought->framesPlayed, 600);
+}
+
+TEST(Mixer, SaysWhenItIsIdleAndWakesTheDecoderToRefill) {
+  WakeSignal wake;
+  Mixer mixer(&wake);
+  MixFrames(mixer, 64);
+  EXPECT_TRUE(mixer.Idle());
+  // A full ring: the decoder is woken once its free room reaches the refill amount.
+  auto voice = std::make_shared<Voice>(nullptr, 0, 4 * kRefillFrames, nullptr);
+  std::vector<StereoFrame> samples(voice->ring.Capacity(), StereoFrame{0.1f, 0.1f});
+  voice->ring.Write(samples.data(), samples.size());
+  mixer.Post({MixCommand::Start, 0, voice.get(), 1.0f});
+  MixFrames(mixer, kRefillFrames - 1);
+  EXPECT_FALSE(mixer.Idle());
+  std::atomic<bool> woken{false};
+  std::thread sleeper([&] {
+    wake.Wait();
+    woken = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_FALSE(woken);
+  MixFrames(mixer, 1);
+  sleeper.join();
+  EXPECT_TRUE(woken);
+  mixer.Post({MixCommand::Stop, 0, nullptr, 0});
+  MixFrames(mixer, 2 * kRampFrames);
+  EXPECT_TRUE(voice->released);
+  EXPECT_TRUE(mixer.Idle());
 }
 
 TEST(Mixer, StarvedVoiceIsSilentAndKeepsItsPlace) {

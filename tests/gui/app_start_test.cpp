@@ -6,8 +6,10 @@
 #include <filesystem>
 
 #include "app/frame.h"
+#include "audio/fmod_api.h"
 #include "audio/layer.h"
 #include "support/gui_harness.h"
+#include "support/scoped_env.h"
 
 using testsupport::AnswerMessageBox;
 using testsupport::ExpectDialog;
@@ -73,6 +75,26 @@ TEST_F(AppStart, WindowOpensAtFiftyFiftyWithoutResizeBorderOrMaximiseBox) {
   EXPECT_TRUE(style & wxMINIMIZE_BOX);
   EXPECT_TRUE(style & wxCLOSE_BOX);
   EXPECT_EQ(frame->GetPosition(), wxPoint(50, 50));
+}
+
+TEST_F(AppStart, WithoutASoundDeviceTheUserIsToldOnce) {
+  wxString text, caption;
+  {
+    testsupport::ScopedEnv env(testsupport::NoSoundOutput());
+    ExpectDialog(AnswerMessageBox(wxID_OK, &text, &caption));
+    StartFrame();
+    testsupport::RunEventLoopFor(100);
+  }
+  EXPECT_EQ(testsupport::PendingDialogAnswers(), 0u);
+  EXPECT_EQ(caption, "No sound output");
+  EXPECT_TRUE(text.Contains("runs without sound output")) << text;
+  EXPECT_TRUE(text.Contains("pulseaudio: ")) << text;
+  // The silent driver asked for by name (as the tests do) is no reason to speak up.
+  CloseFrame();
+  FSOUND_Close();
+  testsupport::ScopedEnv env("SDL_AUDIODRIVER", "dummy");
+  StartFrame();
+  testsupport::RunEventLoopFor(100);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/frame.h"
+#include "audio/layer.h"
 #include "audio/sound_source.h"
 #include "playlist/playlist.h"
 #include "support/gui_harness.h"
@@ -82,4 +83,32 @@ class DeckFixture : public testsupport::GuiTest {
   }
 
   testsupport::TempDir dir_;
+};
+
+// Decks whose mixed output the test pulls from the engine itself, 100 ms at a time with
+// a deck tick after each pull, as the deck timers would give them.
+class RenderedDecks : public DeckFixture {
+ protected:
+  void SetUp() override {
+    DeckFixture::SetUp();
+    zarbel::audio::UseOfflineOutput(true);
+    StartFrame();
+  }
+  void TearDown() override {
+    DeckFixture::TearDown();
+    zarbel::audio::UseOfflineOutput(false);
+  }
+  // `blocks` of 100 ms, each followed by a tick of every running deck; returns the mix.
+  std::vector<float> RenderTicking(int blocks) {
+    std::vector<float> all;
+    for (int block = 0; block < blocks; ++block) {
+      std::vector<float> mix(4410 * 2);
+      zarbel::audio::RenderOffline(mix.data(), 4410);
+      all.insert(all.end(), mix.begin(), mix.end());
+      for (int deck : {kLeft, kRight}) {
+        if (HasTimer(deck)) Tick(deck);
+      }
+    }
+    return all;
+  }
 };

@@ -255,20 +255,8 @@ TEST_F(Fades, EarlyStartWakesTheOtherDeckOnceLessThanItsFadeInRemains) {
   EXPECT_EQ(CurrentRow(kLeft), 0);
 }
 
-// The mixed output of a crossfade, pulled from the engine 100 ms at a time with a deck
-// tick after each pull, as the deck timers would give them.
-class RenderedFades : public DeckFixture {
- protected:
-  void SetUp() override {
-    DeckFixture::SetUp();
-    zarbel::audio::UseOfflineOutput(true);
-    StartFrame();
-  }
-  void TearDown() override {
-    DeckFixture::TearDown();
-    zarbel::audio::UseOfflineOutput(false);
-  }
-};
+// The mixed output of a crossfade.
+using RenderedFades = RenderedDecks;
 
 // Amplitude of one frequency in the left channel of a stretch that holds a whole number
 // of its periods (so two such tones do not leak into each other).
@@ -377,6 +365,84 @@ TEST_F(RenderedFades, TwoPlaylistsCrossOverAlongTheirCurves) {
   EXPECT_FALSE(frame_->m_fadeActive[kLeftFadeIn]);  // its fade is over
   // No jump larger than the two tones can make between two samples.
   EXPECT_LT(maxStep, kAmplitude * 2 * M_PI * (440 + 660) / 44100 + 0.01);
+}
+
+// Level in dB of one side over a 10 ms window starting at frame `from`.
+double WindowDb(const std::vector<float>& mix, std::size_t from) {
+  double sum = 0;
+  for (std::size_t i = from; i < from + 441; ++i) sum += mix[2 * i] * mix[2 * i];
+  return 10 * std::log10(sum / 441 + 1e-20);
+}
+
+TEST_F(RenderedFades, AFadeScalesTheDeckLevelWithNoStepAtItsEdges) {
+  // Deck slider at 128: every fade rises to the deck's level and falls from it, and
+  // between the fades the deck plays at that level. Fades 3 s in and out of a 9 s tone.
+  const std::string path = Tone("level.wav", 9);
+  ToggleMenu(ids::AutoCrossfade, true);
+  Slider(ids::LeftVolume)->SetValue(128);
+  const double deckDb = 20 * std::log10(0.5 / std::sqrt(2.0) * 128 / 255);
+  for (int type = 0; type < 3; ++type) {
+    SCOPED_TRACE(type);
+    frame_->Playlist(kLeft)->AddFile(path);
+    frame_->m_fadeType[kLeftFadeIn] = type;
+    frame_->m_fadeType[kLeftFadeOut] = type;
+    static_cast<wxComboBox*>(frame_->Control(ids::LeftFadeInLength))->SetValue("3");
+    static_cast<wxComboBox*>(frame_->Control(ids::LeftFadeOutLength))->SetValue("3");
+    ASSERT_TRUE(frame_->PlayOnDeck(Row(kLeft, type), kLeft));
+    const std::vector<float> mix = RenderTicking(90);
+    // Around the end of the fade-in (3 s) and the start of the fade-out (6 s): adjacent
+    // 10 ms windows differ by at most 1 dB, and the deck's level holds between them.
+    for (double edge : {3.0, 6.0}) {
+      SCOPED_TRACE(edge);
+      const auto at = static_cast<std::size_t>(edge * 44100);
+      for (std::size_t from = at - 13230; from < at + 13230; from += 441) {
+        ASSERT_LE(std::fabs(WindowDb(mix, from + 441) - WindowDb(mix, from)), 1.0) << from;
+      }
+    }
+    for (std::size_t from = 3 * 44100 + 4410; from < 6 * 44100 - 4410; from += 441) {
+      ASSERT_NEAR(WindowDb(mix, from), deckDb, 0.2) << from;
+    }
+    // A curved fade begins in silence and ends there.
+    if (type != 0) {
+      EXPECT_LT(WindowDb(mix, 0), deckDb - 30);
+      EXPECT_LT(WindowDb(mix, static_cast<std::size_t>(8.98 * 44100)), deckDb - 20);
+    }
+    frame_->StopDeck(kLeft);
+  }
+}
+
+// The largest step between two samples of the left side.
+double LargestStep(const std::vector<float>& mix) {
+  double step = 0;
+  for (std::size_t i = 2; i < mix.size(); i += 2) {
+    step = std::max(step, static_cast<double>(std::fabs(mix[i] - mix[i - 2])));
+  }
+  return step;
+}
+
+TEST_F(RenderedFades, OneSliderActionSeeksOnceAndTheSeekMakesNoClick) {
+  // 442.5 Hz moves its phase by a quarter turn every 100 ms: each seek below leaves the
+  // tone at a peak and lands on a zero crossing, where a hard switch steps by the amplitude.
+  frame_->Playlist(kLeft)->AddFile(Tone("steady.wav", 8, 442.5));
+  ASSERT_TRUE(frame_->PlayOnDeck(Row(kLeft, 0), kLeft));
+  std::vector<float> mix = RenderTicking(5);
+  const double own = LargestStep(mix);  // the tone's own: 2 pi 442.5 / 44100 * 0.5
+  auto slide = [&](int value) {
+    Slider(ids::LeftPosition)->SetValue(value);
+    Send(ids::LeftPosition, wxEVT_SLIDER);
+  };
+  slide(4);
+  EXPECT_EQ(Row(kLeft, 0)->GetTime(), 4000);
+  std::vector<float> more = RenderTicking(3);
+  mix.insert(mix.end(), more.begin(), more.end());
+  // The toolkit repeats the event when the mouse is let go: no second seek.
+  slide(4);
+  EXPECT_NEAR(Row(kLeft, 0)->GetTime(), 4300, 30);
+  slide(1);  // a new position is a new seek
+  EXPECT_EQ(Row(kLeft, 0)->GetTime(), 1000);
+  more = RenderTicking(3);
+  mix.insert(mix.end(), more.begin(), more.end());
+  EXPECT_LT(LargestStep(mix), own * 1.2);
 }
 
 }  // namespace

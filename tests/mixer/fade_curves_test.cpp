@@ -99,9 +99,11 @@ TEST(FadeCurves, VolumesOfTheFadeStep) {
     if (c.outRuns) {
       EXPECT_EQ(step.outVolume, c.outVolume) << c.what;
     }
-    // The deck plays the fade-out's volume when both run, else the fade's, else its own.
-    EXPECT_EQ(FadedVolume(step, 200), c.outRuns ? c.outVolume : c.inRuns ? c.inVolume : 200)
-        << c.what;
+    // The deck plays the fade-out's volume when both run, else the fade's, else its own;
+    // a fade scales the deck's volume rather than replacing it.
+    const int fade = c.outRuns ? c.outVolume : c.inRuns ? c.inVolume : 255;
+    EXPECT_EQ(FadedVolume(step, 255), fade) << c.what;
+    EXPECT_EQ(FadedVolume(step, 128), (fade * 128 + 127) / 255) << c.what;
   }
 }
 
