@@ -103,9 +103,11 @@ void DecoderWorker::Run() {
       arrived.swap(inbox_);
     }
     // New voices first: a seek's voice takes its predecessor's decoder before
-    // the predecessor's decoder is closed below.
+    // the predecessor's decoder is closed below. Each gets a first turn as soon as
+    // it is open, so it sounds before the next of many new ones has opened.
     for (auto& voice : arrived) {
       Prepare(*voice);
+      Fill(*voice);
       voices_.push_back(std::move(voice));
     }
     Sweep();
