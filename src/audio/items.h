@@ -1,5 +1,6 @@
 // What kind of item a file is, and how to open it. Probing reads the file's
-// header (and, for some MP3 files, its frames) but keeps nothing open.
+// header (and, for an MP3 file without a Xing/Info header, its frame headers)
+// but keeps nothing open.
 #pragma once
 #include <optional>
 #include <string>
