@@ -170,7 +170,8 @@ struct MprisService::Impl {
     }
     if (node) g_dbus_node_info_unref(node);
     if (bus) {
-      // Closing gives up the name at once, with every signal already sent.
+      // Replies and signals already queued go out; closing then gives up the name at once.
+      g_dbus_connection_flush_sync(bus, nullptr, nullptr);
       g_dbus_connection_close_sync(bus, nullptr, nullptr);
       g_object_unref(bus);
     }

@@ -165,10 +165,11 @@ TEST_F(DesktopControl, PreviousSeekAndQuitAct) {
   EXPECT_EQ(CurrentRow(kLeft), 1);
 
   // Quit is the Exit command: the window closes and the session is written.
-  ASSERT_TRUE(client_->Call(kName, "org.mpris.MediaPlayer2", "Quit"));
   wxWindow* window = frame_;
-  EXPECT_TRUE(RunUntil([&] { return !wxTopLevelWindows.Find(window); }, 3000));
-  frame_ = nullptr;
+  EXPECT_TRUE(client_->Call(kName, "org.mpris.MediaPlayer2", "Quit"));
+  const bool closed = RunUntil([&] { return !wxTopLevelWindows.Find(window); }, 3000);
+  EXPECT_TRUE(closed);
+  if (closed) frame_ = nullptr;  // the toolkit has destroyed it
   EXPECT_TRUE(std::ifstream(home_ + "/.zarbel").good());
 }
 
