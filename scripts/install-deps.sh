@@ -11,12 +11,15 @@ PACKAGES=(
   libavformat-dev libavcodec-dev libavutil-dev libswresample-dev
   libfluidsynth-dev timgm6mb-soundfont libopenmpt-dev
   libcdio-dev libcdio-paranoia-dev
+  # desktop control over the session bus (GDBus; comes with the toolkit's GTK)
+  libglib2.0-dev
   # tests
   libgtest-dev libgmock-dev googletest
   xvfb xauth xdotool imagemagick x11-utils
   ffmpeg sox lame
   pulseaudio pulseaudio-utils
   desktop-file-utils
+  dbus playerctl
   clang libclang-rt-14-dev
 )
 

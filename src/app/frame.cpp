@@ -7,6 +7,7 @@
 
 #include "audio/fmod_api.h"
 #include "audio/layer.h"
+#include "desktop/frame_player_control.h"
 #include "mixer/fade_chooser.h"
 #include "ui/ids.h"
 #include "ui/main_panel.h"
@@ -41,9 +42,12 @@ MyFrame::MyFrame(int argc, char** argv, const wxString& title, const wxPoint& po
   InitAudio();
 
   StartupSequence(argc, argv, showMixer, showMasterVolume);
+  StartDesktopControl();
 }
 
 MyFrame::~MyFrame() {
+  delete m_desktop;
+  m_desktop = nullptr;
   delete m_curves;
   m_curves = nullptr;
   for (auto*& timer : m_deckTimer) {

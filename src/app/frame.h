@@ -11,10 +11,12 @@
 
 #include "mixer/fade_curves.h"
 #include "playlist/playlist_entry.h"
+#include "mixer/handover.h"
 
 class MySoundSource;
 class MyPlayList;
 class SimpleTransientPopup;
+class FramePlayerControl;
 class wxBitmapButton;
 
 // Side codes used by the deck operations.
@@ -106,6 +108,27 @@ class MyFrame : public wxFrame {
   void OnShowMixerMenu(wxCommandEvent& event);
   void OnShowMixerTool(wxCommandEvent& event);
 
+  // ---- mixer/fade_now.cpp: fade now, pause, the leading deck ----
+  // Hands over from the leading deck to the next track at once, with the set fades.
+  void FadeNow();
+  void OnFadeNow(wxCommandEvent& event);
+  // A deck tick's part of a hand-over; true when it stopped the deck.
+  bool HandoverStep(int deck, long t);
+  // The deck started most recently that still plays; 0 for none.
+  int LeadingDeck() const;
+  // A deck's fades apply: automatic crossfade is on, or the deck takes part in a hand-over.
+  bool FadesRun(int deck) const;
+  bool PlayPreviousRow();
+  // Holds or resumes everything that plays; positions and fades stay where they were.
+  void SetPaused(bool paused);
+  // What follows a deck's stop: its hand-over ends, and a pause with nothing left to hold.
+  void DeckStopped(int deck);
+
+  // ---- desktop/frame_player_control.cpp: desktop control (media keys, sound menus) ----
+  void StartDesktopControl();
+  // The state desktop control shows may have changed.
+  void DesktopChanged();
+
   // ---- mixer/fade_chooser.cpp: the fade-type popup ----
   void OnChooseFadeType(wxCommandEvent& event);
 
@@ -178,6 +201,11 @@ class MyFrame : public wxFrame {
   bool m_midiAsStream = true;
   bool m_loop = false;
   bool m_allowCd = false;
+  bool m_paused = false;
+  Handover m_handover[2];
+  unsigned long m_startedAt[2] = {0, 0};  // the count of starts when each deck last started
+  unsigned long m_starts = 0;
+  FramePlayerControl* m_desktop = nullptr;
 
  private:
   wxDECLARE_EVENT_TABLE();
@@ -185,3 +213,7 @@ class MyFrame : public wxFrame {
 
 // Deck of a timer, list, button or side code: kLeft or kRight.
 int DeckOfTimer(int timerId);
+
+// Both decks as the next-track rules see them (mixer/transport.cpp).
+struct TwoDecks;
+TwoDecks DescribeDecks(const MyFrame& frame);

@@ -137,6 +137,8 @@ int Engine::Start(const DecoderFactory& open, long startMs, int volume,
   slot.voice = voice;
   slot.generation = (slot.generation + 1) & kGenerationMask;
   slot.stopped = false;
+  slot.paused = false;
+  slot.volume = std::clamp(volume, 0, 255);
   worker_->Add(voice);
   if (keeper_) keeper_->Need();
   if (started) *started = voice;
@@ -173,7 +175,34 @@ bool Engine::Stop(int handle) {
 
 bool Engine::SetVolume(int handle, int volume) {
   if (!IsPlaying(handle)) return false;
+  Live(handle)->volume = std::clamp(volume, 0, 255);
   return Post({MixCommand::Volume, handle & ((1 << kGenerationShift) - 1), nullptr, GainOf(volume)});
+}
+
+bool Engine::SetPaused(int handle, bool paused) {
+  if (handle == FSOUND_ALL) {
+    if (!Running()) return false;
+    for (int i = 0; i < kChannelCount; ++i) {
+      const int each = HandleOf(i, slots_[i].generation);
+      if (IsPlaying(each)) SetPaused(each, paused);
+    }
+    return true;
+  }
+  if (!IsPlaying(handle)) return false;
+  Slot* slot = Live(handle);
+  if (slot->paused == paused) return true;
+  slot->paused = paused;
+  const int index = handle & ((1 << kGenerationShift) - 1);
+  return Post({paused ? MixCommand::Pause : MixCommand::Resume, index, nullptr, 0});
+}
+
+int Engine::GetVolume(int handle) const {
+  return IsPlaying(handle) ? Live(handle)->volume : -1;
+}
+
+bool Engine::GetPaused(int handle) const {
+  const Slot* slot = Live(handle);
+  return slot && slot->paused && IsPlaying(handle);
 }
 
 bool Engine::IsPlaying(int handle) const {

@@ -57,6 +57,10 @@ class Engine {
   std::shared_ptr<Voice> Seek(int handle, long ms);
   bool Stop(int handle);
   bool SetVolume(int handle, int volume);
+  // Holds a playing channel where it is, or lets it go on; FSOUND_ALL: every one.
+  bool SetPaused(int handle, bool paused);
+  bool GetPaused(int handle) const;
+  int GetVolume(int handle) const;  // the last volume set, -1 for a channel not playing
   bool IsPlaying(int handle) const;
   void SetMasterVolume(int volume);
   static long TimeMs(const Voice& voice);
@@ -84,6 +88,8 @@ class Engine {
     std::shared_ptr<Voice> voice;  // held until the mixer has released it
     std::uint32_t generation = 0;
     bool stopped = false;
+    bool paused = false;
+    int volume = 0;
   };
   Engine() = default;
   Slot* Live(int handle);

@@ -14,6 +14,7 @@ constexpr unsigned FSOUND_NORMAL_2D_ACCURATE = 0x22130;  // normal, 2-D, accurat
 constexpr unsigned FSOUND_NORMAL_NONBLOCKING = 0x1000130;
 constexpr unsigned FSOUND_INIT_GLOBALFOCUS = 2;
 constexpr int FSOUND_FREE = -1;  // "any free channel"
+constexpr int FSOUND_ALL = -3;   // "every channel", for FSOUND_SetPaused
 
 // Start-up
 float FSOUND_GetVersion();
@@ -46,6 +47,12 @@ bool FSOUND_Stream_GetTagField(FSOUND_STREAM* stream, int index, int* type, char
 // Channels and master volume
 bool FSOUND_SetVolume(int channel, int volume);
 bool FSOUND_IsPlaying(int channel);
+// A paused channel keeps its position and still counts as playing; it takes no
+// sound from its item until resumed. FSOUND_ALL pauses or resumes every playing
+// channel (streams, songs and CD tracks alike); a channel started later plays.
+bool FSOUND_SetPaused(int channel, bool paused);
+bool FSOUND_GetPaused(int channel);
+int FSOUND_GetVolume(int channel);  // the last volume set (0..255); -1 when not playing
 void FSOUND_SetSFXMasterVolume(int volume);
 
 // Songs (MIDI through the synthesiser, tracker modules)

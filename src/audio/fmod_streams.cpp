@@ -149,4 +149,7 @@ bool FSOUND_Stream_GetTagField(FSOUND_STREAM* stream, int index, int* type, char
 
 bool FSOUND_SetVolume(int channel, int volume) { return Engine::Get().SetVolume(channel, volume); }
 bool FSOUND_IsPlaying(int channel) { return Engine::Get().IsPlaying(channel); }
+bool FSOUND_SetPaused(int channel, bool paused) { return Engine::Get().SetPaused(channel, paused); }
+bool FSOUND_GetPaused(int channel) { return Engine::Get().GetPaused(channel); }
+int FSOUND_GetVolume(int channel) { return Engine::Get().GetVolume(channel); }
 void FSOUND_SetSFXMasterVolume(int volume) { Engine::Get().SetMasterVolume(volume); }

@@ -58,13 +58,15 @@ void Mixer::Apply(const MixCommand& command) {
       c.gain.Jump(command.gain);
       c.stopping = false;
       c.sounded = false;
+      c.paused = false;
       break;
     case MixCommand::Replace:
       Release(c.next);  // a seek that never sounded gives way to the newer one
       c.next = command.voice;
       break;
     case MixCommand::Stop:
-      if (!c.sounded) {
+      // A paused channel is silent already: no ramp to wait for.
+      if (!c.sounded || c.paused) {
         Release(c.voice);
         Release(c.next);
         Release(c.outgoing);
@@ -77,6 +79,12 @@ void Mixer::Apply(const MixCommand& command) {
       if (c.stopping) break;
       if (c.sounded) c.gain.MoveTo(command.gain);
       else c.gain.Jump(command.gain);  // nothing heard yet: no step to smooth
+      break;
+    case MixCommand::Pause:
+      c.paused = true;
+      break;
+    case MixCommand::Resume:
+      c.paused = false;
       break;
   }
 }
@@ -112,7 +120,7 @@ void Mixer::MixChunk(float* out, std::size_t frames) {
       c.voice = c.next;
       c.next = nullptr;
     }
-    if (c.voice) MixChannel(c, out, frames);
+    if (c.voice && !c.paused) MixChannel(c, out, frames);
     idle &= !c.voice && !c.next && !c.outgoing;
   }
   std::size_t i = 0;

@@ -27,7 +27,7 @@ constexpr int kSpliceFrames = 220;
 
 // One command from the GUI thread, published whole through the queue.
 struct MixCommand {
-  enum Kind : std::uint8_t { Start, Stop, Replace, Volume };
+  enum Kind : std::uint8_t { Start, Stop, Replace, Volume, Pause, Resume };
   Kind kind = Volume;
   int channel = 0;
   Voice* voice = nullptr;  // Start, Replace
@@ -100,6 +100,7 @@ class Mixer {
     GainRamp gain;
     bool stopping = false;
     bool sounded = false;   // a frame has been mixed: later changes ramp
+    bool paused = false;    // neither mixed nor drained; its position stands still
   };
   void Apply(const MixCommand& command);
   void MixChunk(float* out, std::size_t frames);

@@ -62,7 +62,8 @@ FadeStepResult MyFrame::DeckFades(int deck, long t, long r) const {
   const int in = deck == kLeft ? kLeftFadeIn : kRightFadeIn;
   const int out = deck == kLeft ? kLeftFadeOut : kRightFadeOut;
   return ComputeFadeStep(*m_curves, {m_fadeType[in], m_fadeLength[in]},
-                         {m_fadeType[out], m_fadeLength[out]}, t, r);
+                         {m_fadeType[out], m_fadeLength[out]}, t,
+                         HandoverRemaining(m_handover[deck == kLeft ? 0 : 1], t, r));
 }
 
 void MyFrame::FadeStep(int deck, MySoundSource* track, long t, long r) {

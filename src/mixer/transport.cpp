@@ -49,6 +49,8 @@ void RetireTimer(wxTimer*& timer) {
   timer = nullptr;
 }
 
+}  // namespace
+
 // The next-track rules see the decks as row numbers; the answer is applied here.
 TwoDecks DescribeDecks(const MyFrame& frame) {
   TwoDecks decks;
@@ -61,6 +63,8 @@ TwoDecks DescribeDecks(const MyFrame& frame) {
   decks.loop = frame.m_loop;
   return decks;
 }
+
+namespace {
 
 MySoundSource* ApplyPick(MyFrame& frame, const NextPick& pick) {
   if (pick.side == 0) return nullptr;
@@ -76,6 +80,7 @@ bool MyFrame::PlayOnDeck(MySoundSource* track, int deck) {
   if (!track) return false;
   const DeckIds& id = Ids(deck);
   MySoundSource*& current = m_current[deck - 1];
+  SetPaused(false);
   if (current && current->IsPlaying()) StopDeck(deck);
 
   current = track;
@@ -87,9 +92,11 @@ bool MyFrame::PlayOnDeck(MySoundSource* track, int deck) {
   ResetTimeDisplay(track, id.list);
   // A failed start leaves the timer running: its next tick stops the deck and moves on.
   if (track->Play(0) != 0) return false;
+  m_startedAt[deck - 1] = ++m_starts;
   ApplyDeckVolume(deck);
   SetPlayImage(id.play, 2);
   MarkRow(id.list, track->listIndex, true);
+  DesktopChanged();
   return true;
 }
 
@@ -107,6 +114,7 @@ void MyFrame::StopDeck(int deck) {
     RetireTimer(timer);
     ResetTimeDisplay(nullptr, id.list);
   }
+  DeckStopped(deck);
 }
 
 void MyFrame::ResetTimeDisplay(MySoundSource* track, int listId) {
@@ -209,15 +217,15 @@ void MyFrame::OnDeckTimer(wxTimerEvent& event) {
   }
 
   const long t = track->GetTime();
+  if (HandoverStep(deck, t)) return;
   const TickReadout readout = ReadoutAt(t, track->GetLength());
-  if (track->stream && IsChecked(ids::AutoCrossfade)) {
-    FadeStep(deck, track, t, readout.remainingMs);
-    EarlyStartStep(deck, readout.remainingMs);
-  }
+  if (track->stream && FadesRun(deck)) FadeStep(deck, track, t, readout.remainingMs);
+  if (track->stream && IsChecked(ids::AutoCrossfade)) EarlyStartStep(deck, readout.remainingMs);
   Control(id.elapsed)->SetLabel(readout.elapsed);
   Control(id.remaining)->SetLabel(readout.remaining);
   static_cast<wxSlider*>(Control(id.position))->SetValue(readout.slider);
   RefillEmptyFadeFields(deck);
+  DesktopChanged();
 }
 
 void MyFrame::OnSeek(wxCommandEvent& event) {

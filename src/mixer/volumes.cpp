@@ -38,7 +38,7 @@ void MyFrame::ApplyDeckVolume(int deck) {
   // Inside a fade window the fade decides, also between two ticks: a track that starts a
   // fade-in begins silent instead of at its slider volume until the deck's first tick, and
   // a seek or a slider move during a fade does not jump to the slider volume.
-  if (autoCrossfade && track->stream) {
+  if (FadesRun(left ? kLeft : kRight) && track->stream) {
     const long t = track->GetTime();
     const long length = track->GetLength();
     volume = FadedVolume(DeckFades(left ? kLeft : kRight, t, length >= 1 ? length - t : 0), volume);
@@ -115,6 +115,7 @@ void MyFrame::OnMasterVolume(wxCommandEvent&) {
   if (!slider) return;
   FSOUND_SetSFXMasterVolume(MasterVolumeOf(slider->GetValue(), slider->GetMax()));
   slider->SetToolTip(PercentToolTip(slider->GetValue(), slider->GetMax()));
+  DesktopChanged();
 }
 
 void MyFrame::OnAutoCrossfadeMenu(wxCommandEvent&) { SetAutoCrossfade(IsChecked(ids::AutoCrossfade)); }

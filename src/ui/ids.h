@@ -84,6 +84,9 @@ enum : int {
   ToolAutoCrossfade = 10079,
   ToolLoop = 10080,
 
+  // Desktop-era commands
+  FadeNow = 10081,
+
   // Recent playlists: load 20001..20010, append 20051..20060
   RecentLoadFirst = 20001,
   RecentAppendFirst = 20051,

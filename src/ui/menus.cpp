@@ -31,6 +31,7 @@ wxMenuBar* BuildMenuBar() {
   options->AppendSeparator();
   options->AppendCheckItem(ids::AutoCrossfade, "Auto crossfade\tCtrl-A");
   options->AppendCheckItem(ids::PlayLoop, "Play loop");
+  options->Append(ids::FadeNow, "Fade now\tF");
   options->AppendSeparator();
   options->Append(ids::Settings, "Settings...");
 

@@ -170,5 +170,43 @@ TEST(Mixer, StarvedVoiceIsSilentAndKeepsItsPlace) {
   EXPECT_FALSE(voice->released);
 }
 
+TEST(Mixer, PausedChannelIsSilentKeepsItsPlaceAndGoesOnWhereItStood) {
+  Mixer mixer;
+  auto paused = ConstantVoice(0.5f, 8192), other = ConstantVoice(0.25f, 8192);
+  mixer.Post({MixCommand::Start, 0, paused.get(), 1.0f});
+  mixer.Post({MixCommand::Start, 1, other.get(), 1.0f});
+  MixFrames(mixer, 100);
+  mixer.Post({MixCommand::Pause, 0, nullptr, 0});
+  std::vector<float> out = MixFrames(mixer, 1000);
+  EXPECT_EQ(paused->framesPlayed, 100);
+  EXPECT_EQ(paused->ring.Available(), 8192u - 100);
+  EXPECT_NEAR(out[2 * 500], 0.25f, 1e-6);  // only the other channel sounds
+  EXPECT_EQ(other->framesPlayed, 1100);
+  // A volume change while paused is kept for the resume.
+  mixer.Post({MixCommand::Volume, 0, nullptr, 0.5f});
+  mixer.Post({MixCommand::Resume, 0, nullptr, 0});
+  out = MixFrames(mixer, 1000);
+  EXPECT_EQ(paused->framesPlayed, 1100);
+  EXPECT_NEAR(out[2 * 999], 0.25f + 0.25f, 1e-6);
+}
+
+TEST(Mixer, StopWhilePausedReleasesAtOnceAndAStartIsNotPaused) {
+  Mixer mixer;
+  auto voice = ConstantVoice(0.5f, 8192);
+  mixer.Post({MixCommand::Start, 0, voice.get(), 1.0f});
+  MixFrames(mixer, 100);
+  mixer.Post({MixCommand::Pause, 0, nullptr, 0});
+  mixer.Post({MixCommand::Stop, 0, nullptr, 0});
+  MixFrames(mixer, 10);
+  EXPECT_TRUE(voice->released);
+
+  auto next = ConstantVoice(0.5f, 8192);
+  mixer.Post({MixCommand::Pause, 0, nullptr, 0});
+  mixer.Post({MixCommand::Start, 0, next.get(), 1.0f});
+  const std::vector<float> out = MixFrames(mixer, 100);
+  EXPECT_EQ(next->framesPlayed, 100);
+  EXPECT_NEAR(out[2 * 99], 0.5f, 1e-6);
+}
+
 }  // namespace
 }  // namespace zarbel::audio

@@ -230,6 +230,7 @@ TEST_F(Face, MenuBarHoldsEveryItemInOrder) {
       {1, sep, "", wxITEM_SEPARATOR},
       {1, 10072, "Auto crossfade\tCtrl-A", wxITEM_CHECK},
       {1, 10073, "Play loop", wxITEM_CHECK},
+      {1, 10081, "Fade now\tF", wxITEM_NORMAL},
       {1, sep, "", wxITEM_SEPARATOR},
       {1, 10074, "Settings...", wxITEM_NORMAL},
       {2, wxID_ABOUT, "About...", wxITEM_NORMAL},

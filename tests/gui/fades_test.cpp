@@ -10,6 +10,7 @@
 
 #include "audio/layer.h"
 #include "deck_fixture.h"
+#include "rendered_decks.h"
 #include "support/same_pixels.h"
 
 using testsupport::SamePixels;
@@ -257,19 +258,6 @@ TEST_F(Fades, EarlyStartWakesTheOtherDeckOnceLessThanItsFadeInRemains) {
 
 // The mixed output of a crossfade.
 using RenderedFades = RenderedDecks;
-
-// Amplitude of one frequency in the left channel of a stretch that holds a whole number
-// of its periods (so two such tones do not leak into each other).
-double ToneAmplitude(const std::vector<float>& mix, double hz) {
-  const std::size_t n = mix.size() / 2;
-  double re = 0, im = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    const double phase = 2 * M_PI * hz * static_cast<double>(i) / 44100;
-    re += mix[2 * i] * std::cos(phase);
-    im += mix[2 * i] * std::sin(phase);
-  }
-  return 2 * std::hypot(re, im) / static_cast<double>(n);
-}
 
 // The range a curve takes within one tick either side of a position: the fade is
 // computed from the position of the last tick, on a table of 101 points.

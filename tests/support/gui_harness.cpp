@@ -116,6 +116,11 @@ void GuiTest::SetUp() {
     fs::create_directories(dir);
     setenv(var, dir.c_str(), 1);
   }
+  // No test reaches the desktop's session bus: a test that wants one starts its own.
+  unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  const std::string runtime = home_ + "/runtime";
+  fs::create_directories(runtime);
+  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
   // The store is created on demand again, in the new HOME.
   delete wxConfigBase::Set(nullptr);
 }
