@@ -152,6 +152,19 @@ void MyFrame::RemoveSelected(int id) {
   m_modified = true;
   std::optional<wxBusyCursor> busy;
   if (rows.size() >= kBusyFrom) busy.emplace();
+  // Deleting rows one by one costs the view more than filling it again: when most rows
+  // go, the view is emptied once and the rest put back with their looks.
+  const bool rebuild = rows.size() * 2 > static_cast<size_t>(list->Count());
+  std::vector<int> looks;
+  if (rebuild) {
+    looks.assign(list->Count(), -1);
+    for (int row = 0; row < list->Count(); ++row) {
+      wxListItem item;
+      item.SetId(row);
+      item.SetMask(wxLIST_MASK_IMAGE);
+      if (view->GetItem(item)) looks[row] = item.GetImage();
+    }
+  }
   // Bottom up, with the view frozen: every row above keeps its number, and the view
   // neither renumbers nor paints a row per removal.
   view->Freeze();
@@ -170,7 +183,15 @@ void MyFrame::RemoveSelected(int id) {
       if (track == source) track = d + 1 < list->Count() ? list->GetSource(d + 1) : nullptr;
     }
     list->RemoveEntry(d, true);
-    view->DeleteItem(d);
+    if (rebuild) looks.erase(looks.begin() + d);
+    else view->DeleteItem(d);
+  }
+  if (rebuild) {
+    view->DeleteAllItems();
+    for (int row = 0; row < list->Count(); ++row) {
+      view->InsertItem(row, RowText(list->GetSource(row)));
+      if (looks[row] >= 0) PaintRow(list, row, looks[row] == 1);
+    }
   }
   view->Thaw();
   if (refresh) ResetTimeDisplay(nullptr, ListOfDeck(deck));

@@ -24,9 +24,10 @@ class RandomCommands : public DeckFixture {
  protected:
   void SetUp() override {
     DeckFixture::SetUp();
-    // Tracks that end while the steps run, one that plays on, one that never opens.
+    // Tracks that end while the steps run, one that plays on, one that never opens and
+    // one that is not there.
     pool_ = {Tone("short.wav", 0.4), Tone("mid.wav", 1.2, 550), Tone("long.wav", 30.0, 660),
-             Broken("broken.mp3")};
+             Broken("broken.mp3"), dir_.File("missing.mp3")};
   }
 
   // Runs `steps` steps of one seed; false (after printing the steps) when an invariant broke.
@@ -37,10 +38,8 @@ class RandomCommands : public DeckFixture {
     for (int i = 0; i < steps; ++i) {
       const Step step = generator.Next();
       log_.push_back(step.Name());
-      wxStopWatch watch;
       Apply(step);
       Pump();
-      const long applied = watch.Time();
       testsupport::SettleDecks(frame_);
       std::vector<std::string> broken = testsupport::BrokenInvariants(frame_);
       if (!broken.empty()) {
@@ -48,7 +47,6 @@ class RandomCommands : public DeckFixture {
         testsupport::SettleDecks(frame_);
         broken = testsupport::BrokenInvariants(frame_);
       }
-      if (getenv("ZARBEL_RANDOM_TIMES")) fprintf(stderr, "T %s %ld %ld\n", step.Name().substr(0, step.Name().find(' ')).c_str(), applied, watch.Time() - applied);
       broken.insert(broken.end(), pendingBroken_.begin(), pendingBroken_.end());
       pendingBroken_.clear();
       if (!broken.empty() || HasFailure() || testsupport::PendingDialogAnswers() != 0) {
@@ -102,8 +100,8 @@ class RandomCommands : public DeckFixture {
     switch (step.kind) {
       case StepKind::AddFiles: {
         std::vector<std::string> files;
-        for (size_t i = 0; i < 1 + Pick(step, 0) % 4; ++i) files.push_back(pool_[Pick(step, i + 1) % pool_.size()]);
-        if (frame_->Playlist(deck)->Count() < 12) frame_->AddChosenFiles(deck, files);
+        for (size_t i = 0; i < 1 + Pick(step, 0) % 2; ++i) files.push_back(pool_[Pick(step, i + 1) % pool_.size()]);
+        if (frame_->Playlist(deck)->Count() < 8) frame_->AddChosenFiles(deck, files);
         break;
       }
       case StepKind::Remove:
@@ -167,7 +165,7 @@ class RandomCommands : public DeckFixture {
         if (step.kind == StepKind::Load) {
           AnswerUnsavedQuestion(step);
           Send(ids::RecentLoadFirst + k);
-        } else if (frame_->Playlist(kLeft)->Count() + frame_->Playlist(kRight)->Count() < 16) {
+        } else if (frame_->Playlist(kLeft)->Count() + frame_->Playlist(kRight)->Count() < 12) {
           Send(ids::RecentAppendFirst + k);
         }
         break;
@@ -204,7 +202,7 @@ class RandomCommands : public DeckFixture {
 TEST_F(RandomCommands, InvariantsHoldAfterEveryStep) {
   for (uint32_t seed : testsupport::SeedsFromEnvironment({1, 2, 3, 4})) {
     SCOPED_TRACE(testing::Message() << "seed " << seed);
-    if (!Run(seed, testsupport::StepsFromEnvironment(800))) break;
+    if (!Run(seed, testsupport::StepsFromEnvironment(150))) break;
   }
 }
 

@@ -132,10 +132,12 @@ TEST_F(RowActions, LargeRemovalShowsTheBusyCursorAndKeepsTheRest) {
     if (i % 100 != 7) List(kLeft)->SetItemState(i, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
   }
   bool busy = false;
-  List(kLeft)->Bind(wxEVT_LIST_DELETE_ITEM, [&](wxListEvent& event) {
+  auto seeBusy = [&](wxListEvent& event) {
     busy = busy || wxIsBusy();
     event.Skip();
-  });
+  };
+  List(kLeft)->Bind(wxEVT_LIST_DELETE_ITEM, seeBusy);
+  List(kLeft)->Bind(wxEVT_LIST_DELETE_ALL_ITEMS, seeBusy);
   Click(ids::LeftRemove);
   EXPECT_TRUE(busy);
   EXPECT_FALSE(wxIsBusy());

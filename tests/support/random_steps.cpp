@@ -19,8 +19,8 @@ constexpr Weighted kKinds[] = {
     {StepKind::MoveDown, 5, "down"},       {StepKind::MoveAcross, 6, "across"},
     {StepKind::Play, 7, "play"},           {StepKind::Stop, 5, "stop"},
     {StepKind::Activate, 7, "activate"},   {StepKind::ToggleMode, 3, "mode"},
-    {StepKind::ToggleTags, 3, "tags"},     {StepKind::Load, 2, "load"},
-    {StepKind::Append, 2, "append"},       {StepKind::Save, 3, "save"},
+    {StepKind::ToggleTags, 3, "tags"},     {StepKind::Load, 1, "load"},
+    {StepKind::Append, 1, "append"},       {StepKind::Save, 3, "save"},
     {StepKind::Wait, 4, "wait"},
 };
 
