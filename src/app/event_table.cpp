@@ -4,6 +4,7 @@
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
+  EVT_CLOSE(MyFrame::OnClose)
   EVT_KILL_FOCUS(MyFrame::OnFrameKillFocus)
   EVT_SIZE(MyFrame::OnFrameSize)
   EVT_MENU(wxID_ABOUT, MyFrame::OnAbout)

@@ -60,7 +60,7 @@ MyFrame::~MyFrame() {
   }
   delete m_rowImages;
   m_rowImages = nullptr;
-  WriteSession();
+  if (!m_sessionWritten) WriteSession();
 }
 
 namespace {

@@ -38,8 +38,16 @@ class MyFrame : public wxFrame {
   // ---- app/session.cpp: stored session, start-up sequence, title ----
   void ReadSession(long* showMixer, long* showMasterVolume);
   void StartupSequence(int argc, char** argv, long showMixer, long showMasterVolume);
-  void WriteSession();
+  // Returns false when the store could not be written; the store is then let go quietly,
+  // so that nothing tries again at exit.
+  bool WriteSession();
   void UpdateTitle();
+
+  // ---- app/closing.cpp: unsaved changes, closing the window ----
+  // Asks Save / Discard / Cancel when the playlists have unsaved changes; true when the
+  // step named by `what` may go on.
+  bool SettleUnsavedChanges(const wxString& what);
+  void OnClose(wxCloseEvent& event);
 
   // ---- app/frame_events.cpp: frame-level handlers that do nothing, exit, keys ----
   void OnFrameKillFocus(wxFocusEvent& event);
@@ -135,6 +143,9 @@ class MyFrame : public wxFrame {
   // ---- playlist/playlist_view.cpp: rows, marks, list events, removal ----
   wxString RowText(MySoundSource* source);
   void MarkRow(int viewId, int row, bool active);
+  // A deck's track gets (or loses) the playing look in whichever playlist holds it now;
+  // losing it also puts the deck's fade pictures at rest.
+  void MarkTrack(int deck, MySoundSource* track, bool active);
   void SetShowTags(bool show);
   void RemoveSelected(int id);
   void OnShowTagsMenu(wxCommandEvent& event);
@@ -185,6 +196,7 @@ class MyFrame : public wxFrame {
   // ---- state (members in the order the frame declares them) ----
   std::string m_playlistFile;       // current playlist file (bytes)
   bool m_modified = false;          // modified mark
+  bool m_sessionWritten = false;    // the close has stored the session already
   wxTimer* m_deckTimer[2] = {nullptr, nullptr};
   MySoundSource* m_current[2] = {nullptr, nullptr};
   MyPlayList* m_leftPlaylist = nullptr;

@@ -12,7 +12,8 @@ void MyFrame::OnFrameKillFocus(wxFocusEvent&) {}
 void MyFrame::OnFrameSize(wxSizeEvent&) {}
 void MyFrame::OnFrameLeftDoubleClick(wxMouseEvent&) {}
 
-void MyFrame::OnExit(wxCommandEvent&) { Close(true); }
+// A close that the question about unsaved changes may cancel.
+void MyFrame::OnExit(wxCommandEvent&) { Close(); }
 
 namespace {
 bool IsTextEntry(wxWindow* window) {

@@ -1,10 +1,12 @@
 #include <wx/combobox.h>
 #include <wx/config.h>
+#include <wx/log.h>
 #include <wx/slider.h>
 
 #include "app/frame.h"
 #include "app/session_rules.h"
 #include "audio/layer.h"
+#include "playlist/absolute_path.h"
 #include "playlist/long_work.h"
 #include "playlist/path_text.h"
 #include "playlist/playlist.h"
@@ -132,7 +134,8 @@ void MyFrame::StartupSequence(int argc, char** argv, long showMixer, long showMa
       const std::string arg = argv[i];
       switch (ClassifyArgument(arg)) {
         case ArgumentKind::Track:
-          m_leftPlaylist->AddFile(arg);
+          // Named from the working folder; a saved playlist must find it from its own.
+          m_leftPlaylist->AddFile(AbsolutePath(arg));
           break;
         case ArgumentKind::Playlist:
           if (ReadPlaylistFile(arg, showMixer != 0) && i == 1) m_playlistFile = arg;
@@ -164,9 +167,9 @@ void MyFrame::StartupSequence(int argc, char** argv, long showMixer, long showMa
   UpdateTitle();
 }
 
-void MyFrame::WriteSession() {
+bool MyFrame::WriteSession() {
   wxConfigBase* config = wxConfigBase::Get();
-  if (!config) return;
+  if (!config) return true;
   config->Write("/MainFrame/release", 100L);
   const wxPoint position = GetPosition();
   config->Write("/MainFrame/x", static_cast<long>(position.x));
@@ -185,7 +188,12 @@ void MyFrame::WriteSession() {
     config->Write(RecentKey(static_cast<int>(i)), PathToWx(m_recent[i]));
   }
   // Old recpl keys past the count stay; the count alone decides what is read back.
-  config->Flush();
+  // The toolkit reports a failed write as a log message, and would try again (and report
+  // again) while the program ends: the caller tells the user once, and the store goes now.
+  wxLogNull quiet;
+  if (config->Flush()) return true;
+  delete wxConfigBase::Set(nullptr);
+  return false;
 }
 
 void MyFrame::UpdateTitle() { SetTitle(PathToDisplay(WindowTitle(m_playlistFile, m_modified))); }

@@ -36,6 +36,8 @@ void MyFrame::SetMixerMode(bool on) {
   g_panelGroups.rightPlaylist->ShowItems(on);
 
   GetMenuBar()->Enable(ids::AutoCrossfade, on);
+  // The hidden right deck takes no commands: its keys would play a deck nobody sees.
+  for (int id : {ids::RightAdd, ids::RightPlay, ids::RightStop}) GetMenuBar()->Enable(id, on);
   GetToolBar()->EnableTool(ids::ToolAutoCrossfade, on);
 
   MySoundSource* left = m_current[kLeft - 1];

@@ -11,6 +11,7 @@
 #include "mixer/next_track.h"
 #include "mixer/time_format.h"
 #include "playlist/playlist.h"
+#include "playlist/selection.h"
 #include "ui/ids.h"
 #include "ui/pictures.h"
 
@@ -57,7 +58,9 @@ TwoDecks DescribeDecks(const MyFrame& frame) {
   for (int deck : {kLeft, kRight}) {
     DeckRows& rows = decks.deck[deck - 1];
     rows.selected = FirstSelectedRow(frame.ListView(deck));
-    rows.current = frame.m_current[deck - 1] ? frame.m_current[deck - 1]->listIndex : -1;
+    // A current track moved into the other playlist has no row on its own deck.
+    MySoundSource* current = frame.m_current[deck - 1];
+    rows.current = frame.Playlist(deck)->Holds(current) ? current->listIndex : -1;
     rows.count = frame.Playlist(deck)->Count();
   }
   decks.loop = frame.m_loop;
@@ -95,7 +98,7 @@ bool MyFrame::PlayOnDeck(MySoundSource* track, int deck) {
   m_startedAt[deck - 1] = ++m_starts;
   ApplyDeckVolume(deck);
   SetPlayImage(id.play, 2);
-  MarkRow(id.list, track->listIndex, true);
+  MarkTrack(deck, track, true);
   DesktopChanged();
   return true;
 }
@@ -107,7 +110,7 @@ void MyFrame::StopDeck(int deck) {
   const DeckIds& id = Ids(deck);
   current->Stop();
   SetPlayImage(id.play, 0);
-  MarkRow(id.list, current->listIndex, false);
+  MarkTrack(deck, current, false);
 
   wxTimer*& timer = m_deckTimer[deck - 1];
   if (timer) {
@@ -152,7 +155,7 @@ MySoundSource* MyFrame::NextAfterEnd(MySoundSource* ended, int* side) {
   return ApplyPick(*this, pick);
 }
 
-int MyFrame::CountSelected(wxListCtrl* list) { return list ? list->GetSelectedItemCount() : 0; }
+int MyFrame::CountSelected(wxListCtrl* list) { return CountSelectedRows(list); }
 
 void MyFrame::SyncLoopMode() {
   SetToggle(ids::PlayLoop, ids::ToolLoop, m_loop,

@@ -3,18 +3,10 @@
 #include "audio/sound_source.h"
 #include "playlist/move_rules.h"
 #include "playlist/playlist.h"
+#include "playlist/selection.h"
 #include "ui/ids.h"
 
 namespace {
-
-std::vector<int> SelectedRows(wxListCtrl* view) {
-  std::vector<int> rows;
-  for (long row = view->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); row != -1;
-       row = view->GetNextItem(row, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) {
-    rows.push_back(static_cast<int>(row));
-  }
-  return rows;
-}
 
 int ListOfDeck(int deck) { return deck == kLeft ? ids::LeftList : ids::RightList; }
 

@@ -66,6 +66,12 @@ void MyPlayList::WidenColumnFor(int row, const wxFont& font) {
   if (m_view->GetColumnWidth(0) < wanted) m_view->SetColumnWidth(0, wanted);
 }
 
+bool MyPlayList::Holds(const MySoundSource* source) const {
+  if (!source) return false;
+  const int index = source->listIndex;
+  return index >= 0 && index < Count() && m_entries[index] == source;
+}
+
 void MyPlayList::RemoveEntry(int index, bool destroy) {
   MySoundSource* source = m_entries[index];
   m_entries.erase(m_entries.begin() + index);

@@ -34,6 +34,8 @@ class MyPlayList : public wxFileDropTarget {
   bool OnDropFiles(wxCoord x, wxCoord y, const wxArrayString& files) override;
 
   int Count() const { return static_cast<int>(m_entries.size()); }
+  // Whether this playlist holds the source (at its listIndex).
+  bool Holds(const MySoundSource* source) const;
   // Makes the view's column wide enough for the row's text in `font` and its picture.
   void WidenColumnFor(int row, const wxFont& font);
   wxListCtrl* View() const { return m_view; }

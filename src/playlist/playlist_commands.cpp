@@ -133,6 +133,7 @@ void MyFrame::AddRecentPlaylist(const std::string& path) {
 void MyFrame::OnLoadPlaylist(wxCommandEvent& event) {
   const int id = event.GetId();
   const bool load = id == ids::LoadPlaylist || (id > 20000 && id < 20050);
+  if (load && !SettleUnsavedChanges("loading another playlist")) return;
   std::string file;
   if (id == ids::LoadPlaylist || id == ids::AppendPlaylist) {
     wxFileDialog dialog(this, load ? "Load playlist" : "Append playlist", "", "", kOpenFilter,

@@ -1,4 +1,7 @@
 #include <wx/dcclient.h>
+#include <wx/utils.h>
+
+#include <optional>
 #include <wx/toolbar.h>
 
 #include "app/frame.h"
@@ -7,6 +10,7 @@
 #include "playlist/path_text.h"
 #include "playlist/playlist.h"
 #include "playlist/web_address.h"
+#include "playlist/selection.h"
 #include "ui/ids.h"
 
 namespace {
@@ -14,17 +18,13 @@ namespace {
 int DeckOfList(int id) { return id == ids::LeftList || id == ids::LeftRemove ? kLeft : kRight; }
 int ListOfDeck(int deck) { return deck == kLeft ? ids::LeftList : ids::RightList; }
 
+// Removing this many rows at once shows the busy cursor.
+constexpr size_t kBusyFrom = 200;
+
 // Tag text is UTF-8 when the file says so; older tags carry Latin-1 bytes.
 wxString TagToDisplay(const std::string& tag) {
   const wxString utf8 = wxString::FromUTF8(tag.data(), tag.size());
   return utf8.empty() ? wxString(tag.data(), wxConvISO8859_1, tag.size()) : utf8;
-}
-
-void DeselectAll(wxListCtrl* view) {
-  for (long row = view->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); row != -1;
-       row = view->GetNextItem(row, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) {
-    view->SetItemState(row, 0, wxLIST_STATE_SELECTED);
-  }
 }
 
 }  // namespace
@@ -38,17 +38,13 @@ wxString MyFrame::RowText(MySoundSource* source) {
   return PathToDisplay(FileNameOf(source->GetPath()));
 }
 
-void MyFrame::MarkRow(int viewId, int row, bool active) {
-  auto* view = static_cast<wxListCtrl*>(Control(viewId));
-  if (!active) {
-    const bool left = viewId == ids::LeftList;
-    const int in = left ? kLeftFadeIn : kRightFadeIn;
-    const int out = left ? kLeftFadeOut : kRightFadeOut;
-    UpdateFadeImage(left ? ids::LeftFadeInType : ids::RightFadeInType, m_fadeType[in],
-                    &m_fadeActive[in], true);
-    UpdateFadeImage(left ? ids::LeftFadeOutType : ids::RightFadeOutType, m_fadeType[out],
-                    &m_fadeActive[out], true);
-  }
+namespace {
+
+// Bold red text and the active picture, or the plain look. A row the view does not have
+// is left alone.
+void PaintRow(MyPlayList* list, int row, bool active) {
+  wxListCtrl* view = list->View();
+  if (row < 0 || row >= view->GetItemCount()) return;
   wxFont font = *wxNORMAL_FONT;
   font.SetWeight(active ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL);
   wxListItem item;
@@ -58,12 +54,35 @@ void MyFrame::MarkRow(int viewId, int row, bool active) {
   item.SetFont(font);
   item.SetTextColour(active ? wxColour(255, 0, 0) : wxColour(0, 0, 0));
   view->SetItem(item);
-  if (active) Playlist(viewId == ids::LeftList ? kLeft : kRight)->WidenColumnFor(row, font);
+  if (active) list->WidenColumnFor(row, font);
   view->SetItemState(row, 0, wxLIST_STATE_SELECTED);
   if (active) {
     wxRect rect;
     if (view->GetItemRect(row, rect)) view->ScrollList(rect.x, rect.y - 20);
   }
+}
+
+}  // namespace
+
+void MyFrame::MarkRow(int viewId, int row, bool active) {
+  const int deck = DeckOfList(viewId);
+  if (!active) {
+    const bool left = deck == kLeft;
+    const int in = left ? kLeftFadeIn : kRightFadeIn;
+    const int out = left ? kLeftFadeOut : kRightFadeOut;
+    UpdateFadeImage(left ? ids::LeftFadeInType : ids::RightFadeInType, m_fadeType[in],
+                    &m_fadeActive[in], true);
+    UpdateFadeImage(left ? ids::LeftFadeOutType : ids::RightFadeOutType, m_fadeType[out],
+                    &m_fadeActive[out], true);
+  }
+  PaintRow(Playlist(deck), row, active);
+}
+
+void MyFrame::MarkTrack(int deck, MySoundSource* track, bool active) {
+  const int other = deck == kLeft ? kRight : kLeft;
+  const bool here = Playlist(deck)->Holds(track);
+  MarkRow(ListOfDeck(deck), here && track ? track->listIndex : -1, active);
+  if (!here && Playlist(other)->Holds(track)) PaintRow(Playlist(other), track->listIndex, active);
 }
 
 void MyFrame::SetShowTags(bool show) {
@@ -105,6 +124,14 @@ void MyFrame::OnListItemActivated(wxListEvent& event) {
 
 void MyFrame::OnListKeyDown(wxListEvent& event) {
   const int key = event.GetKeyCode();
+  if (key == WXK_SPACE && event.GetIndex() >= 0) {
+    // Space plays the focused row as Enter does, instead of toggling its selection.
+    wxListEvent activate(wxEVT_LIST_ITEM_ACTIVATED, event.GetId());
+    activate.SetEventObject(event.GetEventObject());
+    activate.m_itemIndex = event.GetIndex();
+    OnListItemActivated(activate);
+    return;
+  }
   if (key != WXK_BACK && key != WXK_DELETE) {
     event.Skip();  // the view keeps its own keys (arrows, type-ahead)
     return;
@@ -122,24 +149,53 @@ void MyFrame::RemoveSelected(int id) {
   MySoundSource* current = m_current[deck - 1];
   bool refresh = !current || !current->IsPlaying();
 
-  auto firstSelected = [view] {
-    return static_cast<int>(view->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED));
-  };
-  int d = firstSelected();
-  if (d == -1) return;
+  const std::vector<int> rows = SelectedRows(view);
+  if (rows.empty()) return;
   m_modified = true;
-  for (; d != -1; d = firstSelected()) {
-    MySoundSource* source = list->GetSource(d);
-    if (source->IsPlaying()) {
-      StopDeck(deck);
-      refresh = true;
+  std::optional<wxBusyCursor> busy;
+  if (rows.size() >= kBusyFrom) busy.emplace();
+  // Deleting rows one by one costs the view more than filling it again: when most rows
+  // go, the view is emptied once and the rest put back with their looks.
+  const bool rebuild = rows.size() * 2 > static_cast<size_t>(list->Count());
+  std::vector<int> looks;
+  if (rebuild) {
+    looks.assign(list->Count(), -1);
+    for (int row = 0; row < list->Count(); ++row) {
+      wxListItem item;
+      item.SetId(row);
+      item.SetMask(wxLIST_MASK_IMAGE);
+      if (view->GetItem(item)) looks[row] = item.GetImage();
     }
+  }
+  // Bottom up, with the view frozen: every row above keeps its number, and the view
+  // neither renumbers nor paints a row per removal.
+  view->Freeze();
+  for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+    const int d = *it;
+    MySoundSource* source = list->GetSource(d);
+    // The deck playing it may be the other one, when the track was moved across.
+    for (int player : {kLeft, kRight}) {
+      if (m_current[player - 1] == source && source->IsPlaying()) {
+        StopDeck(player);
+        if (player == deck) refresh = true;
+      }
+    }
+    // The rows below are already gone when selected: d + 1 is the next row that stays.
     for (MySoundSource*& track : m_current) {
       if (track == source) track = d + 1 < list->Count() ? list->GetSource(d + 1) : nullptr;
     }
     list->RemoveEntry(d, true);
-    view->DeleteItem(d);
+    if (rebuild) looks.erase(looks.begin() + d);
+    else view->DeleteItem(d);
   }
+  if (rebuild) {
+    view->DeleteAllItems();
+    for (int row = 0; row < list->Count(); ++row) {
+      view->InsertItem(row, RowText(list->GetSource(row)));
+      if (looks[row] >= 0) PaintRow(list, row, looks[row] == 1);
+    }
+  }
+  view->Thaw();
   if (refresh) ResetTimeDisplay(nullptr, ListOfDeck(deck));
 }
 

@@ -19,6 +19,7 @@
 
 #include "ui/ids.h"
 #include "ui/pictures.h"
+#include "ui/preset_swatch.h"
 
 PanelGroups g_panelGroups;
 
@@ -34,10 +35,26 @@ wxFlexGridSizer* FlexGrid(int rows, int cols, std::initializer_list<int> growCol
   return grid;
 }
 
-wxStaticBoxSizer* Box(wxWindow* parent, const wxString& label, int orient) {
-  auto* box = new wxStaticBox(parent, wxID_ANY, label);
-  return new wxStaticBoxSizer(box, orient);
-}
+// A static box and the sizer for its children. GTK draws the box's frame line where a
+// child placed at 0 px would sit, so the children keep kBoxPadding clear of it.
+constexpr int kBoxPadding = 4;
+
+class PaddedBox {
+ public:
+  PaddedBox(wxWindow* parent, const wxString& label, int orient)
+      : outer_(new wxStaticBoxSizer(new wxStaticBox(parent, wxID_ANY, label), orient)),
+        inner_(new wxBoxSizer(orient)) {
+    outer_->Add(inner_, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, kBoxPadding);
+  }
+  // Where the children go.
+  wxBoxSizer* operator->() const { return inner_; }
+  // The box itself, for its parent sizer.
+  wxSizer* sizer() const { return outer_; }
+
+ private:
+  wxStaticBoxSizer* outer_;
+  wxBoxSizer* inner_;
+};
 
 wxBitmapButton* PictureButton(wxWindow* parent, int id, const wxBitmap& picture,
                               const wxString& tip) {
@@ -68,7 +85,7 @@ wxStaticText* Text(wxWindow* parent, int id, const wxString& label, long style,
 
 // A "Fade in" or "Fade out" box: the type button over the length field and its unit.
 wxSizer* FadeGroup(wxWindow* parent, const wxString& label, int typeId, int lengthId) {
-  wxStaticBoxSizer* group = Box(parent, label, wxVERTICAL);
+  PaddedBox group(parent, label, wxVERTICAL);
   group->Add(PictureButton(parent, typeId, FadePicture(0, false), "Choose fade type"), 0,
              wxALIGN_CENTRE, kBorder);
   auto* row = new wxBoxSizer(wxHORIZONTAL);
@@ -84,7 +101,7 @@ wxSizer* FadeGroup(wxWindow* parent, const wxString& label, int typeId, int leng
   row->Add(Text(parent, ids::SecLabel, "sec", 0, ""), 0, wxALIGN_CENTRE | wxLEFT | wxTOP,
            kBorder);
   group->Add(row, 0, wxALIGN_CENTRE, kBorder);
-  return group;
+  return group.sizer();
 }
 
 struct DeckIds {
@@ -101,7 +118,7 @@ struct DeckIds {
 
 // One "Stream" box: fade-in group, "Control" box, fade-out group.
 wxSizer* Deck(wxWindow* parent, const DeckIds& d) {
-  wxStaticBoxSizer* stream = Box(parent, d.label, wxHORIZONTAL);
+  PaddedBox stream(parent, d.label, wxHORIZONTAL);
   wxFlexGridSizer* outer = FlexGrid(0, 2, {0, 1}, {0});
   wxFlexGridSizer* three = FlexGrid(0, 3, {0, 1, 2}, {0});
 
@@ -109,7 +126,7 @@ wxSizer* Deck(wxWindow* parent, const DeckIds& d) {
   g_panelGroups.fade[d.fadeInSlot] = fadeIn;
   three->Add(fadeIn, 0, wxALIGN_BOTTOM | wxALIGN_CENTRE_HORIZONTAL | wxLEFT, kBorder);
 
-  wxStaticBoxSizer* control = Box(parent, "Control", wxVERTICAL);
+  PaddedBox control(parent, "Control", wxVERTICAL);
   auto* transport = new wxBoxSizer(wxHORIZONTAL);
   transport->Add(PictureButton(parent, d.play, TransportPicture(0), d.playTip), 0, wxALIGN_CENTRE,
                  kBorder);
@@ -125,7 +142,7 @@ wxSizer* Deck(wxWindow* parent, const DeckIds& d) {
   readouts->Add(Text(parent, d.remaining, "00:00", wxALIGN_RIGHT, "Remainig"), 0,
                 wxALIGN_RIGHT | wxLEFT, kBorder);
   control->Add(readouts, 0, wxEXPAND | d.transportBorder, kBorder);
-  three->Add(control, 0, wxALIGN_CENTRE | wxLEFT | wxRIGHT | wxBOTTOM, kBorder);
+  three->Add(control.sizer(), 0, wxALIGN_CENTRE | wxLEFT | wxRIGHT | wxBOTTOM, kBorder);
 
   wxSizer* fadeOut = FadeGroup(parent, "Fade out", d.fadeOutType, d.fadeOutLength);
   g_panelGroups.fade[d.fadeOutSlot] = fadeOut;
@@ -133,7 +150,7 @@ wxSizer* Deck(wxWindow* parent, const DeckIds& d) {
 
   outer->Add(three, 0, wxALIGN_CENTRE, kBorder);
   stream->Add(outer, 0, wxALIGN_CENTRE, kBorder);
-  return stream;
+  return stream.sizer();
 }
 
 struct ListButton {
@@ -151,17 +168,17 @@ void AddListButtons(wxWindow* parent, wxSizer* row, std::initializer_list<ListBu
 }
 
 wxSizer* VolumeBox(wxWindow* parent, int id) {
-  wxStaticBoxSizer* volume = Box(parent, "Volume", wxVERTICAL);
+  PaddedBox volume(parent, "Volume", wxVERTICAL);
   volume->Add(Slider(parent, id, 255, 0, 255, wxSize(100, 20), "Volume"), 0, wxALIGN_CENTRE,
               kBorder);
-  return volume;
+  return volume.sizer();
 }
 
 // The button row's two spacers keep the volume box apart from the buttons.
 void AddSpacer(wxSizer* row, int border) { row->Add(40, 20, 0, wxALIGN_CENTRE | border, kBorder); }
 
 wxSizer* LeftPlaylist(wxWindow* parent) {
-  wxStaticBoxSizer* group = Box(parent, "Playlist (left)", wxVERTICAL);
+  PaddedBox group(parent, "Playlist (left)", wxVERTICAL);
   auto* row = new wxBoxSizer(wxHORIZONTAL);
   AddListButtons(parent, row, {{ids::LeftAdd, 0, "Add (A)"}, {ids::LeftRemove, 1, "Remove selected"}},
                  wxLEFT | wxRIGHT);
@@ -178,12 +195,12 @@ wxSizer* LeftPlaylist(wxWindow* parent) {
   group->Add(new wxListCtrl(parent, ids::LeftList, wxDefaultPosition, wxSize(400, 200),
                             wxLC_REPORT | wxLC_NO_HEADER | wxSUNKEN_BORDER),
              0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, kBorder);
-  return group;
+  return group.sizer();
 }
 
 // The mirror image of the left playlist's button row.
 wxSizer* RightPlaylist(wxWindow* parent) {
-  wxStaticBoxSizer* group = Box(parent, "Playlist (right)", wxVERTICAL);
+  PaddedBox group(parent, "Playlist (right)", wxVERTICAL);
   auto* row = new wxBoxSizer(wxHORIZONTAL);
   AddListButtons(parent, row,
                  {{ids::MoveToLeft, 4, "Move selected to left playlist"},
@@ -201,12 +218,12 @@ wxSizer* RightPlaylist(wxWindow* parent) {
   group->Add(new wxListCtrl(parent, ids::RightList, wxDefaultPosition, wxSize(400, 200),
                             wxLC_REPORT | wxLC_NO_HEADER | wxSUNKEN_BORDER),
              0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, kBorder);
-  return group;
+  return group.sizer();
 }
 
 wxSizer* CrossfaderGroup(wxWindow* parent) {
   wxFlexGridSizer* group = FlexGrid(2, 0, {0}, {0, 1});
-  wxStaticBoxSizer* box = Box(parent, "Crossfade", wxHORIZONTAL);
+  PaddedBox box(parent, "Crossfade", wxHORIZONTAL);
   auto* column = new wxBoxSizer(wxVERTICAL);
   column->Add(Slider(parent, ids::Crossfader, 0, -50, 50, wxSize(300, 30), "Crossfade"), 0,
               wxEXPAND, kBorder);
@@ -219,23 +236,20 @@ wxSizer* CrossfaderGroup(wxWindow* parent) {
                  {ids::SetCenter, "Set center", wxALIGN_CENTRE},
                  {ids::SetRight, "Set right", wxALIGN_RIGHT | wxALIGN_CENTRE_VERTICAL}};
   for (const auto& b : buttons) {
-    auto* button = new wxButton(parent, b.id, "", wxDefaultPosition, wxSize(15, 10));
-    button->SetBackgroundColour(*wxBLACK);
-    button->SetToolTip(b.tip);
-    presets->Add(button, 0, b.flags, kBorder);
+    presets->Add(new PresetSwatch(parent, b.id, wxSize(15, 10), b.tip), 0, b.flags, kBorder);
   }
   column->Add(presets, 0, wxEXPAND, kBorder);
   box->Add(column, 0, wxALIGN_CENTRE, kBorder);
-  group->Add(box, 0, 0, kBorder);
+  group->Add(box.sizer(), 0, 0, kBorder);
   return group;
 }
 
 wxSizer* MasterVolumeGroup(wxWindow* parent) {
   wxFlexGridSizer* group = FlexGrid(1, 0, {0}, {0});
-  wxStaticBoxSizer* box = Box(parent, "Master volume", wxHORIZONTAL);
+  PaddedBox box(parent, "Master volume", wxHORIZONTAL);
   box->Add(Slider(parent, ids::MasterVolume, 100, 0, 100, wxSize(210, 30), "Master volume"), 0, 0,
            kBorder);
-  group->Add(box, 0, 0, kBorder);
+  group->Add(box.sizer(), 0, 0, kBorder);
   return group;
 }
 

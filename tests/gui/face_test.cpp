@@ -19,6 +19,7 @@
 #include "support/gui_harness.h"
 #include "support/same_pixels.h"
 #include "ui/ids.h"
+#include "ui/preset_swatch.h"
 #include "ui/main_panel.h"
 #include "ui/pictures.h"
 
@@ -125,9 +126,10 @@ TEST_F(Face, EveryPanelControlHasItsKindTooltipAndStartingValue) {
         break;
       }
       case kButton:
-        EXPECT_EQ(w->GetClassInfo(), wxCLASSINFO(wxButton));
+        // A black 15 x 10 swatch that clicks like a button.
+        EXPECT_NE(dynamic_cast<PresetSwatch*>(w), nullptr);
         EXPECT_EQ(w->GetBackgroundColour(), *wxBLACK);
-        EXPECT_EQ(static_cast<wxButton*>(w)->GetLabel(), "");
+        EXPECT_EQ(w->GetLabel(), "");
         break;
       case kPictureButton: {
         auto* button = dynamic_cast<wxBitmapButton*>(w);

@@ -87,4 +87,31 @@ TEST_F(Modes, YesStopsAPlayingRightDeckAndTheLeftDeckPlaysOn) {
   EXPECT_TRUE(PlayShows(kRight, 0));
 }
 
+// The right deck's keys do nothing while the deck is hidden, and work again when it shows.
+TEST_F(Modes, HiddenRightDeckTakesNoCommands) {
+  StartFrame();
+  auto key = [&](int code) {
+    wxKeyEvent event(wxEVT_CHAR_HOOK);
+    event.m_keyCode = code;
+    event.m_shiftDown = true;
+    event.SetEventObject(frame_);
+    frame_->GetEventHandler()->ProcessEvent(event);
+  };
+  ToggleMenu(ids::ShowMixer, false);
+  ExpectMixerMode(false);
+  key('A');  // would open the file dialog for the right playlist: no dialog is expected
+  frame_->Playlist(kRight)->AddFile(Tone("right.wav", 4.0));
+  key('P');
+  EXPECT_EQ(frame_->m_current[1], nullptr);
+  EXPECT_FALSE(HasTimer(kRight));
+
+  // Back in mixer mode the keys reach the right deck again.
+  ToggleMenu(ids::ShowMixer, true);
+  key('P');
+  ASSERT_NE(frame_->m_current[1], nullptr);
+  EXPECT_TRUE(frame_->m_current[1]->IsPlaying());
+  key('S');
+  EXPECT_FALSE(frame_->m_current[1]->IsPlaying());
+}
+
 }  // namespace

@@ -162,6 +162,8 @@ TEST_F(PlaylistFiles, LoadReplacesAppendAddsAndTheMarkFollows) {
   EXPECT_TRUE(frame_->m_modified);
   EXPECT_EQ(Title(), "Zarbel - Zarbel - [b.m3u *]");
 
+  // Loading over unsaved changes asks first; Discard goes on.
+  ExpectDialog(AnswerMessageBox(wxID_NO));
   LoadWithDialog(a);
   EXPECT_EQ(PathsOf(kLeft), (Paths{"/m/1.mp3", "/m/2.mp3"}));
   EXPECT_EQ(PathsOf(kRight), Paths{"/m/3.mp3"});
@@ -178,6 +180,7 @@ TEST_F(PlaylistFiles, LoadReplacesAppendAddsAndTheMarkFollows) {
   // The append submenu's item for entry 1 appends a; the load one for entry 0 loads it.
   Command(ids::RecentAppendFirst + 1);
   EXPECT_EQ(frame_->Playlist(kLeft)->Count(), 5);
+  ExpectDialog(AnswerMessageBox(wxID_NO));
   Command(ids::RecentLoadFirst);
   EXPECT_EQ(frame_->Playlist(kLeft)->Count(), 2);
   EXPECT_FALSE(frame_->m_modified);
@@ -185,6 +188,7 @@ TEST_F(PlaylistFiles, LoadReplacesAppendAddsAndTheMarkFollows) {
   // Cancelled dialogs change nothing.
   frame_->m_modified = true;
   for (int id : {ids::LoadPlaylist, ids::AppendPlaylist, ids::SavePlaylistAs}) {
+    if (id == ids::LoadPlaylist) ExpectDialog(AnswerMessageBox(wxID_NO));
     ExpectDialog(AnswerFileDialog({}));
     Command(id);
   }

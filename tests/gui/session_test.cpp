@@ -5,10 +5,15 @@
 #include <wx/fileconf.h>
 #include <wx/menu.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "app/frame.h"
 #include "audio/sound_source.h"
+#include "playlist/m3u.h"
 #include "playlist/path_helpers.h"
 #include "playlist/playlist.h"
 #include "support/gui_harness.h"
@@ -225,6 +230,28 @@ TEST_F(CommandLine, ANameThatIsNotUtf8IsKeptAsBytes) {
   ASSERT_EQ(frame->Playlist(kLeft)->Count(), 1);
   EXPECT_EQ(frame->Playlist(kLeft)->GetSource(0)->GetPath(), bad);
   EXPECT_EQ(frame->ListView(kLeft)->GetItemText(0), wxString(L"bad\uFFFD\uFFFD.wav"));
+}
+
+// A track named from the working folder is kept by its full path, so that a playlist
+// saved elsewhere still leads to it.
+TEST_F(CommandLine, RelativeTrackIsKeptByItsFullPath) {
+  const std::string track = Tone("a.wav");
+  char* before = getcwd(nullptr, 0);
+  ASSERT_EQ(chdir(dir_.path().c_str()), 0);
+  MyFrame* frame = StartFrame({"./a.wav"});
+  ASSERT_EQ(chdir(before), 0);
+  free(before);
+  ASSERT_EQ(frame->Playlist(kLeft)->Count(), 1);
+  EXPECT_EQ(frame->Playlist(kLeft)->GetSource(0)->GetPath(), track);
+
+  std::filesystem::create_directory(dir_.File("lists"));
+  const std::string list = dir_.File("lists/saved.m3u");
+  ASSERT_TRUE(frame->WritePlaylistFile(list));
+  std::ifstream in(list);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<M3uEntry> entries = ReadM3u(text, list);
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].path, track);
 }
 
 }  // namespace

@@ -74,6 +74,12 @@ sleep 2
 width_player=$(xdotool getwindowgeometry "$win" | awk '/Geometry/ {split($2, a, "x"); print a[1]}')
 t_end=$(stamp)
 key ctrl+q
+sleep 1
+# Emptying the right playlist changed the demo playlist: the question about unsaved
+# changes comes up; Alt+D discards them, so the demo file stays as it was.
+question=$(xdotool search --name '^Unsaved changes$' 2>/dev/null | head -1)
+[ -n "$question" ] || fail "no question about the unsaved changes"
+xdotool windowfocus --sync "$question" >/dev/null 2>&1; xdotool key alt+d
 for _ in $(seq 1 50); do kill -0 "$zarbel_pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$zarbel_pid" 2>/dev/null && fail "Ctrl+Q did not close the window"
 wait "$zarbel_pid"; zarbel_pid=""

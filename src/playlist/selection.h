@@ -1,0 +1,12 @@
+// The selected rows of a list view, found by walking the rows' selected state.
+// wxListCtrl::GetSelectedItemCount() keeps counting rows that were deleted while
+// selected (wx 3.2 on GTK), so nothing here relies on it.
+#pragma once
+#include <wx/listctrl.h>
+
+#include <vector>
+
+// Rows in ascending order.
+std::vector<int> SelectedRows(const wxListCtrl* view);
+int CountSelectedRows(const wxListCtrl* view);
+void DeselectAll(wxListCtrl* view);

@@ -1,0 +1,111 @@
+// The main panel's layout in every view: no control reaches into the frame line of the
+// box that holds it, and GTK finds nothing to warn about.
+#include <unistd.h>
+#include <wx/statbox.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "deck_fixture.h"
+#include "ui/main_panel.h"
+
+using testsupport::RunEventLoopFor;
+
+namespace {
+
+// What the process writes to its standard error while the object lives.
+class CapturedErrors {
+ public:
+  explicit CapturedErrors(const std::string& path) : path_(path) {
+    std::fflush(stderr);
+    saved_ = dup(2);
+    FILE* file = std::fopen(path.c_str(), "w");
+    dup2(fileno(file), 2);
+    std::fclose(file);
+  }
+  ~CapturedErrors() { Restore(); }
+  std::string Text() {
+    Restore();
+    std::ifstream in(path_);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+
+ private:
+  void Restore() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    dup2(saved_, 2);
+    close(saved_);
+    saved_ = -1;
+  }
+  std::string path_;
+  int saved_ = -1;
+};
+
+// Every shown window inside `sizer`, at any depth.
+void ShownWindows(wxSizer* sizer, std::vector<wxWindow*>& windows) {
+  for (wxSizerItem* item : sizer->GetChildren()) {
+    if (!item->IsShown()) continue;
+    if (item->IsWindow()) windows.push_back(item->GetWindow());
+    if (item->IsSizer()) ShownWindows(item->GetSizer(), windows);
+  }
+}
+
+// Each shown static box and the controls inside it that touch or cross its frame line:
+// the label's height at the top, 2 px (the line and a pixel of air) on the other sides.
+void CheckBoxes(wxSizer* sizer, std::vector<std::string>& crossings) {
+  for (wxSizerItem* item : sizer->GetChildren()) {
+    if (!item->IsShown() || !item->IsSizer()) continue;
+    wxSizer* child = item->GetSizer();
+    if (auto* boxSizer = dynamic_cast<wxStaticBoxSizer*>(child)) {
+      wxStaticBox* box = boxSizer->GetStaticBox();
+      int top = 0, other = 0;
+      box->GetBordersForSizer(&top, &other);
+      const wxRect frame = box->GetRect();
+      const wxRect inside(frame.x + 2, frame.y + top, frame.width - 4, frame.height - top - 2);
+      std::vector<wxWindow*> windows;
+      ShownWindows(boxSizer, windows);
+      for (wxWindow* window : windows) {
+        if (window == box || inside.Contains(window->GetRect())) continue;
+        crossings.push_back(box->GetLabel().utf8_string() + ": control " +
+                            std::to_string(window->GetId()) + " \"" +
+                            window->GetLabel().utf8_string() + "\"");
+      }
+    }
+    CheckBoxes(child, crossings);
+  }
+}
+
+class Layout : public DeckFixture {};
+
+TEST_F(Layout, NoControlCrossesABoxFrameAndGtkDoesNotWarn) {
+  CapturedErrors errors(dir_.File("stderr.txt"));
+  StartFrame();
+  RunEventLoopFor(200);
+  const struct {
+    const char* view;
+    int menu;
+    bool on;
+  } views[] = {{"start", 0, false},
+               {"player mode", ids::ShowMixer, false},
+               {"mixer mode", ids::ShowMixer, true},
+               {"no master volume", ids::ShowMasterVolume, false},
+               {"master volume", ids::ShowMasterVolume, true},
+               {"no automatic crossfade", ids::AutoCrossfade, false},
+               {"automatic crossfade", ids::AutoCrossfade, true},
+               {"tags", ids::ShowTags, true}};
+  for (const auto& v : views) {
+    SCOPED_TRACE(v.view);
+    if (v.menu) ToggleMenu(v.menu, v.on);
+    RunEventLoopFor(150);
+    std::vector<std::string> crossings;
+    CheckBoxes(g_panelGroups.main, crossings);
+    EXPECT_EQ(crossings, std::vector<std::string>{});
+  }
+  const std::string text = errors.Text();
+  EXPECT_EQ(text.find("Gtk-WARNING"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Gtk-CRITICAL"), std::string::npos) << text;
+}
+
+}  // namespace

@@ -1,0 +1,209 @@
+// Seeded random commands over the real main window, with the window's invariants checked
+// after every step. A failing seed prints its steps; run it again, or longer, with
+//   ZARBEL_RANDOM_SEEDS=7 ZARBEL_RANDOM_STEPS=20000 build/tests/gui_tests --gtest_filter='Random*'
+#include <wx/evtloop.h>
+#include <wx/msgdlg.h>
+
+#include <algorithm>
+#include <sstream>
+
+#include "deck_fixture.h"
+#include "support/random_steps.h"
+#include "support/window_invariants.h"
+
+using testsupport::AnswerFileDialog;
+using testsupport::AnswerMessageBox;
+using testsupport::ExpectDialog;
+using testsupport::RunEventLoopFor;
+using testsupport::Step;
+using testsupport::StepKind;
+
+namespace {
+
+class RandomCommands : public DeckFixture {
+ protected:
+  void SetUp() override {
+    DeckFixture::SetUp();
+    // Tracks that end while the steps run, one that plays on, one that never opens and
+    // one that is not there.
+    pool_ = {Tone("short.wav", 0.4), Tone("mid.wav", 1.2, 550), Tone("long.wav", 30.0, 660),
+             Broken("broken.mp3"), dir_.File("missing.mp3")};
+  }
+
+  // Runs `steps` steps of one seed; false (after printing the steps) when an invariant broke.
+  bool Run(uint32_t seed, int steps) {
+    StartFrame();
+    testsupport::StepGenerator generator(seed);
+    log_.clear();
+    for (int i = 0; i < steps; ++i) {
+      const Step step = generator.Next();
+      log_.push_back(step.Name());
+      Apply(step);
+      Pump();
+      testsupport::SettleDecks(frame_);
+      std::vector<std::string> broken = testsupport::BrokenInvariants(frame_);
+      if (!broken.empty()) {
+        // A track may end between settling and looking: settle once more before judging.
+        testsupport::SettleDecks(frame_);
+        broken = testsupport::BrokenInvariants(frame_);
+      }
+      broken.insert(broken.end(), pendingBroken_.begin(), pendingBroken_.end());
+      pendingBroken_.clear();
+      if (!broken.empty() || HasFailure() || testsupport::PendingDialogAnswers() != 0) {
+        Report(seed, broken);
+        return false;
+      }
+    }
+    CloseFrame();
+    return true;
+  }
+
+ private:
+  // The events that the step left queued, without waiting.
+  void Pump() {
+    if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) {
+      while (loop->Pending()) loop->Dispatch();
+      loop->ProcessIdle();
+    } else {
+      wxYield();
+    }
+    wxTheApp->ProcessPendingEvents();
+  }
+  uint32_t Pick(const Step& step, size_t i) const { return step.picks[i % step.picks.size()]; }
+  int RowOf(int deck, const Step& step, size_t i) {
+    const int count = frame_->Playlist(deck)->Count();
+    return count == 0 ? -1 : static_cast<int>(Pick(step, i) % count);
+  }
+  bool Mixer() { return frame_->IsChecked(ids::ShowMixer); }
+  void ListEvent(int deck, wxEventType type, int row, int key = 0) {
+    wxListEvent event(type, List(deck)->GetId());
+    event.SetEventObject(List(deck));
+    event.m_itemIndex = row;
+    event.m_code = key;
+    List(deck)->GetEventHandler()->ProcessEvent(event);
+  }
+  // The answer a question gets: the step's variant chooses.
+  int Answer(const Step& step, std::initializer_list<int> answers) {
+    return *(answers.begin() + step.variant % answers.size());
+  }
+  // Loading over unsaved changes asks first.
+  bool AnswerUnsavedQuestion(const Step& step) {
+    if (!frame_->m_modified || frame_->m_playlistFile.empty()) return true;
+    const int answer = Answer(step, {wxID_YES, wxID_NO, wxID_CANCEL});
+    ExpectDialog(AnswerMessageBox(answer));
+    return answer != wxID_CANCEL;
+  }
+
+  void Apply(const Step& step) {
+    // The right deck is out of reach while player mode hides it.
+    const int deck = Mixer() ? step.deck : kLeft;
+    switch (step.kind) {
+      case StepKind::AddFiles: {
+        std::vector<std::string> files;
+        for (size_t i = 0; i < 1 + Pick(step, 0) % 2; ++i) files.push_back(pool_[Pick(step, i + 1) % pool_.size()]);
+        if (frame_->Playlist(deck)->Count() < 8) frame_->AddChosenFiles(deck, files);
+        break;
+      }
+      case StepKind::Remove:
+        if (step.variant % 3 == 0) Click(deck == kLeft ? ids::LeftRemove : ids::RightRemove);
+        else ListEvent(deck, wxEVT_LIST_KEY_DOWN, -1, step.variant % 3 == 1 ? WXK_DELETE : WXK_BACK);
+        break;
+      case StepKind::Select: {
+        wxListCtrl* view = List(deck);
+        for (int row = 0; row < view->GetItemCount(); ++row) view->SetItemState(row, 0, wxLIST_STATE_SELECTED);
+        const int count = view->GetItemCount();
+        if (count == 0 || step.variant == 0) break;
+        const int first = RowOf(deck, step, 0);
+        if (step.variant <= 2) {  // one row, as a click cues it
+          view->SetItemState(first, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+          ListEvent(deck, wxEVT_LIST_ITEM_SELECTED, first);
+        } else if (step.variant <= 4) {  // a run of rows
+          const int last = std::min(count - 1, first + static_cast<int>(Pick(step, 1) % 5));
+          for (int row = first; row <= last; ++row) view->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        } else {  // scattered rows
+          for (size_t i = 0; i < step.picks.size(); ++i)
+            view->SetItemState(RowOf(deck, step, i), wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        }
+        break;
+      }
+      case StepKind::MoveUp:
+        Click(deck == kLeft ? ids::LeftMoveUp : ids::RightMoveUp);
+        break;
+      case StepKind::MoveDown:
+        Click(deck == kLeft ? ids::LeftMoveDown : ids::RightMoveDown);
+        break;
+      case StepKind::MoveAcross:
+        if (Mixer()) Click(deck == kLeft ? ids::MoveToRight : ids::MoveToLeft);
+        break;
+      case StepKind::Play:
+        Click(deck == kLeft ? ids::LeftPlay : ids::RightPlay);
+        break;
+      case StepKind::Stop:
+        Click(deck == kLeft ? ids::LeftStop : ids::RightStop);
+        break;
+      case StepKind::Activate: {
+        const int row = RowOf(deck, step, 0);
+        if (row < 0) break;
+        if (step.variant % 2 == 0) ListEvent(deck, wxEVT_LIST_ITEM_ACTIVATED, row);
+        else ListEvent(deck, wxEVT_LIST_KEY_DOWN, row, WXK_SPACE);
+        break;
+      }
+      case StepKind::ToggleMode:
+        if (Mixer() && frame_->Playlist(kRight)->Count() > 0)
+          ExpectDialog(AnswerMessageBox(Answer(step, {wxID_YES, wxID_NO})));
+        ToggleMenu(ids::ShowMixer, !Mixer());
+        break;
+      case StepKind::ToggleTags:
+        ToggleMenu(ids::ShowTags, !frame_->IsChecked(ids::ShowTags));
+        break;
+      case StepKind::Load:
+      case StepKind::Append: {
+        // Through the recent-playlist items, which need no file dialog.
+        const std::vector<std::string>& recent = frame_->m_recent;
+        if (recent.empty()) break;
+        const int k = static_cast<int>(Pick(step, 0) % recent.size());
+        if (step.kind == StepKind::Load) {
+          AnswerUnsavedQuestion(step);
+          Send(ids::RecentLoadFirst + k);
+        } else if (frame_->Playlist(kLeft)->Count() + frame_->Playlist(kRight)->Count() < 12) {
+          Send(ids::RecentAppendFirst + k);
+        }
+        break;
+      }
+      case StepKind::Save: {
+        if (frame_->m_playlistFile.empty()) {  // the first save asks for a name
+          ExpectDialog(AnswerFileDialog({dir_.File("saved.m3u")}));
+        }
+        Send(ids::SavePlaylist);
+        for (const std::string& d : testsupport::SavedFileDifferences(frame_, frame_->m_playlistFile))
+          pendingBroken_.push_back(d);
+        break;
+      }
+      case StepKind::Wait:
+        RunEventLoopFor(static_cast<int>(Pick(step, 0) % 80));
+        break;
+    }
+  }
+
+  void Report(uint32_t seed, const std::vector<std::string>& broken) {
+    std::ostringstream text;
+    text << "seed " << seed << " broke after step " << log_.size() << ":\n";
+    for (const std::string& b : broken) text << "  " << b << "\n";
+    text << "steps (replay: ZARBEL_RANDOM_SEEDS=" << seed << " ZARBEL_RANDOM_STEPS=" << log_.size() << "):\n";
+    for (size_t i = 0; i < log_.size(); ++i) text << "  " << i + 1 << ": " << log_[i] << "\n";
+    ADD_FAILURE() << text.str();
+  }
+
+  std::vector<std::string> pool_;
+  std::vector<std::string> log_;
+  std::vector<std::string> pendingBroken_;
+};
+
+TEST_F(RandomCommands, InvariantsHoldAfterEveryStep) {
+  for (uint32_t seed : testsupport::SeedsFromEnvironment({1, 2, 3, 4})) {
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    if (!Run(seed, testsupport::StepsFromEnvironment(150))) break;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,118 @@
+#include "support/window_invariants.h"
+
+#include <wx/listctrl.h>
+#include <wx/timer.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "app/frame.h"
+#include "app/session_rules.h"
+#include "audio/sound_source.h"
+#include "playlist/m3u.h"
+#include "playlist/path_text.h"
+#include "playlist/playlist.h"
+#include "ui/ids.h"
+
+namespace testsupport {
+namespace {
+
+void Tick(MyFrame* frame, int deck) {
+  wxTimer standIn(frame, deck == kLeft ? ids::LeftTimer : ids::RightTimer);
+  wxTimerEvent event(standIn);
+  frame->GetEventHandler()->ProcessEvent(event);
+}
+
+bool DeckHasDueWork(MyFrame* frame, int deck) {
+  MySoundSource* track = frame->m_current[deck - 1];
+  return frame->m_deckTimer[deck - 1] && (!track || !track->IsPlaying());
+}
+
+bool ActiveLook(wxListCtrl* view, int row) {
+  wxListItem item;
+  item.SetId(row);
+  item.SetMask(wxLIST_MASK_IMAGE);
+  return view->GetItem(item) && item.GetImage() == 1;
+}
+
+std::string Side(int deck) { return deck == kLeft ? "left" : "right"; }
+
+template <typename... T>
+std::string Say(const T&... parts) {
+  std::ostringstream text;
+  (text << ... << parts);
+  return text.str();
+}
+
+void CheckRows(MyFrame* frame, int deck, std::vector<std::string>& broken) {
+  MyPlayList* list = frame->Playlist(deck);
+  wxListCtrl* view = frame->ListView(deck);
+  if (view->GetItemCount() != list->Count()) {
+    broken.push_back(Say(Side(deck), " view has ", view->GetItemCount(), " rows for ",
+                         list->Count(), " entries"));
+    return;
+  }
+  int marked = 0;
+  for (int row = 0; row < list->Count(); ++row) {
+    MySoundSource* source = list->GetSource(row);
+    if (source->listIndex != row)
+      broken.push_back(Say(Side(deck), " entry ", row, " has listIndex ", source->listIndex));
+    if (view->GetItemText(row) != frame->RowText(source))
+      broken.push_back(Say(Side(deck), " row ", row, " shows \"", view->GetItemText(row).utf8_string(),
+                           "\" for \"", frame->RowText(source).utf8_string(), "\""));
+    const bool playing = (source == frame->m_current[0] || source == frame->m_current[1]) &&
+                         source->IsPlaying();
+    if (ActiveLook(view, row) != playing)
+      broken.push_back(Say(Side(deck), " row ", row, playing ? " plays without" : " has",
+                           " the playing look"));
+    if (view->GetItemState(row, wxLIST_STATE_SELECTED)) ++marked;
+  }
+  if (frame->CountSelected(view) != marked)
+    broken.push_back(Say(Side(deck), " selection counted ", frame->CountSelected(view), " for ",
+                         marked, " selected rows"));
+}
+
+}  // namespace
+
+void SettleDecks(MyFrame* frame) {
+  for (int round = 0; round < 100; ++round) {
+    bool ticked = false;
+    for (int deck : {kLeft, kRight}) {
+      if (DeckHasDueWork(frame, deck)) {
+        Tick(frame, deck);
+        ticked = true;
+      }
+    }
+    if (!ticked) return;
+  }
+}
+
+std::vector<std::string> BrokenInvariants(MyFrame* frame) {
+  std::vector<std::string> broken;
+  for (int deck : {kLeft, kRight}) CheckRows(frame, deck, broken);
+  const wxString title = PathToDisplay(WindowTitle(frame->m_playlistFile, frame->m_modified));
+  if (frame->GetTitle() != title)
+    broken.push_back(Say("title \"", frame->GetTitle().utf8_string(), "\" instead of \"",
+                         title.utf8_string(), "\""));
+  return broken;
+}
+
+std::vector<std::string> SavedFileDifferences(MyFrame* frame, const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::string> saved[2];
+  for (const M3uEntry& entry : ReadM3u(text, path)) saved[entry.rightDeck ? 1 : 0].push_back(entry.path);
+  std::vector<std::string> broken;
+  for (int deck : {kLeft, kRight}) {
+    MyPlayList* list = frame->Playlist(deck);
+    std::vector<std::string> shown;
+    for (int i = 0; i < list->Count(); ++i) shown.push_back(list->GetSource(i)->GetPath());
+    if (shown != saved[deck - 1])
+      broken.push_back(Say(path, " holds ", saved[deck - 1].size(), " ", Side(deck),
+                           " entries that differ from the ", shown.size(), " of the playlist"));
+  }
+  return broken;
+}
+
+}  // namespace testsupport
