@@ -11,6 +11,7 @@ PACKAGES=(
   libavformat-dev libavcodec-dev libavutil-dev libswresample-dev
   libfluidsynth-dev timgm6mb-soundfont libopenmpt-dev
   libcdio-dev libcdio-paranoia-dev
+  libebur128-dev
   # tests
   libgtest-dev libgmock-dev googletest
   xvfb xauth xdotool imagemagick x11-utils

@@ -15,6 +15,9 @@ class MySoundSource;
 class MyPlayList;
 class SimpleTransientPopup;
 class wxBitmapButton;
+namespace analysis {
+class LoudnessService;
+}
 
 // Side codes used by the deck operations.
 enum Side { kLeft = 1, kRight = 2 };
@@ -55,7 +58,9 @@ class MyFrame : public wxFrame {
   void SetToggle(int menuId, int toolId, bool on, const wxString& toolTip);
 
   // ---- mixer/transport.cpp: decks ----
-  bool PlayOnDeck(MySoundSource* track, int deck);
+  // An automatic start (the next track of a hand-over) begins at the track's first sound
+  // and refuses a silent track; a manual one starts where the track stands.
+  bool PlayOnDeck(MySoundSource* track, int deck, bool automatic = false);
   void StopDeck(int deck);
   void ResetTimeDisplay(MySoundSource* track, int listId);
   void SetPlayImage(int buttonId, int index);
@@ -107,6 +112,16 @@ class MyFrame : public wxFrame {
 
   // ---- mixer/fade_chooser.cpp: the fade-type popup ----
   void OnChooseFadeType(wxCommandEvent& event);
+
+  // ---- analysis/level_hooks.cpp: loudness measurements, levels, silence-aware hand-over ----
+  // Queues a new playlist entry for measuring, and gives the views their row tooltips.
+  void MeasureEntry(MySoundSource* source);
+  void InstallRowTips();
+  wxString RowTip(int deck, long row) const;
+  // Time from t to the end the automatic crossfade counts down to.
+  long HandOverRemaining(MySoundSource* track, long t) const;
+  // The automatic crossfade is on and the stream is past its last sound.
+  bool MusicOver(MySoundSource* track) const;
 
   // ---- playlist/playlist_view.cpp: rows, marks, list events, removal ----
   wxString RowText(MySoundSource* source);
@@ -172,6 +187,7 @@ class MyFrame : public wxFrame {
   bool m_midiAsStream = true;
   bool m_loop = false;
   bool m_allowCd = false;
+  analysis::LoudnessService* m_loudness = nullptr;  // measurements and level settings
 
  private:
   wxDECLARE_EVENT_TABLE();

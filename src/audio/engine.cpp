@@ -30,6 +30,9 @@ int PeriodFrames(int bufferMs) {
   return period;
 }
 
+// The level stage never raises an item by more than this (+36 dB).
+constexpr float kMaxLevel = 63.0f;
+
 // The largest slice an offline render mixes at once; each waits for the decoders.
 constexpr std::size_t kOfflineSlice = 8192;
 // An offline render that waits longer than this for a decoder mixes what is there.
@@ -166,6 +169,12 @@ bool Engine::Stop(int handle) {
 bool Engine::SetVolume(int handle, int volume) {
   if (!IsPlaying(handle)) return false;
   return Post({MixCommand::Volume, handle & ((1 << kGenerationShift) - 1), nullptr, GainOf(volume)});
+}
+
+bool Engine::SetLevel(int handle, float level) {
+  if (!IsPlaying(handle) || !(level >= 0)) return false;
+  level = std::min(level, kMaxLevel);
+  return Post({MixCommand::Level, handle & ((1 << kGenerationShift) - 1), nullptr, level});
 }
 
 bool Engine::IsPlaying(int handle) const {

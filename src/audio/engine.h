@@ -25,6 +25,7 @@ struct FSOUND_STREAM {
   int channel = -1;
   std::shared_ptr<zarbel::audio::Voice> voice;  // the latest playing, if any
   long startMs = 0;  // where the next Play begins (a seek while stopped)
+  float level = 1.0f;  // the level stage of every play
 };
 
 struct FMUSIC_MODULE {
@@ -33,6 +34,7 @@ struct FMUSIC_MODULE {
   int channel = -1;
   std::shared_ptr<zarbel::audio::Voice> voice;
   int volume = 255;
+  float level = 1.0f;
 };
 
 namespace zarbel::audio {
@@ -53,6 +55,8 @@ class Engine {
   std::shared_ptr<Voice> Seek(int handle, long ms);
   bool Stop(int handle);
   bool SetVolume(int handle, int volume);
+  // The channel's level stage: a factor (1 unchanged) applied with its volume.
+  bool SetLevel(int handle, float level);
   bool IsPlaying(int handle) const;
   void SetMasterVolume(int volume);
   static long TimeMs(const Voice& voice);

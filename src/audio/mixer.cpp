@@ -47,6 +47,7 @@ void Mixer::Apply(const MixCommand& command) {
       Release(c.next);
       c.voice = command.voice;
       c.gain.Jump(command.gain);
+      c.level = 1.0f;
       c.stopping = false;
       c.sounded = false;
       break;
@@ -67,6 +68,9 @@ void Mixer::Apply(const MixCommand& command) {
       if (c.stopping) break;
       if (c.sounded) c.gain.MoveTo(command.gain);
       else c.gain.Jump(command.gain);  // nothing heard yet: no step to smooth
+      break;
+    case MixCommand::Level:
+      c.level = command.gain;
       break;
     case MixCommand::Master:
       break;
@@ -114,13 +118,13 @@ void Mixer::MixChannel(Channel& c, float* out, std::size_t frames) {
     float* to = out + 2 * got;
     std::size_t i = 0;
     for (; i < span && c.gain.Moving(); ++i) {
-      const float gain = c.gain.Next();
+      const float gain = c.gain.Next() * c.level;
       to[2 * i] += in[i].left * gain;
       to[2 * i + 1] += in[i].right * gain;
     }
     // A steady gain, the common case: one flat loop over both sides that the compiler
     // turns into vector instructions.
-    AddScaled(to + 2 * i, &in[i].left, 2 * (span - i), c.gain.Value());
+    AddScaled(to + 2 * i, &in[i].left, 2 * (span - i), c.gain.Value() * c.level);
     voice.ring.Consume(span);
     got += span;
   }

@@ -21,12 +21,15 @@ constexpr int kRampFrames = 220;
 
 // One command from the GUI thread, published whole through the queue.
 struct MixCommand {
-  enum Kind : std::uint8_t { Start, Stop, Replace, Volume, Master };
+  enum Kind : std::uint8_t { Start, Stop, Replace, Volume, Master, Level };
   Kind kind = Volume;
   int channel = 0;
   Voice* voice = nullptr;  // Start, Replace
-  float gain = 0;          // Start, Volume, Master: 0..1
+  float gain = 0;          // Start, Volume, Master: 0..1; Level: a factor
 };
+
+// The level stage is a plain factor per channel, set when an item starts (see
+// Engine::SetLevel); it never ramps, since it does not change while the item plays.
 
 // A gain that moves linearly to its target over kRampFrames frames.
 class GainRamp {
@@ -81,6 +84,7 @@ class Mixer {
     Voice* voice = nullptr;
     Voice* next = nullptr;  // takes over once it has sound (a seek)
     GainRamp gain;
+    float level = 1.0f;     // the level-matching stage, multiplied with `gain`
     bool stopping = false;
     bool sounded = false;   // a frame has been mixed: later changes ramp
   };

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/loudness_service.h"
 #include "audio/layer.h"
 #include "deck_fixture.h"
 #include "support/same_pixels.h"
@@ -263,6 +264,9 @@ class RenderedFades : public DeckFixture {
     DeckFixture::SetUp();
     zarbel::audio::UseOfflineOutput(true);
     StartFrame();
+    // The curves are measured at each file's own level, from the file's end.
+    frame_->m_loudness->settings.matchLevels = false;
+    frame_->m_loudness->settings.silenceAware = false;
   }
   void TearDown() override {
     DeckFixture::TearDown();
