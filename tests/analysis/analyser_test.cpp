@@ -3,6 +3,7 @@
 #include "analysis/analyser.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -208,7 +209,7 @@ TEST_F(Analyser, CacheSurvivesARestartAndACorruptOneIsRebuilt) {
   EXPECT_NEAR(second[1].loudness->loudnessLufs, first[1].loudness->loudnessLufs, 0.01);
 
   // A changed file is measured again.
-  ASSERT_TRUE(MakeTone(b, Tone(-30, 0, 1, 0)));
+  ASSERT_TRUE(MakeTone(b, Tone(-30, 0, 1, 0.5)));
   timespec times[2] = {{0, UTIME_NOW}, {1000, 0}};
   ASSERT_EQ(utimensat(AT_FDCWD, b.c_str(), times, 0), 0);
   std::vector<MeasureResult> third = run({b}, &measured);

@@ -74,32 +74,36 @@ class LevelMatching : public DeckFixture {
   }
 };
 
-// Runs of sound in a mix: 10 ms windows above -70 dBFS, gaps under 50 ms closed.
-struct Run {
+// Runs of one tone in a mix: 10 ms windows above -70 dBFS, told apart by their pitch
+// (windows with more than 5 upward zero crossings, 550 Hz and above, are "high").
+struct SoundRun {
+  bool high;
   double startS, endS, rmsDb;
 };
-std::vector<Run> SoundRuns(const std::vector<float>& mix) {
+std::vector<SoundRun> SoundRuns(const std::vector<float>& mix) {
   const std::size_t window = 441;
-  std::vector<bool> loud;
+  std::vector<int> kind;  // 0 quiet, 1 low, 2 high
   for (std::size_t at = 0; at + window <= mix.size() / 2; at += window) {
     double sum = 0;
-    for (std::size_t i = at; i < at + window; ++i) sum += mix[2 * i] * mix[2 * i];
-    loud.push_back(std::sqrt(sum / window) > std::pow(10.0, -70.0 / 20));
-  }
-  std::vector<Run> runs;
-  std::size_t i = 0;
-  while (i < loud.size()) {
-    if (!loud[i]) {
-      ++i;
-      continue;
+    int crossings = 0;
+    for (std::size_t i = at; i < at + window; ++i) {
+      sum += mix[2 * i] * mix[2 * i];
+      if (i > at && mix[2 * (i - 1)] < 0 && mix[2 * i] >= 0) ++crossings;
     }
+    const bool sound = std::sqrt(sum / window) > std::pow(10.0, -70.0 / 20);
+    kind.push_back(!sound ? 0 : crossings > 5 ? 2 : 1);
+  }
+  std::vector<SoundRun> runs;
+  for (std::size_t i = 0; i < kind.size();) {
     std::size_t j = i;
-    while (j < loud.size() && (loud[j] || (j + 5 < loud.size() && loud[j + 5]))) ++j;
-    // The level of the middle half of the run, away from its edges.
-    const std::size_t from = (i + (j - i) / 4) * window, to = (j - (j - i) / 4) * window;
-    double sum = 0;
-    for (std::size_t k = from; k < to; ++k) sum += mix[2 * k] * mix[2 * k];
-    runs.push_back({i * 0.01, j * 0.01, Db(std::sqrt(sum / std::max<std::size_t>(1, to - from)))});
+    while (j < kind.size() && kind[j] == kind[i]) ++j;
+    if (kind[i] != 0 && j - i > 2) {
+      // The level of the middle half of the run, away from its edges.
+      const std::size_t from = (i + (j - i) / 4) * window, to = (j - (j - i) / 4) * window;
+      double sum = 0;
+      for (std::size_t k = from; k < to; ++k) sum += mix[2 * k] * mix[2 * k];
+      runs.push_back({kind[i] == 2, i * 0.01, j * 0.01, Db(std::sqrt(sum / (to - from)))});
+    }
     i = j;
   }
   return runs;
@@ -125,8 +129,10 @@ TEST_F(LevelMatching, AutomaticCrossfadeMatchesLevelsAndSkipsTheSilenceBetweenTr
     WaitForMeasurements();
 
     ASSERT_TRUE(frame_->PlayOnDeck(Row(kRight, 0), kRight));
-    const std::vector<Run> runs = SoundRuns(RenderWithTicks(c.on ? 8 : 15));
+    const std::vector<SoundRun> runs = SoundRuns(RenderWithTicks(c.on ? 8 : 15));
     ASSERT_EQ(runs.size(), 2u);
+    EXPECT_FALSE(runs[0].high);
+    EXPECT_TRUE(runs[1].high);
     EXPECT_NEAR(runs[0].endS - runs[0].startS, 3, 0.05);
     EXPECT_NEAR(runs[1].endS - runs[1].startS, 3, 0.05);
     EXPECT_NEAR(runs[1].startS - runs[0].endS, c.gapS, c.gapTolerance);

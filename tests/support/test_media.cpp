@@ -34,7 +34,8 @@ bool MakeTone(const std::string& path, const ToneSpec& spec) {
   std::string side = std::to_string(spec.amplitude) + "*sin(2*PI*" +
                      std::to_string(spec.frequency) + "*t)";
   if (spec.leadSilence > 0 || spec.trailSilence > 0) {
-    side += "*between(t," + std::to_string(spec.leadSilence) + "," +
+    // Commas inside a filter's expression are escaped for the filter graph.
+    side += "*between(t\\," + std::to_string(spec.leadSilence) + "\\," +
             std::to_string(spec.leadSilence + spec.seconds) + ")";
   }
   const double total = spec.leadSilence + spec.seconds + spec.trailSilence;
