@@ -1,6 +1,7 @@
 // Loudness measurement benchmark: 1 000 files are queued for measuring while two decks
 // play on a real output device, and a 100 ms timer on the GUI thread (standing in for
-// the deck timers) records how late each of its ticks comes. Afterwards the same
+// the deck timers) records how late each of its ticks comes; the same timer runs for
+// 30 s before, without measurements, as the machine's own baseline. Afterwards the same
 // distinct files are decoded plainly, for the CPU cost per track of a measurement
 // against a decode alone.
 //
@@ -27,6 +28,7 @@ namespace {
 
 constexpr int kDistinct = 10;      // different files; the rest are links to them
 constexpr int kTrackSeconds = 20;  // each file's length
+constexpr double kBaselineSeconds = 30;
 
 double WallSeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -84,13 +86,7 @@ class BenchApp : public wxAppConsole {
       FSOUND_Stream_Play(FSOUND_FREE, decks_[deck]);
     }
 
-    service_ = new analysis::LoudnessService(cache);
-    service_->onArrival = [this](const std::string&) {
-      if (service_->Outstanding() == 0) Finish();
-    };
-    const double t0 = WallSeconds();
-    for (const std::string& path : paths_) service_->Request(path);
-    requestSeconds_ = WallSeconds() - t0;
+    cache_ = cache;
     start_ = WallSeconds();
     lastTick_ = start_;
     timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { OnTick(); });
@@ -105,11 +101,28 @@ class BenchApp : public wxAppConsole {
   }
 
  private:
+  void StartMeasuring() {
+    baselineLate_ = maxLate_;
+    baselineTicks_ = ticks_;
+    maxLate_ = 0;
+    ticks_ = 0;
+    service_ = new analysis::LoudnessService(cache_);
+    service_->onArrival = [this](const std::string&) {
+      if (service_->Outstanding() == 0) Finish();
+    };
+    const double t0 = WallSeconds();
+    for (const std::string& path : paths_) service_->Request(path);
+    requestSeconds_ = WallSeconds() - t0;
+    start_ = WallSeconds();
+    lastTick_ = start_;
+  }
+
   void OnTick() {
     const double now = WallSeconds();
     maxLate_ = std::max(maxLate_, now - lastTick_ - 0.1);
     lastTick_ = now;
     ++ticks_;
+    if (!service_ && now - start_ >= kBaselineSeconds) StartMeasuring();
     // Keep both decks playing for the whole run.
     for (FSOUND_STREAM* deck : decks_) {
       if (FSOUND_Stream_GetTime(deck) > (kTrackSeconds - 2) * 1000) FSOUND_Stream_Play(FSOUND_FREE, deck);
@@ -136,21 +149,23 @@ class BenchApp : public wxAppConsole {
                 kTrackSeconds, requestSeconds_ * 1000);
     std::printf("all measured in %.1f s wall while two decks played (%lu measured)\n", total,
                 worker.Measured());
-    std::printf("timer ticks: %ld, latest %.1f ms late (target < 150 ms)\n", ticks_,
-                maxLate_ * 1000);
+    std::printf("timer ticks: %ld, latest %.1f ms late (target < 150 ms); without measuring "
+                "(%.0f s before): %ld ticks, latest %.1f ms late\n",
+                ticks_, maxLate_ * 1000, kBaselineSeconds, baselineTicks_, baselineLate_ * 1000);
     std::printf("CPU per track: measuring %.1f ms, plain decode %.1f ms (ratio %.2f)\n",
                 perTrack * 1000, decodePerTrack * 1000, perTrack / decodePerTrack);
     ExitMainLoop();
   }
 
-  std::string dir_;
+  std::string dir_, cache_;
   int count_ = 1000;
   std::vector<std::string> paths_;
   FSOUND_STREAM* decks_[2] = {nullptr, nullptr};
   analysis::LoudnessService* service_ = nullptr;
   wxTimer timer_;
   double start_ = 0, lastTick_ = 0, maxLate_ = 0, requestSeconds_ = 0;
-  long ticks_ = 0;
+  double baselineLate_ = 0;
+  long ticks_ = 0, baselineTicks_ = 0;
 };
 
 }  // namespace
