@@ -6,14 +6,34 @@
 
 namespace analysis {
 
-LoudnessService::LoudnessService(const std::string& cacheFile) {
+namespace {
+// How often the GUI thread looks for results while measurements are outstanding.
+constexpr int kCollectMs = 100;
+}  // namespace
+
+LoudnessService::LoudnessService(const std::string& cacheFile) : collect_(this) {
+  Bind(wxEVT_TIMER, [this](wxTimerEvent&) { CollectArrivals(); });
   worker_ = std::make_unique<AnalysisWorker>(cacheFile, [this](MeasureResult result) {
-    // Worker thread: hand the result over through the event queue.
-    CallAfter([this, result] { Arrived(result); });
+    std::lock_guard<std::mutex> lock(inboxMutex_);  // worker thread
+    inbox_.push_back(std::move(result));
   });
 }
 
-LoudnessService::~LoudnessService() { worker_.reset(); }
+LoudnessService::~LoudnessService() {
+  collect_.Stop();
+  worker_.reset();
+}
+
+void LoudnessService::CollectArrivals() {
+  std::vector<MeasureResult> arrived;
+  {
+    std::unique_lock<std::mutex> lock(inboxMutex_, std::try_to_lock);
+    if (!lock) return;  // the worker holds it: the next tick looks again
+    arrived.swap(inbox_);
+  }
+  for (const MeasureResult& result : arrived) Arrived(result);
+  if (outstanding_ == 0) collect_.Stop();
+}
 
 void LoudnessService::Request(const std::string& path) {
   if (path.empty() || entries_.count(path)) return;
@@ -27,6 +47,7 @@ void LoudnessService::Request(const std::string& path) {
   entries_[path] = Entry{};
   ++outstanding_;
   worker_->Add(std::move(request));
+  if (!collect_.IsRunning()) collect_.Start(kCollectMs);
 }
 
 MeasureState LoudnessService::StateOf(const std::string& path) const {

@@ -1,12 +1,14 @@
 // The program's side of the loudness measurements: queues playlist entries for the
-// background worker, keeps what arrives (results reach this object on the GUI thread
-// through the event queue only) and answers the decks' questions: at what level and
+// background worker, keeps what arrives and answers the decks' questions: at what level and
 // from where a track starts, and where its music ends. GUI thread only.
 #pragma once
 #include <wx/event.h>
+#include <wx/timer.h>
 
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <vector>
 #include <string>
 #include <unordered_map>
 
@@ -55,9 +57,17 @@ class LoudnessService : public wxEvtHandler {
     Loudness loudness;
   };
   void Arrived(const MeasureResult& result);
+  void CollectArrivals();
 
   std::unordered_map<std::string, Entry> entries_;
   std::size_t outstanding_ = 0;
+  // Results wait here for the GUI thread's collecting timer. The worker runs at the
+  // lowest priority and can be held off the processor for long while it holds this
+  // lock, so the GUI thread only ever tries it and never waits for it (nor shares any
+  // toolkit lock with the worker, as posting an event would).
+  std::mutex inboxMutex_;
+  std::vector<MeasureResult> inbox_;
+  wxTimer collect_;
   std::unique_ptr<AnalysisWorker> worker_;
 };
 
