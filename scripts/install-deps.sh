@@ -13,6 +13,8 @@ PACKAGES=(
   libcdio-dev libcdio-paranoia-dev
   # desktop control over the session bus (GDBus; comes with the toolkit's GTK)
   libglib2.0-dev
+  # loudness measurement
+  libebur128-dev
   # tests
   libgtest-dev libgmock-dev googletest
   xvfb xauth xdotool imagemagick x11-utils

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <unistd.h>
 
+#include "analysis/loudness_cache.h"
+#include "analysis/loudness_service.h"
 #include "audio/fmod_api.h"
 #include "audio/layer.h"
 #include "desktop/frame_player_control.h"
@@ -35,6 +37,8 @@ MyFrame::MyFrame(int argc, char** argv, const wxString& title, const wxPoint& po
   m_loop = false;
   m_allowCd = false;
 
+  m_loudness = new analysis::LoudnessService(analysis::LoudnessCache::DefaultFile());
+
   long showMixer = 1;
   long showMasterVolume = 1;
   ReadSession(&showMixer, &showMasterVolume);
@@ -61,6 +65,8 @@ MyFrame::~MyFrame() {
   delete m_rowImages;
   m_rowImages = nullptr;
   if (!m_sessionWritten) WriteSession();
+  delete m_loudness;  // waits for the measurement under way to give up
+  m_loudness = nullptr;
 }
 
 namespace {

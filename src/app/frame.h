@@ -18,6 +18,9 @@ class MyPlayList;
 class SimpleTransientPopup;
 class FramePlayerControl;
 class wxBitmapButton;
+namespace analysis {
+class LoudnessService;
+}
 
 // Side codes used by the deck operations.
 enum Side { kLeft = 1, kRight = 2 };
@@ -66,7 +69,9 @@ class MyFrame : public wxFrame {
   void SetToggle(int menuId, int toolId, bool on, const wxString& toolTip);
 
   // ---- mixer/transport.cpp: decks ----
-  bool PlayOnDeck(MySoundSource* track, int deck);
+  // An automatic start (the next track of a hand-over) begins at the track's first sound
+  // and refuses a silent track; a manual one starts where the track stands.
+  bool PlayOnDeck(MySoundSource* track, int deck, bool automatic = false);
   void StopDeck(int deck);
   void ResetTimeDisplay(MySoundSource* track, int listId);
   void SetPlayImage(int buttonId, int index);
@@ -139,6 +144,16 @@ class MyFrame : public wxFrame {
 
   // ---- mixer/fade_chooser.cpp: the fade-type popup ----
   void OnChooseFadeType(wxCommandEvent& event);
+
+  // ---- analysis/level_hooks.cpp: loudness measurements, levels, silence-aware hand-over ----
+  // Queues a new playlist entry for measuring, and gives the views their row tooltips.
+  void MeasureEntry(MySoundSource* source);
+  void InstallRowTips();
+  wxString RowTip(int deck, long row) const;
+  // Time from t to the end the automatic crossfade counts down to.
+  long HandOverRemaining(MySoundSource* track, long t) const;
+  // The automatic crossfade is on and the stream is past its last sound.
+  bool MusicOver(MySoundSource* track) const;
 
   // ---- playlist/playlist_view.cpp: rows, marks, list events, removal ----
   wxString RowText(MySoundSource* source);
@@ -218,6 +233,7 @@ class MyFrame : public wxFrame {
   unsigned long m_startedAt[2] = {0, 0};  // the count of starts when each deck last started
   unsigned long m_starts = 0;
   FramePlayerControl* m_desktop = nullptr;
+  analysis::LoudnessService* m_loudness = nullptr;  // measurements and level settings
 
  private:
   wxDECLARE_EVENT_TABLE();

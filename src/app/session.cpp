@@ -3,6 +3,9 @@
 #include <wx/log.h>
 #include <wx/slider.h>
 
+#include <algorithm>
+
+#include "analysis/loudness_service.h"
 #include "app/frame.h"
 #include "app/session_rules.h"
 #include "audio/layer.h"
@@ -66,6 +69,12 @@ void MyFrame::ReadSession(long* showMixer, long* showMasterVolume) {
   CheckItem(bar, ids::ShowTags, config->Read("showid3", 0L) == 1);
   CheckItem(bar, ids::AutoCrossfade, config->Read("autocrossfade", 1L) == 1);
   CheckItem(bar, ids::PlayLoop, config->Read("loop", 0L) == 1);
+  analysis::LevelSettings& levels = m_loudness->settings;
+  levels.matchLevels = config->Read("levelmatch", 1L) == 1;
+  levels.silenceAware = config->Read("silenceaware", 1L) == 1;
+  levels.targetLufs = std::clamp(config->Read("targetlufs", -18L),
+                                 static_cast<long>(analysis::kMinTargetLufs),
+                                 static_cast<long>(analysis::kMaxTargetLufs));
 
   EnableItem(bar, ids::RecentLoadMenu, false);
   EnableItem(bar, ids::RecentAppendMenu, false);
@@ -107,6 +116,7 @@ void MyFrame::StartupSequence(int argc, char** argv, long showMixer, long showMa
     view->InsertColumn(0, "", wxLIST_FORMAT_LEFT, -1);
     view->SetImageList(m_rowImages, wxIMAGE_LIST_SMALL);
   }
+  InstallRowTips();
 
   for (int id : {ids::LeftFadeInLength, ids::LeftFadeOutLength, ids::RightFadeInLength,
                  ids::RightFadeOutLength}) {
@@ -183,6 +193,10 @@ bool MyFrame::WriteSession() {
                  {"/MainFrame/autocrossfade", ids::AutoCrossfade},
                  {"/MainFrame/loop", ids::PlayLoop}};
   for (const auto& toggle : toggles) config->Write(toggle.key, IsChecked(toggle.menuId) ? 1L : 0L);
+  const analysis::LevelSettings& levels = m_loudness->settings;
+  config->Write("/MainFrame/levelmatch", levels.matchLevels ? 1L : 0L);
+  config->Write("/MainFrame/silenceaware", levels.silenceAware ? 1L : 0L);
+  config->Write("/MainFrame/targetlufs", static_cast<long>(levels.targetLufs));
   config->Write("/MainFrame/nrecpl", static_cast<long>(m_recent.size()));
   for (size_t i = 0; i < m_recent.size(); ++i) {
     config->Write(RecentKey(static_cast<int>(i)), PathToWx(m_recent[i]));

@@ -32,6 +32,8 @@ int PeriodFrames(int bufferMs) {
 // Commands kept back while the mixer's queue is full; past this the device is gone
 // for good and further commands are refused.
 constexpr std::size_t kOverflowLimit = 65536;
+// The level stage never raises an item by more than this (+36 dB).
+constexpr float kMaxLevel = 63.0f;
 
 // The largest slice an offline render mixes at once; each waits for the decoders.
 constexpr std::size_t kOfflineSlice = 8192;
@@ -203,6 +205,12 @@ int Engine::GetVolume(int handle) const {
 bool Engine::GetPaused(int handle) const {
   const Slot* slot = Live(handle);
   return slot && slot->paused && IsPlaying(handle);
+}
+
+bool Engine::SetLevel(int handle, float level) {
+  if (!IsPlaying(handle) || !(level >= 0)) return false;
+  level = std::min(level, kMaxLevel);
+  return Post({MixCommand::Level, handle & ((1 << kGenerationShift) - 1), nullptr, level});
 }
 
 bool Engine::IsPlaying(int handle) const {

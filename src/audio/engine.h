@@ -27,6 +27,7 @@ struct FSOUND_STREAM {
   int channel = -1;
   std::shared_ptr<zarbel::audio::Voice> voice;  // the latest playing, if any
   long startMs = 0;  // where the next Play begins (a seek while stopped)
+  float level = 1.0f;  // the level stage of every play
 };
 
 struct FMUSIC_MODULE {
@@ -35,6 +36,7 @@ struct FMUSIC_MODULE {
   int channel = -1;
   std::shared_ptr<zarbel::audio::Voice> voice;
   int volume = 255;
+  float level = 1.0f;
 };
 
 namespace zarbel::audio {
@@ -61,6 +63,8 @@ class Engine {
   bool SetPaused(int handle, bool paused);
   bool GetPaused(int handle) const;
   int GetVolume(int handle) const;  // the last volume set, -1 for a channel not playing
+  // The channel's level stage: a factor (1 unchanged) applied with its volume.
+  bool SetLevel(int handle, float level);
   bool IsPlaying(int handle) const;
   void SetMasterVolume(int volume);
   static long TimeMs(const Voice& voice);

@@ -19,6 +19,7 @@ struct CdDrive {
   int channel = -1;
   std::shared_ptr<zarbel::audio::Voice> voice;
   int volume = 255;
+  float level = 1.0f;
   std::map<std::pair<std::string, int>, long> lengths;  // by device and track, once probed
 };
 
@@ -36,6 +37,19 @@ CdDrive& DriveOf(char letter) { return Drives()[Upper(letter)]; }
 namespace zarbel::audio {
 void MapCdDrive(char letter, const std::string& deviceOrImage) {
   Engine::Get().cdDrives[Upper(letter)] = deviceOrImage;
+}
+
+void SetSongLevel(FMUSIC_MODULE* song, float level) {
+  Engine& engine = Engine::Get();
+  if (!engine.Known(song)) return;
+  song->level = level;
+  if (engine.IsPlaying(song->channel)) engine.SetLevel(song->channel, level);
+}
+
+void SetCdLevel(char drive, float level) {
+  CdDrive& cd = DriveOf(drive);
+  cd.level = level;
+  if (Engine::Get().IsPlaying(cd.channel)) Engine::Get().SetLevel(cd.channel, level);
 }
 
 std::string CdDeviceFor(char letter) {
@@ -66,6 +80,7 @@ bool FMUSIC_PlaySong(FMUSIC_MODULE* mod) {
   engine.Stop(mod->channel);
   mod->channel = engine.Start(zarbel::audio::FactoryFor(mod->kind, mod->path), 0, mod->volume,
                               &mod->voice);
+  if (mod->level != 1.0f) engine.SetLevel(mod->channel, mod->level);
   return mod->channel >= 0;
 }
 
@@ -109,6 +124,7 @@ bool FSOUND_CD_Play(char drive, int track) {
   const std::string device = zarbel::audio::CdDeviceFor(drive);
   cd.channel = engine.Start([device, track] { return zarbel::audio::OpenCdTrack(device, track); }, 0,
                             cd.volume, &cd.voice);
+  if (cd.level != 1.0f) engine.SetLevel(cd.channel, cd.level);
   return cd.channel >= 0;
 }
 

@@ -83,6 +83,7 @@ int FSOUND_Stream_Play(int channel, FSOUND_STREAM* stream) {
   engine.Stop(stream->channel);
   stream->channel = engine.Start(zarbel::audio::FactoryFor(stream->kind, stream->path),
                                  stream->startMs, 255, &stream->voice);
+  if (stream->level != 1.0f) engine.SetLevel(stream->channel, stream->level);
   stream->startMs = 0;
   return stream->channel;
 }
@@ -146,6 +147,15 @@ bool FSOUND_Stream_GetTagField(FSOUND_STREAM* stream, int index, int* type, char
   if (length) *length = static_cast<int>(tag.value.size());
   return true;
 }
+
+namespace zarbel::audio {
+void SetStreamLevel(FSOUND_STREAM* stream, float level) {
+  Engine& engine = Engine::Get();
+  if (!engine.Known(stream)) return;
+  stream->level = level;
+  if (engine.IsPlaying(stream->channel)) engine.SetLevel(stream->channel, level);
+}
+}  // namespace zarbel::audio
 
 bool FSOUND_SetVolume(int channel, int volume) { return Engine::Get().SetVolume(channel, volume); }
 bool FSOUND_IsPlaying(int channel) { return Engine::Get().IsPlaying(channel); }

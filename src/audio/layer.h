@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string>
 
+#include "audio/fmod_api.h"
+
 namespace zarbel::audio {
 
 // GUI thread, before FSOUND_Init. A version of 0 restores the layer's own.
@@ -24,6 +26,13 @@ std::size_t RenderOffline(float* out, std::size_t frames);
 // silent driver was asked for by name); otherwise why nothing will be heard, one
 // line per output that was tried.
 std::string OutputProblem();
+
+// GUI thread. The level stage of an item: a gain factor (1 leaves it as it is, the
+// default) multiplied with its volume, the crossfader and the master volume. It is
+// kept on the item and used by every later play; a playing item changes at once.
+void SetStreamLevel(FSOUND_STREAM* stream, float level);
+void SetSongLevel(FMUSIC_MODULE* song, float level);
+void SetCdLevel(char drive, float level);
 
 // GUI thread. Maps a drive letter to a CD device node or a disc image
 // (CUE/BIN, TOC, NRG). Without a mapping the system's first CD drive is used.

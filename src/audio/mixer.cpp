@@ -56,6 +56,7 @@ void Mixer::Apply(const MixCommand& command) {
       Release(c.outgoing);
       c.voice = command.voice;
       c.gain.Jump(command.gain);
+      c.level = 1.0f;
       c.stopping = false;
       c.sounded = false;
       c.paused = false;
@@ -85,6 +86,9 @@ void Mixer::Apply(const MixCommand& command) {
       break;
     case MixCommand::Resume:
       c.paused = false;
+      break;
+    case MixCommand::Level:
+      c.level = command.gain;
       break;
   }
 }
@@ -162,10 +166,10 @@ void Mixer::MixChannel(Channel& c, float* out, std::size_t frames) {
   Voice& voice = *c.voice;
   std::size_t got = 0;
   if (!c.gain.Moving() && !c.outgoing) {
-    got = AddVoice(voice, out, frames, nullptr, c.gain.Value());
+    got = AddVoice(voice, out, frames, nullptr, c.gain.Value() * c.level);
   } else {
     // The ramp runs on output time, so a stop completes even while a voice starves.
-    for (std::size_t i = 0; i < frames; ++i) gains_[i] = c.gain.Next();
+    for (std::size_t i = 0; i < frames; ++i) gains_[i] = c.gain.Next() * c.level;
     if (c.outgoing) {
       for (std::size_t i = 0; i < frames; ++i) {
         const float in = std::min(1.0f, static_cast<float>(c.spliced + static_cast<int>(i) + 1) /

@@ -27,12 +27,15 @@ constexpr int kSpliceFrames = 220;
 
 // One command from the GUI thread, published whole through the queue.
 struct MixCommand {
-  enum Kind : std::uint8_t { Start, Stop, Replace, Volume, Pause, Resume };
+  enum Kind : std::uint8_t { Start, Stop, Replace, Volume, Pause, Resume, Level };
   Kind kind = Volume;
   int channel = 0;
   Voice* voice = nullptr;  // Start, Replace
-  float gain = 0;          // Start, Volume: 0..1
+  float gain = 0;          // Start, Volume: 0..1; Level: a factor
 };
+
+// The level stage is a plain factor per channel, set when an item starts (see
+// Engine::SetLevel); it never ramps, since it does not change while the item plays.
 
 // A gain that moves linearly to its target over kRampFrames frames.
 class GainRamp {
@@ -98,6 +101,7 @@ class Mixer {
     Voice* outgoing = nullptr;  // fading out under `voice` while a splice runs
     int spliced = 0;            // frames of the splice done
     GainRamp gain;
+    float level = 1.0f;     // the level-matching stage, multiplied with `gain`
     bool stopping = false;
     bool sounded = false;   // a frame has been mixed: later changes ramp
     bool paused = false;    // neither mixed nor drained; its position stands still

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "audio/layer.h"
 #include "audio/sound_source_rules.h"
 #include "playlist/web_address.h"
 
@@ -59,7 +60,7 @@ MySoundSource::~MySoundSource() {
   if (stream) FSOUND_Stream_Close(stream);
 }
 
-int MySoundSource::Play(int volume) {
+int MySoundSource::Play(int volume, long fromMs) {
   if (song) {
     FMUSIC_SetLooping(song, false);
     if (FMUSIC_IsPlaying(song)) return 1;
@@ -68,12 +69,20 @@ int MySoundSource::Play(int volume) {
   }
   if (stream && IsCdTrack()) return FSOUND_CD_Play(Drive(), GetCdTrack()) ? 0 : 1;
   if (stream) {
+    // Only a later start moves the position: a seek made while stopped stays otherwise.
+    if (fromMs > 0) FSOUND_Stream_SetTime(stream, static_cast<int>(fromMs));
     channel = FSOUND_Stream_Play(FSOUND_FREE, stream);
     if (channel == -1) return 1;
     if (!FSOUND_SetVolume(channel, volume)) return 1;
     return SetVolume(volume) ? 0 : 1;
   }
   return 1;
+}
+
+void MySoundSource::SetLevel(float level) {
+  if (stream && IsCdTrack()) zarbel::audio::SetCdLevel(Drive(), level);
+  else if (stream) zarbel::audio::SetStreamLevel(stream, level);
+  else if (song) zarbel::audio::SetSongLevel(song, level);
 }
 
 void MySoundSource::Stop() {

@@ -13,7 +13,10 @@ class MySoundSource {
   MySoundSource(const MySoundSource&) = delete;
   MySoundSource& operator=(const MySoundSource&) = delete;
 
-  int Play(int volume);  // 0 started, 1 not
+  // 0 started, 1 not. A stream starts `fromMs` into the item; songs and CD tracks at 0.
+  int Play(int volume, long fromMs = 0);
+  // The level stage for this and later plays (1 leaves the item as it is).
+  void SetLevel(float level);
   void Stop();
   bool IsPlaying();
   bool SetVolume(int volume);

@@ -34,7 +34,7 @@ void MyFrame::FadeNow() {
     // The other deck is preferred; the same deck goes on when the other has nothing.
     next = NextAfterEnd(outgoing, &side);
   }
-  if (!next || !PlayOnDeck(next, side) || side == leading) return;
+  if (!next || !PlayOnDeck(next, side, true) || side == leading) return;
 
   const bool autoCrossfade = IsChecked(ids::AutoCrossfade);
   m_handover[side - 1].fadesWithoutAuto = !autoCrossfade;

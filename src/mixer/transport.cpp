@@ -5,6 +5,7 @@
 #include <wx/stattext.h>
 #include <wx/toolbar.h>
 
+#include "analysis/loudness_service.h"
 #include "app/frame.h"
 #include "audio/fmod_api.h"
 #include "audio/sound_source.h"
@@ -78,7 +79,7 @@ MySoundSource* ApplyPick(MyFrame& frame, const NextPick& pick) {
 
 }  // namespace
 
-bool MyFrame::PlayOnDeck(MySoundSource* track, int deck) {
+bool MyFrame::PlayOnDeck(MySoundSource* track, int deck, bool automatic) {
   deck = DeckOfCode(deck);
   if (!track) return false;
   const DeckIds& id = Ids(deck);
@@ -93,8 +94,13 @@ bool MyFrame::PlayOnDeck(MySoundSource* track, int deck) {
     m_deckTimer[deck - 1]->Start(100);
   }
   ResetTimeDisplay(track, id.list);
+  // The level is fixed here for the whole play; a track not measured yet keeps unity.
+  const analysis::StartPlan plan = m_loudness->PlanFor(track->GetPath(), automatic);
   // A failed start leaves the timer running: its next tick stops the deck and moves on.
-  if (track->Play(0) != 0) return false;
+  // A silent track is refused the same way.
+  if (plan.skip) return false;
+  track->SetLevel(plan.gain);
+  if (track->Play(0, plan.startMs) != 0) return false;
   m_startedAt[deck - 1] = ++m_starts;
   ApplyDeckVolume(deck);
   SetPlayImage(id.play, 2);
@@ -208,22 +214,24 @@ void MyFrame::OnDeckTimer(wxTimerEvent& event) {
     return;
   }
 
-  if (!track->IsPlaying()) {
+  // With the silence-aware hand-over a track's silent tail counts as ended.
+  if (!track->IsPlaying() || MusicOver(track)) {
     StopDeck(deck);
     const bool autoCrossfade = IsChecked(ids::AutoCrossfade);
     if (!autoCrossfade && (deck == kRight || IsChecked(ids::ShowMixer))) return;
     MySoundSource* other = m_current[deck == kLeft ? 1 : 0];
     if (other && other->IsPlaying()) return;
     int side = 0;
-    if (MySoundSource* next = NextAfterEnd(track, &side)) PlayOnDeck(next, side);
+    if (MySoundSource* next = NextAfterEnd(track, &side)) PlayOnDeck(next, side, autoCrossfade);
     return;
   }
 
   const long t = track->GetTime();
   if (HandoverStep(deck, t)) return;
   const TickReadout readout = ReadoutAt(t, track->GetLength());
-  if (track->stream && FadesRun(deck)) FadeStep(deck, track, t, readout.remainingMs);
-  if (track->stream && IsChecked(ids::AutoCrossfade)) EarlyStartStep(deck, readout.remainingMs);
+  const long r = track->stream ? HandOverRemaining(track, t) : readout.remainingMs;
+  if (track->stream && FadesRun(deck)) FadeStep(deck, track, t, r);
+  if (track->stream && IsChecked(ids::AutoCrossfade)) EarlyStartStep(deck, r);
   Control(id.elapsed)->SetLabel(readout.elapsed);
   Control(id.remaining)->SetLabel(readout.remaining);
   static_cast<wxSlider*>(Control(id.position))->SetValue(readout.slider);

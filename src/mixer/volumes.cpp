@@ -40,8 +40,7 @@ void MyFrame::ApplyDeckVolume(int deck) {
   // a seek or a slider move during a fade does not jump to the slider volume.
   if (FadesRun(left ? kLeft : kRight) && track->stream) {
     const long t = track->GetTime();
-    const long length = track->GetLength();
-    volume = FadedVolume(DeckFades(left ? kLeft : kRight, t, length >= 1 ? length - t : 0), volume);
+    volume = FadedVolume(DeckFades(left ? kLeft : kRight, t, HandOverRemaining(track, t)), volume);
   }
   track->SetVolume(volume);
 }
@@ -93,7 +92,7 @@ void MyFrame::EarlyStartStep(int deck, long r) {
   // deck also wakes a left deck that never played.
   const bool start = deck == kLeft ? waiting && !waiting->IsPlaying() : !Plays(waiting);
   if (!start) return;
-  if (MySoundSource* next = NextOnDeck(other)) PlayOnDeck(next, other);
+  if (MySoundSource* next = NextOnDeck(other)) PlayOnDeck(next, other, true);
 }
 
 void MyFrame::OnCrossfader(wxCommandEvent& event) {

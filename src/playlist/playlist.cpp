@@ -44,7 +44,9 @@ int MyPlayList::InsertFileAfterSelection(const std::string& path) {
 }
 
 void MyPlayList::InsertNew(int position, const std::string& path) {
-  InsertAt(position, new MySoundSource(path, position, m_frame->m_midiAsStream));
+  auto* source = new MySoundSource(path, position, m_frame->m_midiAsStream);
+  InsertAt(position, source);
+  m_frame->MeasureEntry(source);
 }
 
 void MyPlayList::InsertAt(int position, MySoundSource* source) {

@@ -2,9 +2,12 @@
 #include "ui/dialogs.h"
 
 #include <wx/bmpbuttn.h>
+#include <wx/spinctrl.h>
 #include <wx/statbmp.h>
 #include <wx/statline.h>
 
+#include "analysis/loudness_rules.h"
+#include "analysis/loudness_service.h"
 #include "app/frame.h"
 #include "ui/ids.h"
 #include "ui/pictures.h"
@@ -33,6 +36,7 @@ const char* const kCredits =
     "FluidSynth: GNU LGPL 2.1 or later; TimGM6mb General MIDI soundfont: GNU GPL 2\n"
     "libopenmpt: BSD 3-clause licence\n"
     "libcdio and libcdio-paranoia: GNU GPL 3 or later\n"
+    "libebur128 (loudness measurement): MIT licence\n"
     "wxWidgets: wxWindows Library Licence 3.1\n";
 
 }  // namespace
@@ -55,6 +59,27 @@ wxSizer* SettingsLayout(wxDialog* dialog, bool fit, bool setSizer) {
                                wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "check"),
                 0, wxALL, 5);
   top->Add(boxSizer, 0, wxALIGN_CENTER | wxALL, 5);
+
+  // Level matching and the silence-aware hand-over of the automatic crossfade.
+  auto* levels = new wxStaticBoxSizer(
+      new wxStaticBox(dialog, wxID_ANY, "Level and hand-over", wxDefaultPosition, wxDefaultSize, 0,
+                      "groupBox"),
+      wxVERTICAL);
+  levels->Add(new wxCheckBox(dialog, ids::SettingMatchLevels,
+                             "Play every track at the same loudness (measured in the background)"),
+              0, wxALL, 5);
+  auto* target = new wxBoxSizer(wxHORIZONTAL);
+  target->Add(new wxStaticText(dialog, wxID_ANY, "Target level (LUFS):"), 0,
+              wxALIGN_CENTER_VERTICAL | wxALL, 5);
+  target->Add(new wxSpinCtrl(dialog, ids::SettingTargetLevel, "-18", wxDefaultPosition,
+                             wxDefaultSize, wxSP_ARROW_KEYS, analysis::kMinTargetLufs,
+                             analysis::kMaxTargetLufs, -18),
+              0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+  levels->Add(target, 0, wxLEFT, 20);
+  levels->Add(new wxCheckBox(dialog, ids::SettingSkipSilence,
+                             "Automatic crossfade: hand over at the last sound, start at the first"),
+              0, wxALL, 5);
+  top->Add(levels, 0, wxEXPAND | wxALL, 5);
 
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
   buttons->Add(PictureButton(dialog, wxID_OK, 4, "Ok"), 0, wxALIGN_CENTER | wxALL, 5);
@@ -118,6 +143,13 @@ void MyFrame::OnSettings(wxCommandEvent&) {
   auto* clear = static_cast<wxCheckBox*>(dialog->FindWindow(ids::SettingClearRecent));
   midi->SetValue(m_midiAsStream);
   cd->SetValue(m_allowCd);
+  auto* match = static_cast<wxCheckBox*>(dialog->FindWindow(ids::SettingMatchLevels));
+  auto* target = static_cast<wxSpinCtrl*>(dialog->FindWindow(ids::SettingTargetLevel));
+  auto* silence = static_cast<wxCheckBox*>(dialog->FindWindow(ids::SettingSkipSilence));
+  analysis::LevelSettings& levels = m_loudness->settings;
+  match->SetValue(levels.matchLevels);
+  target->SetValue(static_cast<int>(levels.targetLufs));
+  silence->SetValue(levels.silenceAware);
 
   if (dialog->ShowModal() == wxID_OK) {
     if (midi->GetValue() != m_midiAsStream) {
@@ -141,6 +173,10 @@ void MyFrame::OnSettings(wxCommandEvent&) {
     if (clear->GetValue()) {
       ClearRecentMenus();
     }
+    // Tracks already playing keep their level; the next ones get the new settings.
+    levels.matchLevels = match->GetValue();
+    levels.targetLufs = target->GetValue();
+    levels.silenceAware = silence->GetValue();
   }
   dialog->Destroy();
 }

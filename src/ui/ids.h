@@ -62,6 +62,10 @@ enum : int {
   SettingMidiAsStream = 10053,
   SettingAllowCd = 10054,
   SettingClearRecent = 10055,
+  // Settings dialog: level matching and the silence-aware hand-over
+  SettingMatchLevels = 10056,
+  SettingTargetLevel = 10057,
+  SettingSkipSilence = 10058,
 
   // Menu commands
   LoadPlaylist = 10062,

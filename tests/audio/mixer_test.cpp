@@ -72,6 +72,29 @@ TEST(Mixer, FirstVolumeBeforeAnySoundIsNotRamped) {
   for (float s : out) ASSERT_EQ(s, 0.0f);
 }
 
+TEST(Mixer, LevelStageMultipliesVolumeAndMasterAndANewStartResetsIt) {
+  Mixer mixer;
+  auto voice = ConstantVoice(0.1f, 8192);
+  mixer.SetMasterGain(Gain(128));
+  mixer.Post({MixCommand::Start, 5, voice.get(), Gain(200)});
+  mixer.Post({MixCommand::Level, 5, nullptr, 4.0f});
+  std::vector<float> out = MixFrames(mixer, 1000);
+  EXPECT_NEAR(out[2 * 999], 0.1f * 4 * Gain(200) * Gain(128), 1e-6);
+  // Inside a volume ramp the stage applies too: the ramp ends on the product.
+  mixer.Post({MixCommand::Volume, 5, nullptr, Gain(100)});
+  out = MixFrames(mixer, 100);
+  EXPECT_GT(out[0], 0.1f * 4 * Gain(100) * Gain(128));
+  out = MixFrames(mixer, 500);
+  EXPECT_NEAR(out[2 * 499], 0.1f * 4 * Gain(100) * Gain(128), 1e-6);
+
+  auto next = ConstantVoice(0.1f, 8192);
+  mixer.Post({MixCommand::Stop, 5, nullptr, 0});
+  MixFrames(mixer, 500);
+  mixer.Post({MixCommand::Start, 5, next.get(), Gain(255)});
+  out = MixFrames(mixer, 10);
+  EXPECT_NEAR(out[0], 0.1f * Gain(128), 1e-6) << "a new item starts at unity";
+}
+
 TEST(Mixer, ChannelsSumAndClampOnceAtTheEnd) {
   Mixer mixer;
   auto a = ConstantVoice(0.7f, 4096), b = ConstantVoice(0.7f, 4096), c = ConstantVoice(-0.5f, 4096);

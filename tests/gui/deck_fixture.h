@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/frame.h"
+#include "analysis/loudness_service.h"
 #include "audio/layer.h"
 #include "audio/sound_source.h"
 #include "playlist/playlist.h"
@@ -93,6 +94,9 @@ class RenderedDecks : public DeckFixture {
     DeckFixture::SetUp();
     zarbel::audio::UseOfflineOutput(true);
     StartFrame();
+    // The curves are measured at each file's own level, from the file's end.
+    frame_->m_loudness->settings.matchLevels = false;
+    frame_->m_loudness->settings.silenceAware = false;
   }
   void TearDown() override {
     DeckFixture::TearDown();

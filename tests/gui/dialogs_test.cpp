@@ -135,7 +135,8 @@ TEST_F(Dialogs, AboutIsModalNamesTheRealLibrariesAndChangesNothing) {
   wxCommandEvent event(wxEVT_MENU, wxID_ABOUT);
   frame_->ProcessWindowEvent(event);
   EXPECT_TRUE(credit.Contains("Zarbel R1.0\nZarbel"));
-  for (const char* library : {"FFmpeg", "SDL 2", "FluidSynth", "libopenmpt", "libcdio", "wxWidgets"})
+  for (const char* library :
+       {"FFmpeg", "SDL 2", "FluidSynth", "libopenmpt", "libcdio", "libebur128", "wxWidgets"})
     EXPECT_TRUE(credit.Contains(library)) << library;
   EXPECT_FALSE(credit.Contains("FMOD"));
   EXPECT_EQ(frame_->GetTitle(), title);

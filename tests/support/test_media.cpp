@@ -31,12 +31,18 @@ bool RunQuiet(const std::string& command) {
 }
 
 bool MakeTone(const std::string& path, const ToneSpec& spec) {
+  std::string side = std::to_string(spec.amplitude) + "*sin(2*PI*" +
+                     std::to_string(spec.frequency) + "*t)";
+  if (spec.leadSilence > 0 || spec.trailSilence > 0) {
+    // Commas inside a filter's expression are escaped for the filter graph.
+    side += "*between(t\\," + std::to_string(spec.leadSilence) + "\\," +
+            std::to_string(spec.leadSilence + spec.seconds) + ")";
+  }
+  const double total = spec.leadSilence + spec.seconds + spec.trailSilence;
   std::ostringstream cmd;
   cmd << "ffmpeg -nostdin -y -hide_banner -loglevel error -f lavfi -i "
-      << ShellQuote("aevalsrc=" + std::to_string(spec.amplitude) + "*sin(2*PI*" +
-                    std::to_string(spec.frequency) + "*t)|" + std::to_string(spec.amplitude) +
-                    "*sin(2*PI*" + std::to_string(spec.frequency) + "*t):s=" +
-                    std::to_string(spec.sampleRate) + ":d=" + std::to_string(spec.seconds))
+      << ShellQuote("aevalsrc=" + side + "|" + side + ":s=" + std::to_string(spec.sampleRate) +
+                    ":d=" + std::to_string(total))
       << " -ac " << spec.channels;
   if (!spec.artist.empty()) cmd << " -metadata " << ShellQuote("artist=" + spec.artist);
   if (!spec.title.empty()) cmd << " -metadata " << ShellQuote("title=" + spec.title);

@@ -27,6 +27,8 @@ struct ToneSpec {
   std::string artist;       // written as a tag when not empty
   std::string title;
   std::string extraArgs;    // extra ffmpeg output options, e.g. "-b:a 320k"
+  double leadSilence = 0;   // seconds of silence before the tone
+  double trailSilence = 0;  // and after it
 };
 
 // Writes a sine tone with ffmpeg to `path`; the container and codec follow the

@@ -1,0 +1,104 @@
+#include "analysis/analysis_worker.h"
+
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <ctime>
+
+namespace analysis {
+
+namespace {
+
+// Unsaved measurements are written out after this many, and whenever the queue empties.
+constexpr unsigned kSaveEvery = 50;
+
+void LowerOwnPriority() {
+  sched_param param{};
+  param.sched_priority = 0;
+  pthread_setschedparam(pthread_self(), SCHED_IDLE, &param);
+  // Where SCHED_IDLE is refused, the niceness still yields to everything else.
+  setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), 19);
+}
+
+long long ThreadCpuMicros() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<long long>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
+
+}  // namespace
+
+AnalysisWorker::AnalysisWorker(std::string cacheFile, Deliver deliver)
+    : deliver_(std::move(deliver)), cacheFile_(std::move(cacheFile)) {
+  thread_ = std::thread([this] { Run(); });
+}
+
+AnalysisWorker::~AnalysisWorker() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stop_ = true;
+    cancel_ = true;
+  }
+  wake_.notify_one();
+  thread_.join();
+}
+
+void AnalysisWorker::Add(MeasureRequest request) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    queue_.push_back(std::move(request));
+  }
+  wake_.notify_one();
+}
+
+void AnalysisWorker::Run() {
+  LowerOwnPriority();
+  LoudnessCache cache(cacheFile_);
+  cache.Load();
+  unsigned unsaved = 0;
+  for (;;) {
+    MeasureRequest request;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      if (queue_.empty() && cache.Dirty()) {
+        lock.unlock();
+        cache.Save();
+        unsaved = 0;
+        lock.lock();
+      }
+      wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+      if (stop_) break;
+      request = std::move(queue_.front());
+      queue_.pop_front();
+    }
+    const unsigned long before = measured_.load();
+    Handle(request, cache);
+    if (measured_.load() != before && ++unsaved >= kSaveEvery) {
+      cache.Save();
+      unsaved = 0;
+    }
+  }
+  if (cache.Dirty()) cache.Save();
+}
+
+void AnalysisWorker::Handle(const MeasureRequest& request, LoudnessCache& cache) {
+  MeasureResult result;
+  result.path = request.path;
+  const std::optional<CacheKey> key = CacheKeyOf(request);
+  if (key) result.loudness = cache.Find(*key);
+  result.fromCache = result.loudness.has_value();
+  if (!result.fromCache) {
+    const long long start = ThreadCpuMicros();
+    result.loudness = MeasureItem(request, cancel_);
+    cpuMicros_ += ThreadCpuMicros() - start;
+    if (cancel_) return;  // cut short: neither kept nor reported
+    ++measured_;
+    if (key && result.loudness) cache.Put(*key, *result.loudness);
+  }
+  deliver_(std::move(result));
+}
+
+}  // namespace analysis

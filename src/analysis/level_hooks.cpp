@@ -1,0 +1,33 @@
+// The main window's calls into the loudness measurements: entries queued as they are
+// added, row tooltips, and the automatic crossfade's end of a track.
+#include "analysis/loudness_service.h"
+#include "analysis/row_tips.h"
+#include "app/frame.h"
+#include "audio/sound_source.h"
+#include "playlist/playlist.h"
+#include "ui/ids.h"
+
+void MyFrame::MeasureEntry(MySoundSource* source) {
+  if (source && m_loudness) m_loudness->Request(source->GetPath());
+}
+
+void MyFrame::InstallRowTips() {
+  for (int deck : {kLeft, kRight}) {
+    RowTips::Install(ListView(deck), [this, deck](long row) { return RowTip(deck, row); });
+  }
+}
+
+wxString MyFrame::RowTip(int deck, long row) const {
+  MyPlayList* list = Playlist(deck);
+  if (!list || !m_loudness || row < 0 || row >= list->Count()) return wxString();
+  return wxString::FromUTF8(m_loudness->TipFor(list->GetSource(static_cast<int>(row))->GetPath()));
+}
+
+long MyFrame::HandOverRemaining(MySoundSource* track, long t) const {
+  return m_loudness->RemainingMs(track->GetPath(), t, track->GetLength());
+}
+
+bool MyFrame::MusicOver(MySoundSource* track) const {
+  return track->stream && IsChecked(ids::AutoCrossfade) &&
+         m_loudness->MusicOver(track->GetPath(), track->GetTime());
+}

@@ -1,0 +1,96 @@
+#include "analysis/loudness_cache.h"
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <system_error>
+
+#include "playlist/atomic_file.h"
+
+namespace analysis {
+
+namespace {
+
+// A cache larger than this is not ours (or is broken): it is not read.
+constexpr std::streamoff kMaxFileBytes = 64LL << 20;
+
+std::string FolderOf(const std::string& file) {
+  const std::size_t slash = file.rfind('/');
+  return slash == std::string::npos ? std::string() : file.substr(0, slash);
+}
+
+void MakeFolders(const std::string& folder) {
+  for (std::size_t at = 1; at <= folder.size(); ++at) {
+    if (at == folder.size() || folder[at] == '/') ::mkdir(folder.substr(0, at).c_str(), 0777);
+  }
+}
+
+}  // namespace
+
+std::string LoudnessCache::DefaultFile() {
+  const char* xdg = std::getenv("XDG_CACHE_HOME");
+  std::string base;
+  if (xdg && xdg[0] == '/') {
+    base = xdg;
+  } else {
+    const char* home = std::getenv("HOME");
+    base = std::string(home && *home ? home : "/tmp") + "/.cache";
+  }
+  return base + "/zarbel/loudness";
+}
+
+std::size_t LoudnessCache::Load() {
+  std::ifstream in(file_, std::ios::binary);
+  if (!in) return 0;
+  in.seekg(0, std::ios::end);
+  if (in.tellg() > kMaxFileBytes) return 0;
+  in.seekg(0);
+  std::string line;
+  if (!std::getline(in, line) || line != kCacheHeader) {
+    dirty_ = true;  // rewritten whole at the next save
+    return 0;
+  }
+  std::size_t taken = 0;
+  while (std::getline(in, line)) {
+    CacheKey key;
+    Loudness loudness;
+    if (!ParseCacheLine(line, &key, &loudness)) {
+      dirty_ = true;
+      continue;
+    }
+    std::string path = key.path;
+    entries_[path] = {std::move(key), loudness};
+    ++taken;
+  }
+  return taken;
+}
+
+std::optional<Loudness> LoudnessCache::Find(const CacheKey& key) const {
+  const auto found = entries_.find(key.path);
+  if (found == entries_.end() || !(found->second.first == key)) return std::nullopt;
+  return found->second.second;
+}
+
+void LoudnessCache::Put(const CacheKey& key, const Loudness& loudness) {
+  entries_[key.path] = {key, loudness};
+  dirty_ = true;
+}
+
+bool LoudnessCache::Save() {
+  std::string text = std::string(kCacheHeader) + "\n";
+  for (const auto& entry : entries_) {
+    text += FormatCacheLine(entry.second.first, entry.second.second);
+    text += '\n';
+  }
+  MakeFolders(FolderOf(file_));
+  try {
+    ReplaceFileContents(file_, text);
+  } catch (const std::system_error&) {
+    return false;
+  }
+  dirty_ = false;
+  return true;
+}
+
+}  // namespace analysis

@@ -1,0 +1,246 @@
+// Measuring items through the player's decoders, and the worker that keeps the
+// measurements in its cache file across runs.
+#include "analysis/analyser.h"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <vector>
+
+#include "analysis/analysis_worker.h"
+#include "support/test_media.h"
+#include "support/test_songs.h"
+
+using namespace analysis;
+using namespace testsupport;
+
+namespace {
+
+// A sine of `rmsDb` dBFS RMS on both sides, between silences.
+ToneSpec Tone(double rmsDb, double lead, double body, double trail) {
+  ToneSpec spec;
+  spec.amplitude = std::pow(10.0, rmsDb / 20) * std::sqrt(2.0);
+  spec.seconds = body;
+  spec.leadSilence = lead;
+  spec.trailSilence = trail;
+  return spec;
+}
+
+std::optional<Loudness> Measure(const std::string& path) {
+  const std::atomic<bool> cancel{false};
+  return MeasureItem({path, "", 0}, cancel);
+}
+
+class Analyser : public ::testing::Test {
+ protected:
+  TempDir dir_;
+};
+
+TEST_F(Analyser, LevelPeakAndSoundPositionsOfFilesSongsAndCdTracks) {
+  struct Case {
+    std::string name;
+    ToneSpec tone;
+    double peakDb;
+    long first, last;  // ms
+  } cases[] = {
+      {"loud.wav", Tone(-6, 0, 3, 6), -2.99, 0, 3000},
+      {"quiet.wav", Tone(-30, 2, 3, 0), -26.99, 2000, 5000},
+      {"quiet.mp3", Tone(-30, 2, 3, 1), -26.99, 2000, 5000},
+      {"quiet.flac", Tone(-30, 0.5, 3, 0.5), -26.99, 500, 3500},
+  };
+  double loud = 0, quiet = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ToneSpec spec = c.tone;
+    if (c.name.find(".mp3") != std::string::npos) spec.extraArgs = "-b:a 320k";
+    ASSERT_TRUE(MakeTone(dir_.File(c.name), spec));
+    const std::optional<Loudness> l = Measure(dir_.File(c.name));
+    ASSERT_TRUE(l);
+    EXPECT_FALSE(l->silent);
+    EXPECT_FALSE(l->fromTag);
+    EXPECT_NEAR(l->peakDbfs, c.peakDb, 0.2);
+    EXPECT_NEAR(l->firstSoundMs, c.first, 20);
+    EXPECT_NEAR(l->lastSoundMs, c.last, 20);
+    (c.name == "loud.wav" ? loud : quiet) = l->loudnessLufs;
+  }
+  EXPECT_NEAR(loud - quiet, 24, 0.2);
+  // A 440 Hz sine: K-weighting leaves it almost as it is; two sides add 3 dB.
+  EXPECT_NEAR(loud, -6 + 3 - 0.7, 0.5);
+
+  // A MIDI file through the synthesiser: notes from 0 to 0.5 s and 2 to 2.5 s.
+  ASSERT_TRUE(WriteBytes(dir_.File("two.mid"), TwoFluteNotes()));
+  const std::optional<Loudness> midi = Measure(dir_.File("two.mid"));
+  ASSERT_TRUE(midi);
+  EXPECT_LT(midi->firstSoundMs, 50);
+  EXPECT_GT(midi->lastSoundMs, 2500);
+  EXPECT_LT(midi->lastSoundMs, 4000);
+  EXPECT_GT(midi->loudnessLufs, -60);
+
+  // A tracker module: one note for 16 rows of 120 ms.
+  ASSERT_TRUE(WriteBytes(dir_.File("tiny.mod"), TinyMod(428, 32, 16)));
+  const std::optional<Loudness> mod = Measure(dir_.File("tiny.mod"));
+  ASSERT_TRUE(mod);
+  EXPECT_LT(mod->firstSoundMs, 30);
+  EXPECT_NEAR(mod->lastSoundMs, 1920, 150);
+
+  // Track 2 of a disc image: 1 s of silence, then 2 s of tone.
+  Bytes disc = CdTone(1, 440, 0.25);  // track 1
+  for (const Bytes& part : {CdTone(1, 440, 0), CdTone(2, 440, 0.25)}) {
+    disc.insert(disc.end(), part.begin(), part.end());
+  }
+  ASSERT_TRUE(WriteBytes(dir_.File("disc.bin"), disc));
+  ASSERT_TRUE(WriteText(dir_.File("disc.cue"),
+                        "FILE \"disc.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"
+                        "  TRACK 02 AUDIO\n    INDEX 01 00:01:00\n"));
+  const std::atomic<bool> cancel{false};
+  const std::optional<Loudness> cd = MeasureItem({"D:\\Track02.cda", dir_.File("disc.cue"), 2}, cancel);
+  ASSERT_TRUE(cd);
+  EXPECT_NEAR(cd->firstSoundMs, 1000, 20);
+  EXPECT_NEAR(cd->lastSoundMs, 3000, 20);
+  EXPECT_NEAR(cd->peakDbfs, 20 * std::log10(0.25), 0.2);
+}
+
+TEST_F(Analyser, SilenceBadFilesAndReplayGainTags) {
+  ToneSpec silence = Tone(-30, 0, 1, 0);
+  silence.amplitude = 0;
+  ASSERT_TRUE(MakeTone(dir_.File("silence.wav"), silence));
+  const std::optional<Loudness> s = Measure(dir_.File("silence.wav"));
+  ASSERT_TRUE(s);
+  EXPECT_TRUE(s->silent);
+
+  ToneSpec hiss = Tone(-65, 0, 1, 0);  // under -60 dBFS throughout: no sound
+  ASSERT_TRUE(MakeTone(dir_.File("hiss.wav"), hiss));
+  ASSERT_TRUE(Measure(dir_.File("hiss.wav")));
+  EXPECT_TRUE(Measure(dir_.File("hiss.wav"))->silent);
+
+  ASSERT_TRUE(WriteText(dir_.File("bad.mp3"), "this is not audio\n"));
+  EXPECT_FALSE(Measure(dir_.File("bad.mp3")));
+  EXPECT_FALSE(Measure(dir_.File("missing.wav")));
+  EXPECT_FALSE(Measure(dir_.path()));  // a folder
+  ASSERT_TRUE(WriteBytes(dir_.File("cut.mid"), Bytes{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0}));
+  EXPECT_FALSE(Measure(dir_.File("cut.mid")));
+
+  // A tagged gain is used for the level; the sound positions are measured all the same.
+  ToneSpec tagged = Tone(-30, 1, 2, 0);
+  tagged.extraArgs = "-metadata REPLAYGAIN_TRACK_GAIN='-3.50 dB' -metadata REPLAYGAIN_TRACK_PEAK=0.5";
+  ASSERT_TRUE(MakeTone(dir_.File("tagged.flac"), tagged));
+  const std::optional<Loudness> t = Measure(dir_.File("tagged.flac"));
+  ASSERT_TRUE(t);
+  EXPECT_TRUE(t->fromTag);
+  EXPECT_NEAR(t->loudnessLufs, -14.5, 1e-9);
+  EXPECT_NEAR(t->peakDbfs, 20 * std::log10(0.5), 1e-6);
+  EXPECT_NEAR(t->firstSoundMs, 1000, 20);
+  tagged.extraArgs = "-metadata REPLAYGAIN_TRACK_GAIN=loud";  // unreadable: measured instead
+  ASSERT_TRUE(MakeTone(dir_.File("badtag.flac"), tagged));
+  EXPECT_FALSE(Measure(dir_.File("badtag.flac"))->fromTag);
+}
+
+// Collects a worker's results.
+class Results {
+ public:
+  AnalysisWorker::Deliver Sink() {
+    return [this](MeasureResult r) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      results_.push_back(std::move(r));
+      arrived_.notify_all();
+    };
+  }
+  std::vector<MeasureResult> WaitFor(std::size_t n) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    arrived_.wait_for(lock, std::chrono::seconds(60), [&] { return results_.size() >= n; });
+    return results_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable arrived_;
+  std::vector<MeasureResult> results_;
+};
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST_F(Analyser, CacheSurvivesARestartAndACorruptOneIsRebuilt) {
+  const std::string cacheFile = dir_.File("cache/zarbel/loudness");  // folders made on save
+  const std::string a = dir_.File("a.wav"), b = dir_.File("b.wav"), bad = dir_.File("bad.wav");
+  ASSERT_TRUE(MakeTone(a, Tone(-20, 0.5, 1, 0)));
+  ASSERT_TRUE(MakeTone(b, Tone(-10, 0, 1, 0.5)));
+  ASSERT_TRUE(WriteText(bad, "not audio"));
+  auto run = [&](std::vector<std::string> paths, unsigned long* measured) {
+    Results results;
+    std::vector<MeasureResult> got;
+    {
+      AnalysisWorker worker(cacheFile, results.Sink());
+      for (const std::string& p : paths) worker.Add({p, "", 0});
+      got = results.WaitFor(paths.size());
+      *measured = worker.Measured();
+    }
+    EXPECT_EQ(got.size(), paths.size());
+    return got;
+  };
+
+  unsigned long measured = 0;
+  std::vector<MeasureResult> first = run({a, b, bad}, &measured);
+  EXPECT_EQ(measured, 3u);
+  ASSERT_EQ(first.size(), 3u);
+  EXPECT_EQ(first[0].path, a);  // in the order asked
+  EXPECT_FALSE(first[0].fromCache);
+  ASSERT_TRUE(first[0].loudness && first[1].loudness);
+  EXPECT_FALSE(first[2].loudness);
+  EXPECT_EQ(ReadAll(cacheFile).rfind(kCacheHeader, 0), 0u);
+
+  // A second run answers from the file; the bad one is tried again.
+  std::vector<MeasureResult> second = run({a, b, bad}, &measured);
+  EXPECT_EQ(measured, 1u);
+  ASSERT_EQ(second.size(), 3u);
+  EXPECT_TRUE(second[0].fromCache && second[1].fromCache);
+  EXPECT_EQ(second[0].loudness->firstSoundMs, first[0].loudness->firstSoundMs);
+  EXPECT_NEAR(second[1].loudness->loudnessLufs, first[1].loudness->loudnessLufs, 0.01);
+
+  // A changed file is measured again.
+  ASSERT_TRUE(MakeTone(b, Tone(-30, 0, 1, 0.5)));
+  timespec times[2] = {{0, UTIME_NOW}, {1000, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, b.c_str(), times, 0), 0);
+  std::vector<MeasureResult> third = run({b}, &measured);
+  EXPECT_EQ(measured, 1u);
+  EXPECT_NEAR(third[0].loudness->loudnessLufs, first[1].loudness->loudnessLufs - 20, 0.3);
+
+  // Corrupt caches: ignored without a crash, measured again, written anew.
+  const std::string corrupt[] = {
+      std::string("\0\xff\x13garbage\n", 11) + std::string(5000, '\x01'),
+      std::string(kCacheHeader) + "\n1\t2\t3\n\xff\xfe\n" + std::string(70000, 'x'),
+      std::string(kCacheHeader) + "\n",
+      "",
+  };
+  for (const std::string& text : corrupt) {
+    SCOPED_TRACE(text.size());
+    ASSERT_TRUE(WriteText(cacheFile, text));
+    std::vector<MeasureResult> again = run({a}, &measured);
+    EXPECT_EQ(measured, 1u);
+    ASSERT_TRUE(again[0].loudness);
+    EXPECT_EQ(ReadAll(cacheFile).rfind(kCacheHeader, 0), 0u);
+    run({a}, &measured);
+    EXPECT_EQ(measured, 0u) << "the rebuilt file is used";
+  }
+  // A cache folder that cannot be made: measurements still arrive.
+  ASSERT_TRUE(WriteText(dir_.File("file"), "x"));
+  Results results;
+  {
+    AnalysisWorker worker(dir_.File("file/zarbel/loudness"), results.Sink());
+    worker.Add({a, "", 0});
+    EXPECT_TRUE(results.WaitFor(1).at(0).loudness);
+  }
+}
+
+}  // namespace

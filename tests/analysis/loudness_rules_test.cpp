@@ -1,0 +1,205 @@
+#include "analysis/loudness_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace analysis;
+
+namespace {
+
+TEST(LevelGain, ReachesTheTargetUnlessThePeakOrTheBoostLimitSaysLess) {
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    double lufs, peak, target, gain;
+  } cases[] = {
+      {-18, -10, -18, 0},      // already there
+      {-6, -0.1, -18, -12},    // loud: turned down
+      {-30, -12, -18, 11},     // quiet, peak allows only +11 (to -1 dBFS)
+      {-30, -20, -18, 12},     // quiet with headroom: the full +12
+      {-30, -20, -23, 7},      // another target
+      {-80, -70, -18, 30},     // near silence: never more than +30
+      {-inf, -inf, -18, 0},    // nothing measurable: unity
+      {-20, -0.5, -18, -0.5},  // a little too quiet but peaking: turned down to the ceiling
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lufs);
+    EXPECT_NEAR(LevelGainDb(c.lufs, c.peak, c.target), c.gain, 1e-9);
+  }
+  EXPECT_NEAR(DbToFactor(-6.0206), 0.5, 1e-4);
+  EXPECT_FLOAT_EQ(DbToFactor(0), 1.0f);
+}
+
+TEST(SoundSpan, FirstAndLastWindowAboveTheHigherThreshold) {
+  EXPECT_DOUBLE_EQ(SoundThresholdDb(-10), -50);
+  EXPECT_DOUBLE_EQ(SoundThresholdDb(-30), -60);  // -70 would count hiss as sound
+  EXPECT_DOUBLE_EQ(SoundThresholdDb(-std::numeric_limits<double>::infinity()), -60);
+
+  const float q = -90, s = -20;  // quiet and sound
+  struct Case {
+    std::vector<float> levels;
+    bool any;
+    long first, last;
+  } cases[] = {
+      {{q, q, s, s, q}, true, 20, 40},
+      {{s}, true, 0, 10},
+      {{s, q, q, s}, true, 0, 40},     // a gap inside the music is music
+      {{q, -60.0f, q}, false, 0, 0},   // at the threshold is not above it
+      {{q, -59.9f, q}, true, 10, 20},
+      {{}, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.levels.size());
+    const SoundSpan span = FindSoundSpan(c.levels, -60);
+    EXPECT_EQ(span.any, c.any);
+    EXPECT_EQ(span.firstMs, c.first);
+    EXPECT_EQ(span.lastMs, c.last);
+  }
+}
+
+TEST(ReplayGain, GainValuesAsTaggersWriteThem) {
+  struct Case {
+    const char* text;
+    std::optional<double> db;
+  } cases[] = {
+      {"-6.54 dB", -6.54}, {"+2.10 dB", 2.1}, {"-3", -3}, {" 0.00 dB ", 0}, {"-7.5db", -7.5},
+      {"", std::nullopt},  {"dB", std::nullopt}, {"-6,54 dB", std::nullopt},
+      {"1.2.3", std::nullopt}, {"--3", std::nullopt}, {"999 dB", std::nullopt},
+      {"nan", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::optional<double> db = ParseReplayGainDb(c.text);
+    ASSERT_EQ(db.has_value(), c.db.has_value());
+    if (db) EXPECT_NEAR(*db, *c.db, 1e-9);
+  }
+}
+
+TEST(StartPlan, ManualAndAutomaticStartsWithEachSwitch) {
+  Loudness quiet;
+  quiet.loudnessLufs = -30;
+  quiet.peakDbfs = -20;
+  quiet.firstSoundMs = 2000;
+  quiet.lastSoundMs = 9000;
+  Loudness silent;
+  silent.silent = true;
+  silent.loudnessLufs = -std::numeric_limits<double>::infinity();
+
+  const LevelSettings on;
+  LevelSettings off;
+  off.matchLevels = off.silenceAware = false;
+  LevelSettings matchOnly = off;
+  matchOnly.matchLevels = true;
+  const float plus12 = DbToFactor(12);
+  struct Case {
+    const Loudness* known;
+    LevelSettings settings;
+    bool automatic;
+    float gain;
+    long start;
+    bool skip;
+    long end;  // hand-over end of a 10 s track
+  } cases[] = {
+      {&quiet, on, true, plus12, 2000, false, 9000},
+      {&quiet, on, false, plus12, 0, false, 9000},  // manual Play starts at 0
+      {&quiet, off, true, 1.0f, 0, false, 10000},
+      {&quiet, matchOnly, true, plus12, 0, false, 10000},
+      {nullptr, on, true, 1.0f, 0, false, 10000},  // not measured yet
+      {&silent, on, true, 1.0f, 0, true, 10000},
+      {&silent, on, false, 1.0f, 0, false, 10000},  // played by hand all the same
+      {&silent, off, true, 1.0f, 0, false, 10000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(&c - cases);
+    const StartPlan plan = PlanStart(c.known, c.settings, c.automatic);
+    EXPECT_FLOAT_EQ(plan.gain, c.gain);
+    EXPECT_EQ(plan.startMs, c.start);
+    EXPECT_EQ(plan.skip, c.skip);
+    EXPECT_EQ(HandOverEndMs(c.known, c.settings, 10000), c.end);
+  }
+}
+
+TEST(CacheLine, ReadsBackWhatItWrites) {
+  Loudness l;
+  l.loudnessLufs = -23.456;
+  l.peakDbfs = -0.5;
+  l.firstSoundMs = 120;
+  l.lastSoundMs = 184330;
+  l.fromTag = true;
+  Loudness silent;
+  silent.silent = true;
+  silent.loudnessLufs = -std::numeric_limits<double>::infinity();
+  silent.peakDbfs = -std::numeric_limits<double>::infinity();
+  struct Case {
+    std::string path;
+    Loudness loudness;
+  } cases[] = {
+      {"/music/a.mp3", l},
+      {"/odd/tab\there%20new\nline\x7f\xe9.ogg", l},  // any bytes but NUL
+      {"/s.wav", silent},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const CacheKey key{c.path, 123456789012LL, 1700000000123456789LL};
+    const std::string line = FormatCacheLine(key, c.loudness);
+    EXPECT_EQ(line.find('\n'), std::string::npos);
+    CacheKey k;
+    Loudness back;
+    ASSERT_TRUE(ParseCacheLine(line, &k, &back)) << line;
+    EXPECT_EQ(k, key);
+    EXPECT_EQ(back.silent, c.loudness.silent);
+    EXPECT_EQ(back.fromTag, c.loudness.fromTag);
+    EXPECT_EQ(back.firstSoundMs, c.loudness.firstSoundMs);
+    EXPECT_EQ(back.lastSoundMs, c.loudness.lastSoundMs);
+    if (!c.loudness.silent) {
+      EXPECT_NEAR(back.loudnessLufs, c.loudness.loudnessLufs, 0.005);
+      EXPECT_NEAR(back.peakDbfs, c.loudness.peakDbfs, 0.005);
+    }
+  }
+}
+
+TEST(CacheLine, AnythingElseIsRefused) {
+  const char* lines[] = {
+      "",
+      "garbage",
+      "1\t2\t-1800\t-100\t0\t10\t-",                // no path
+      "1\t2\t-1800\t-100\t0\t10\t-\t/a\textra",     // one field too many
+      "x\t2\t-1800\t-100\t0\t10\t-\t/a",
+      "1\t2\t-18.5\t-100\t0\t10\t-\t/a",            // not whole hundredths
+      "-1\t2\t-1800\t-100\t0\t10\t-\t/a",           // negative size
+      "1\t2\t-1800\t-100\t20\t10\t-\t/a",           // sound ends before it starts
+      "1\t2\t-1800\t-100\t-5\t10\t-\t/a",
+      "1\t2\t-99999999\t-100\t0\t10\t-\t/a",        // no decoder gives that
+      "1\t2\t-1800\t-100\t0\t10\tq\t/a",            // unknown flag
+      "1\t2\t-1800\t-100\t0\t10\t-\t/a%2",          // cut escape
+      "1\t2\t-1800\t-100\t0\t10\t-\t/a%zz",
+      "1\t2\t-1800\t-100\t0\t10\t-\t",              // empty path
+      "99999999999999999999\t2\t-1800\t-100\t0\t10\t-\t/a",
+  };
+  for (const char* line : lines) {
+    CacheKey key;
+    Loudness l;
+    EXPECT_FALSE(ParseCacheLine(line, &key, &l)) << line;
+  }
+}
+
+TEST(LoudnessTip, SaysWhatTheTrackWillGet) {
+  Loudness l;
+  l.loudnessLufs = -30.04;
+  l.peakDbfs = -20;
+  LevelSettings settings;
+  EXPECT_EQ(LoudnessTip(MeasureState::Done, &l, settings),
+            "Loudness -30.0 LUFS, peak -20.0 dBFS; plays at +12.0 dB");
+  settings.matchLevels = false;
+  EXPECT_EQ(LoudnessTip(MeasureState::Done, &l, settings),
+            "Loudness -30.0 LUFS, peak -20.0 dBFS; level matching is off");
+  l.silent = true;
+  EXPECT_EQ(LoudnessTip(MeasureState::Done, &l, settings), "Silent: skipped by automatic hand-over");
+  EXPECT_NE(LoudnessTip(MeasureState::Pending, nullptr, settings).find("being measured"),
+            std::string::npos);
+  EXPECT_NE(LoudnessTip(MeasureState::Failed, nullptr, settings).find("could not"),
+            std::string::npos);
+}
+
+}  // namespace
