@@ -72,7 +72,9 @@ TEST(ReplayGain, GainValuesAsTaggersWriteThem) {
     SCOPED_TRACE(c.text);
     const std::optional<double> db = ParseReplayGainDb(c.text);
     ASSERT_EQ(db.has_value(), c.db.has_value());
-    if (db) EXPECT_NEAR(*db, *c.db, 1e-9);
+    if (db) {
+      EXPECT_NEAR(*db, *c.db, 1e-9);
+    }
   }
 }
 

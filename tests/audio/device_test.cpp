@@ -54,7 +54,7 @@ TEST(Device, WithoutAChosenDriverInitFallsThroughAndPositionsFollowRealTime) {
   Sleep(1500);  // the rest of the file has played
   EXPECT_FALSE(FSOUND_IsPlaying(channel));
 
-  const int again = FSOUND_Stream_Play(FSOUND_FREE, stream);
+  EXPECT_NE(FSOUND_Stream_Play(FSOUND_FREE, stream), -1);
   Sleep(100);
   EXPECT_TRUE(FSOUND_Stream_Stop(stream));
   EXPECT_FALSE(FSOUND_IsPlaying(again));
@@ -114,7 +114,7 @@ TEST(Device, AfterPlayingTheEngineSleepsUntilThereIsWork) {
   Sleep(2000);
   EXPECT_LT(WakeUps() - before, 2 * 20);
   // Playing again opens the device again.
-  const int again = FSOUND_Stream_Play(FSOUND_FREE, stream);
+  EXPECT_NE(FSOUND_Stream_Play(FSOUND_FREE, stream), -1);
   for (int waited = 0; waited < 3000 && FSOUND_Stream_GetTime(stream) == 0; waited += 10) Sleep(10);
   EXPECT_GT(FSOUND_Stream_GetTime(stream), 0);
   FSOUND_Close();

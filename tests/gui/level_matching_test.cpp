@@ -137,7 +137,9 @@ TEST_F(LevelMatching, AutomaticCrossfadeMatchesLevelsAndSkipsTheSilenceBetweenTr
     EXPECT_NEAR(runs[1].endS - runs[1].startS, 3, 0.05);
     EXPECT_NEAR(runs[1].startS - runs[0].endS, c.gapS, c.gapTolerance);
     EXPECT_NEAR(runs[0].rmsDb - runs[1].rmsDb, c.levelDifference, 1);
-    if (c.on) EXPECT_NEAR(runs[1].rmsDb, -18 - 3 + 0.7, 1) << "both at the target";
+    if (c.on) {
+      EXPECT_NEAR(runs[1].rmsDb, -18 - 3 + 0.7, 1) << "both at the target";
+    }
     CloseFrame();
   }
 }
