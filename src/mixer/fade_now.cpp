@@ -45,8 +45,8 @@ void MyFrame::FadeNow() {
   } else {
     m_handover[leading - 1] = {t + outLength, !autoCrossfade};
   }
-  // Without automatic crossfade the crossfader goes over to the incoming deck; the two
-  // fades decide both volumes until they are over.
+  // Without automatic crossfade the crossfader goes over to the incoming deck; it counts
+  // again for each deck once that deck's fade is over.
   if (!autoCrossfade) SetCrossfader(side);
   ApplyDeckVolume(kLeft);
   ApplyDeckVolume(kRight);

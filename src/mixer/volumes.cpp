@@ -27,9 +27,11 @@ bool Plays(MySoundSource* track) { return track && track->IsPlaying(); }
 
 void MyFrame::ApplyDeckVolume(int deck) {
   const bool left = IsLeftDeckCode(deck);
-  const bool autoCrossfade = IsChecked(ids::AutoCrossfade);
+  // While a deck's fades run (automatic crossfade, or a hand-over by "fade now") they shape
+  // its level as automatic crossfade does: the crossfader is left out until they are over.
   const double factor = CrossfaderFactor(
-      left, PositionOf(dynamic_cast<wxSlider*>(Control(ids::Crossfader))), autoCrossfade);
+      left, PositionOf(dynamic_cast<wxSlider*>(Control(ids::Crossfader))),
+      FadesRun(left ? kLeft : kRight));
   MySoundSource* track = m_current[left ? 0 : 1];
   if (!track) return;
   auto* slider = dynamic_cast<wxSlider*>(Control(left ? ids::LeftVolume : ids::RightVolume));

@@ -76,6 +76,7 @@ TEST_F(OtherPlaylists, LoadFromTheDialogsAndTheCommandLine) {
 
   // An address is shown as one and not opened.
   const std::string web = Make("web.m3u", "http://radio.example/live.mp3\n");
+  ExpectDialog(AnswerMessageBox(wxID_NO));  // the appended entries are not saved
   ExpectDialog(AnswerFileDialog({web}));
   Command(ids::LoadPlaylist);
   ASSERT_EQ(PathsOf(kLeft), Paths{"http://radio.example/live.mp3"});

@@ -172,7 +172,10 @@ class RandomCommands : public DeckFixture {
       }
       case StepKind::Save: {
         if (frame_->m_playlistFile.empty()) {  // the first save asks for a name
-          ExpectDialog(AnswerFileDialog({dir_.File("saved.m3u")}));
+          const std::string name = dir_.File("saved.m3u");
+          const bool exists = wxFileExists(name);
+          ExpectDialog(AnswerFileDialog({name}));
+          if (exists) ExpectDialog(AnswerMessageBox(wxID_YES));  // an earlier seed's file
         }
         Send(ids::SavePlaylist);
         for (const std::string& d : testsupport::SavedFileDifferences(frame_, frame_->m_playlistFile))
