@@ -131,15 +131,16 @@ TEST_F(RowActions, LargeRemovalShowsTheBusyCursorAndKeepsTheRest) {
   for (int i = 0; i < rows; ++i) {
     if (i % 100 != 7) List(kLeft)->SetItemState(i, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
   }
-  bool busy = false;
-  auto seeBusy = [&](wxListEvent& event) {
-    busy = busy || wxIsBusy();
+  // Shared, since the view still calls the handler when it deletes its rows at the end.
+  auto busy = std::make_shared<bool>(false);
+  auto seeBusy = [busy](wxListEvent& event) {
+    *busy = *busy || wxIsBusy();
     event.Skip();
   };
   List(kLeft)->Bind(wxEVT_LIST_DELETE_ITEM, seeBusy);
   List(kLeft)->Bind(wxEVT_LIST_DELETE_ALL_ITEMS, seeBusy);
   Click(ids::LeftRemove);
-  EXPECT_TRUE(busy);
+  EXPECT_TRUE(*busy);
   EXPECT_FALSE(wxIsBusy());
   ASSERT_EQ(frame_->Playlist(kLeft)->Count(), 4);
   ASSERT_EQ(List(kLeft)->GetItemCount(), 4);
