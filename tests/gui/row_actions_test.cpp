@@ -6,6 +6,7 @@
 #include <wx/uiaction.h>
 
 #include <functional>
+#include <memory>
 
 using testsupport::AnswerFileDialog;
 using testsupport::ExpectDialog;
