@@ -11,6 +11,7 @@
 #include "audio/sound_source.h"
 #include "mixer/next_track.h"
 #include "mixer/time_format.h"
+#include "playlist/entry_probes.h"
 #include "playlist/playlist.h"
 #include "playlist/selection.h"
 #include "ui/ids.h"
@@ -82,6 +83,7 @@ MySoundSource* ApplyPick(MyFrame& frame, const NextPick& pick) {
 bool MyFrame::PlayOnDeck(MySoundSource* track, int deck, bool automatic) {
   deck = DeckOfCode(deck);
   if (!track) return false;
+  m_probes->Settle(track);  // an entry still being probed opens now
   const DeckIds& id = Ids(deck);
   MySoundSource*& current = m_current[deck - 1];
   SetPaused(false);

@@ -9,6 +9,7 @@
 #include "app/frame.h"
 #include "audio/sound_source.h"
 #include "playlist/drop_position.h"
+#include "playlist/entry_probes.h"
 #include "playlist/long_work.h"
 #include "playlist/path_text.h"
 
@@ -44,8 +45,10 @@ int MyPlayList::InsertFileAfterSelection(const std::string& path) {
 }
 
 void MyPlayList::InsertNew(int position, const std::string& path) {
-  auto* source = new MySoundSource(path, position, m_frame->m_midiAsStream);
+  auto* source = new MySoundSource(path, position, m_frame->m_midiAsStream,
+                                   MySoundSource::Opening::Later);
   InsertAt(position, source);
+  m_frame->m_probes->Open(source);
   m_frame->MeasureEntry(source);
 }
 
@@ -59,12 +62,19 @@ void MyPlayList::InsertAt(int position, MySoundSource* source) {
 }
 
 void MyPlayList::WidenColumnFor(int row, const wxFont& font) {
+  WidenColumnFor(std::vector<int>{row}, font);
+}
+
+void MyPlayList::WidenColumnFor(const std::vector<int>& rows, const wxFont& font) {
+  if (rows.empty()) return;
   wxClientDC dc(m_view);
   dc.SetFont(font);
   int imageWidth = 0, imageHeight = 0;
   if (wxImageList* images = m_view->GetImageList(wxIMAGE_LIST_SMALL))
     images->GetSize(0, imageWidth, imageHeight);
-  const int wanted = dc.GetTextExtent(m_view->GetItemText(row)).x + imageWidth + 40;
+  int text = 0;
+  for (int row : rows) text = std::max(text, dc.GetTextExtent(m_view->GetItemText(row)).x);
+  const int wanted = text + imageWidth + 40;
   if (m_view->GetColumnWidth(0) < wanted) m_view->SetColumnWidth(0, wanted);
 }
 
@@ -78,7 +88,9 @@ void MyPlayList::RemoveEntry(int index, bool destroy) {
   MySoundSource* source = m_entries[index];
   m_entries.erase(m_entries.begin() + index);
   Renumber(index);
-  if (destroy) delete source;  // stops it and frees its audio objects
+  if (!destroy) return;
+  m_frame->m_probes->Forget(source);
+  delete source;  // stops it and frees its audio objects
 }
 
 void MyPlayList::MoveEntryUp(int index) {

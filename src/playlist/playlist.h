@@ -18,7 +18,8 @@ class MyPlayList : public wxFileDropTarget {
   // Deletes the sound sources, last to first.
   ~MyPlayList() override;
 
-  // Each returns 0. The file is opened at once; an entry stays even when it does not open.
+  // Each returns 0. The file is opened in the background (the frame's EntryProbes); an
+  // entry stays even when it does not open.
   int AddFile(const std::string& path);
   // index -1: at the first selected row, or appended when none is selected.
   int InsertFile(const std::string& path, int index);
@@ -38,6 +39,8 @@ class MyPlayList : public wxFileDropTarget {
   bool Holds(const MySoundSource* source) const;
   // Makes the view's column wide enough for the row's text in `font` and its picture.
   void WidenColumnFor(int row, const wxFont& font);
+  // The same for several rows, with one measuring pass.
+  void WidenColumnFor(const std::vector<int>& rows, const wxFont& font);
   wxListCtrl* View() const { return m_view; }
 
  private:

@@ -94,6 +94,7 @@ void MyFrame::AddPlaylistEntries(const std::vector<PlaylistEntry>& entries, bool
 
 bool MyFrame::WritePlaylistFile(const std::string& playlistPath, bool* complete) {
   const std::string path = AbsolutePlaylistPath(playlistPath);
+  SettleEntries();  // the lengths written are the entries' own
   std::vector<M3uTrack> left = TracksOf(m_leftPlaylist);
   std::vector<M3uTrack> right = TracksOf(m_rightPlaylist);
   std::vector<M3uTrack> leftOut = SplitUnwritable(left);
