@@ -53,15 +53,20 @@ void EntryProbes::Prefer(MySoundSource* source) {
   if (found != tickets_.end()) pool_.Prefer(found->second);
 }
 
-void EntryProbes::Settle(MySoundSource* source) {
+bool EntryProbes::OpenNow(MySoundSource* source) {
   const auto found = tickets_.find(source);
-  if (found == tickets_.end()) return;
+  if (found == tickets_.end()) return false;
   const ProbePool::Ticket ticket = found->second;
   tickets_.erase(found);
   sources_.erase(ticket);
   // Nothing comes back only for a ticket taken already; the source then opens as unopened.
   source->OpenFrom(pool_.Take(ticket).value_or(zarbel::audio::EntryProbe{}));
-  std::vector<MySoundSource*> opened{source};
+  return true;
+}
+
+void EntryProbes::Settle(MySoundSource* source) {
+  std::vector<MySoundSource*> opened;
+  if (OpenNow(source)) opened.push_back(source);
   Report(opened);
 }
 
@@ -70,12 +75,7 @@ void EntryProbes::SettleAll(const std::vector<MySoundSource*>& sources, long sli
   auto start = std::chrono::steady_clock::now();
   std::vector<MySoundSource*> opened;
   for (MySoundSource* source : sources) {
-    const auto found = tickets_.find(source);
-    if (found == tickets_.end()) continue;
-    const ProbePool::Ticket ticket = found->second;
-    tickets_.erase(found);
-    sources_.erase(ticket);
-    source->OpenFrom(pool_.Take(ticket).value_or(zarbel::audio::EntryProbe{}));
+    if (!OpenNow(source)) continue;
     opened.push_back(source);
     if (MsSince(start) >= sliceMs) {
       Report(opened);

@@ -45,6 +45,8 @@ class EntryProbes {
 
  private:
   void Post();
+  // Waits for the source's probe and opens it; false when it had none pending.
+  bool OpenNow(MySoundSource* source);
   void Report(std::vector<MySoundSource*>& opened);
 
   Opened opened_;
