@@ -1,5 +1,15 @@
 #include "playlist/probe_pool.h"
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+// Below the GUI thread and the decoders, above the loudness measurement: probes fill in
+// rows, but a window that answers and sound that plays come first.
+constexpr int kWorkerNice = 10;
+}  // namespace
+
 ProbePool::ProbePool(int threads, Prober prober, std::function<void()> notify)
     : prober_(std::move(prober)), notify_(std::move(notify)), threadCount_(threads < 1 ? 1 : threads) {}
 
@@ -109,6 +119,7 @@ ProbePool::Ticket ProbePool::NextWaiting() {
 }
 
 void ProbePool::Work() {
+  setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), kWorkerNice);
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
     Ticket ticket = 0;
