@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -31,6 +32,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 const Clock::time_point g_start = Clock::now();
+
+// CPU time of the calling thread: the machine's other load left out.
+double ThreadCpu() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
 
 double Since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
@@ -114,7 +122,7 @@ int main(int argc, char** argv) {
   auto* frame = new MyFrame(static_cast<int>(args.size()), argp.data(), "", wxPoint(50, 50),
                             wxSize(5000, 5000), wxDEFAULT_FRAME_STYLE);
   frame->Show();
-  double shown = 0, probed = -1, addDone = 0;
+  double shown = 0, shownCpu = 0, probed = -1, addDone = 0, addCpu = 0;
   long rssIdle = 0;
   int ticksIdle = 0;
   bool adding = false;
@@ -124,8 +132,10 @@ int main(int argc, char** argv) {
       adding = true;
       watch->Record(true);
       const Clock::time_point begin = Clock::now();
+      const double cpu = ThreadCpu();
       frame->AddChosenFiles(kLeft, files);
       addDone = Since(begin);
+      addCpu = ThreadCpu() - cpu;
       return;
     }
     if (probed < 0 && shown > 0 && (mode == "start" || adding) && frame->m_probes->Waiting() == 0) {
@@ -139,6 +149,7 @@ int main(int argc, char** argv) {
   });
   frame->CallAfter([&] {
     shown = Since(g_start);
+    shownCpu = ThreadCpu();
     watch->Record(mode == "start");
     if (mode == "add") {
       frame->Playlist(kRight)->AddFile(track);
@@ -149,11 +160,12 @@ int main(int argc, char** argv) {
   wxTheApp->OnRun();
 
   if (mode == "start") {
-    std::printf("%zu entries: window answers %.3f s after main(); all probed %.3f s later\n",
-                files.size(), shown, probed);
+    std::printf("%zu entries: window answers %.3f s after main() (GUI thread CPU %.3f s); "
+                "all probed %.3f s later\n",
+                files.size(), shown, shownCpu, probed);
   } else {
-    std::printf("%zu entries added in %.3f s (GUI thread), all probed %.3f s after the add began\n",
-                files.size(), addDone, probed);
+    std::printf("%zu entries added in %.3f s (GUI thread CPU %.3f s), all probed %.3f s after\n",
+                files.size(), addDone, addCpu, probed);
   }
   std::printf("latest 100 ms tick: %.0f ms late\n", watch->Worst());
   std::printf("RSS: %.1f MiB after the toolkit started, %.1f MiB idle at the end\n",

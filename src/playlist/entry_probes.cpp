@@ -33,11 +33,21 @@ void EntryProbes::Post() {
   poster_.CallAfter([this] { OpenArrived(); });
 }
 
-void EntryProbes::Open(MySoundSource* source) {
-  if (!source || !source->Pending() || tickets_.count(source)) return;
-  const ProbePool::Ticket ticket = pool_.Submit({source->GetPath(), source->MidiAsStream()});
-  tickets_.emplace(source, ticket);
-  sources_.emplace(ticket, source);
+void EntryProbes::Open(MySoundSource* source) { Open(std::vector<MySoundSource*>{source}); }
+
+void EntryProbes::Open(const std::vector<MySoundSource*>& sources) {
+  std::vector<MySoundSource*> queued;
+  std::vector<ProbeJob> jobs;
+  for (MySoundSource* source : sources) {
+    if (!source || !source->Pending() || tickets_.count(source)) continue;
+    queued.push_back(source);
+    jobs.push_back({source->GetPath(), source->MidiAsStream()});
+  }
+  const std::vector<ProbePool::Ticket> tickets = pool_.Submit(std::move(jobs));
+  for (size_t i = 0; i < queued.size(); ++i) {
+    tickets_.emplace(queued[i], tickets[i]);
+    sources_.emplace(tickets[i], queued[i]);
+  }
 }
 
 void EntryProbes::Forget(MySoundSource* source) {

@@ -27,6 +27,7 @@ class EntryProbes {
 
   // Queues the probe of a pending source; a source that is not pending is left alone.
   void Open(MySoundSource* source);
+  void Open(const std::vector<MySoundSource*>& sources);
   // The source is about to be deleted: its probe's result is no longer wanted.
   void Forget(MySoundSource* source);
   // The source's probe goes before the others that wait.

@@ -25,6 +25,11 @@ class MyPlayList : public wxFileDropTarget {
   int InsertFile(const std::string& path, int index);
   // Directly after the first selected row; appended when none is selected or it is the last.
   int InsertFileAfterSelection(const std::string& path);
+  // The same for many files at once, as if each were added in turn, with one pass over
+  // the rows: far cheaper for thousands of files.
+  void AddFiles(const std::vector<std::string>& paths);
+  void InsertFiles(const std::vector<std::string>& paths, int index);
+  void InsertFilesAfterSelection(const std::vector<std::string>& paths);
   MySoundSource* GetSource(int index) const { return m_entries[index]; }
   // Takes the entry out of the playlist (not out of the view); destroy deletes its source.
   void RemoveEntry(int index, bool destroy);
@@ -45,9 +50,8 @@ class MyPlayList : public wxFileDropTarget {
 
  private:
   friend class MyFrame;
-  // Puts an existing source at position (0..Count()) with its row, and renumbers.
-  void InsertAt(int position, MySoundSource* source);
-  void InsertNew(int position, const std::string& path);
+  // New entries for the paths, in this order, from `position` on.
+  void InsertBlock(int position, const std::vector<std::string>& paths);
   // listIndex = position for every entry from `from` on.
   void Renumber(int from = 0);
   int FirstSelected() const;

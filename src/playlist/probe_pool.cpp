@@ -23,21 +23,32 @@ ProbePool::~ProbePool() {
 }
 
 ProbePool::Ticket ProbePool::Submit(ProbeJob job) {
-  Ticket ticket;
+  std::vector<ProbeJob> one;
+  one.push_back(std::move(job));
+  return Submit(std::move(one)).front();
+}
+
+std::vector<ProbePool::Ticket> ProbePool::Submit(std::vector<ProbeJob> jobs) {
+  std::vector<Ticket> tickets;
+  tickets.reserve(jobs.size());
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    ticket = ++last_;
-    Job entry;
-    entry.job = std::move(job);
-    jobs_.emplace(ticket, std::move(entry));
-    waiting_.push_back(ticket);
+    for (ProbeJob& job : jobs) {
+      const Ticket ticket = ++last_;
+      Job entry;
+      entry.job = std::move(job);
+      jobs_.emplace(ticket, std::move(entry));
+      waiting_.push_back(ticket);
+      tickets.push_back(ticket);
+    }
     // Threads cost nothing until a playlist has entries to open.
-    if (threads_.empty()) {
+    if (threads_.empty() && !tickets.empty()) {
       for (int i = 0; i < threadCount_; ++i) threads_.emplace_back([this] { Work(); });
     }
   }
-  work_.notify_one();
-  return ticket;
+  if (tickets.size() == 1) work_.notify_one();
+  else if (!tickets.empty()) work_.notify_all();
+  return tickets;
 }
 
 void ProbePool::Prefer(Ticket ticket) {

@@ -38,6 +38,8 @@ class ProbePool {
   ProbePool& operator=(const ProbePool&) = delete;
 
   Ticket Submit(ProbeJob job);
+  // Many jobs at once, in order; their tickets follow one another.
+  std::vector<Ticket> Submit(std::vector<ProbeJob> jobs);
   // A job still waiting goes before all others (the latest preferred first).
   void Prefer(Ticket ticket);
   // The job's result will not be wanted: a waiting job is dropped, a running one's
