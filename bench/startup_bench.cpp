@@ -122,20 +122,25 @@ int main(int argc, char** argv) {
   auto* frame = new MyFrame(static_cast<int>(args.size()), argp.data(), "", wxPoint(50, 50),
                             wxSize(5000, 5000), wxDEFAULT_FRAME_STYLE);
   frame->Show();
+  double baseline = 0;  // the latest tick while both decks play, before the add
   double shown = 0, shownCpu = 0, probed = -1, addDone = 0, addCpu = 0;
   long rssIdle = 0;
   int ticksIdle = 0;
   bool adding = false;
   Watch* watch = nullptr;
   watch = new Watch([&] {
-    if (mode == "add" && !adding && shown > 0 && Since(g_start) > shown + 1.0) {
+    if (mode == "add" && !adding && shown > 0 && Since(g_start) > shown + 2.0) {
       adding = true;
+      baseline = watch->Worst();
       watch->Record(true);
-      const Clock::time_point begin = Clock::now();
-      const double cpu = ThreadCpu();
-      frame->AddChosenFiles(kLeft, files);
-      addDone = Since(begin);
-      addCpu = ThreadCpu() - cpu;
+      // Outside this tick, so that the timer can tick through the add.
+      frame->CallAfter([&] {
+        const Clock::time_point begin = Clock::now();
+        const double cpu = ThreadCpu();
+        frame->AddChosenFiles(kLeft, files);
+        addDone = Since(begin);
+        addCpu = ThreadCpu() - cpu;
+      });
       return;
     }
     if (probed < 0 && shown > 0 && (mode == "start" || adding) && frame->m_probes->Waiting() == 0) {
@@ -150,10 +155,11 @@ int main(int argc, char** argv) {
   frame->CallAfter([&] {
     shown = Since(g_start);
     shownCpu = ThreadCpu();
-    watch->Record(mode == "start");
+    watch->Record(true);
     if (mode == "add") {
       frame->Playlist(kRight)->AddFile(track);
       frame->PlayOnDeck(frame->Playlist(kRight)->GetSource(0), kRight);
+      frame->CallAfter([&] { watch->Record(true); });  // from here on: the baseline
     }
   });
   watch->Start(100);
@@ -167,7 +173,9 @@ int main(int argc, char** argv) {
     std::printf("%zu entries added in %.3f s (GUI thread CPU %.3f s), all probed %.3f s after\n",
                 files.size(), addDone, addCpu, probed);
   }
-  std::printf("latest 100 ms tick: %.0f ms late\n", watch->Worst());
+  std::printf("latest 100 ms tick: %.0f ms late", watch->Worst());
+  if (mode == "add") std::printf(" (in the 2 s of both decks playing before: %.0f ms)", baseline);
+  std::printf("\n");
   std::printf("RSS: %.1f MiB after the toolkit started, %.1f MiB idle at the end\n",
               rssToolkit / 1024.0, rssIdle / 1024.0);
   delete watch;
