@@ -16,6 +16,7 @@
 #include "playlist/selection.h"
 #include "ui/ids.h"
 #include "ui/pictures.h"
+#include "ui/shown_value.h"
 
 namespace {
 
@@ -234,9 +235,9 @@ void MyFrame::OnDeckTimer(wxTimerEvent& event) {
   const long r = track->stream ? HandOverRemaining(track, t) : readout.remainingMs;
   if (track->stream && FadesRun(deck)) FadeStep(deck, track, t, r);
   if (track->stream && IsChecked(ids::AutoCrossfade)) EarlyStartStep(deck, r);
-  Control(id.elapsed)->SetLabel(readout.elapsed);
-  Control(id.remaining)->SetLabel(readout.remaining);
-  static_cast<wxSlider*>(Control(id.position))->SetValue(readout.slider);
+  ShowText(Control(id.elapsed), readout.elapsed);
+  ShowText(Control(id.remaining), readout.remaining);
+  ShowSliderValue(static_cast<wxSlider*>(Control(id.position)), readout.slider);
   RefillEmptyFadeFields(deck);
   DesktopChanged();
 }
