@@ -7,12 +7,13 @@
 #include "app/frame.h"
 #include "audio/sound_source.h"
 #include "playlist/entry_probes.h"
+#include "playlist/long_work.h"
 #include "playlist/playlist.h"
 #include "ui/ids.h"
 
 namespace {
 // Probing on the GUI thread between looks at the clock while everything is settled.
-constexpr long kSettleSliceMs = 50;
+constexpr long kSettleSliceMs = 40;
 }  // namespace
 
 void MyFrame::EntriesOpened(const std::vector<MySoundSource*>& sources) {
@@ -47,5 +48,6 @@ void MyFrame::SettleEntries() {
   for (int deck : {kLeft, kRight}) {
     for (int i = 0; i < Playlist(deck)->Count(); ++i) all.push_back(Playlist(deck)->GetSource(i));
   }
-  m_probes->SettleAll(all, kSettleSliceMs, {});
+  // The decks tick on meanwhile; nothing else runs, so the playlists stay as they are.
+  m_probes->SettleAll(all, kSettleSliceMs, [] { LetTimersRun(); });
 }

@@ -16,15 +16,16 @@ constexpr long kTimersEveryMs = 40;
 // Items handed on at once: a few milliseconds of rows.
 constexpr size_t kSlice = 256;
 
-void LetTimersRun() {
-  wxEventLoopBase* loop = wxEventLoopBase::GetActive();
-  if (loop && !loop->IsYielding()) loop->YieldFor(wxEVT_CATEGORY_TIMER);
-}
 
 wxString Message(size_t done, size_t total) {
   return wxString::Format("Adding files: %zu of %zu", done, total);
 }
 }  // namespace
+
+void LetTimersRun() {
+  wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+  if (loop && !loop->IsYielding()) loop->YieldFor(wxEVT_CATEGORY_TIMER);
+}
 
 LongWork::LongWork(wxWindow* parent, size_t total) : parent_(parent), total_(total) {}
 

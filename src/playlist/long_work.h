@@ -37,3 +37,7 @@ class LongWork {
 // Hands `items` to `add` a slice at a time, in order, with a step of `work` after each.
 void InSlices(const std::vector<std::string>& items, LongWork& work,
               const std::function<void(const std::vector<std::string>&)>& add);
+
+// Runs the timer ticks that are due, and nothing else (no input, no other events), so
+// that work in progress on the GUI thread sees no change it did not make.
+void LetTimersRun();
