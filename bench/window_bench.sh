@@ -42,7 +42,8 @@ case $mode in
     pid=$!
     win=$(window_of "$pid")
     sleep 1
-    for k in $keys; do xdotool key --window "$win" "$k"; sleep 0.3; done
+    xdotool windowfocus --sync "$win" 2>/dev/null || true
+    for k in $keys; do xdotool key "$k"; sleep 0.3; done
     sleep 3
     ticks=$(getconf CLK_TCK)
     cpu() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
