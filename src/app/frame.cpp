@@ -11,6 +11,7 @@
 #include "audio/layer.h"
 #include "desktop/frame_player_control.h"
 #include "mixer/fade_chooser.h"
+#include "playlist/entry_probes.h"
 #include "ui/ids.h"
 #include "ui/main_panel.h"
 #include "ui/menus.h"
@@ -38,6 +39,7 @@ MyFrame::MyFrame(int argc, char** argv, const wxString& title, const wxPoint& po
   m_allowCd = false;
 
   m_loudness = new analysis::LoudnessService(analysis::LoudnessCache::DefaultFile());
+  m_probes = new EntryProbes([this](const std::vector<MySoundSource*>& opened) { EntriesOpened(opened); });
 
   long showMixer = 1;
   long showMasterVolume = 1;
@@ -50,6 +52,8 @@ MyFrame::MyFrame(int argc, char** argv, const wxString& title, const wxPoint& po
 }
 
 MyFrame::~MyFrame() {
+  delete m_probes;  // waits for the probes under way; the rest are dropped
+  m_probes = nullptr;
   delete m_desktop;
   m_desktop = nullptr;
   delete m_curves;

@@ -17,6 +17,7 @@ class MySoundSource;
 class MyPlayList;
 class SimpleTransientPopup;
 class FramePlayerControl;
+class EntryProbes;
 class wxBitmapButton;
 namespace analysis {
 class LoudnessService;
@@ -190,6 +191,12 @@ class MyFrame : public wxFrame {
   void OnLoadPlaylist(wxCommandEvent& event);
   void OnSavePlaylist(wxCommandEvent& event);
 
+  // ---- playlist/entry_rows.cpp: entries opened in the background ----
+  // Their rows, and the read-outs of an idle deck that shows one, take what was found.
+  void EntriesOpened(const std::vector<MySoundSource*>& sources);
+  // Opens every entry of both playlists whose probe is still pending (busy cursor).
+  void SettleEntries();
+
   // ---- playlist/moving.cpp: moving entries ----
   void SwapRows(wxListCtrl* view, int a, int b);
   void OnMoveUp(wxCommandEvent& event);
@@ -234,6 +241,7 @@ class MyFrame : public wxFrame {
   unsigned long m_starts = 0;
   FramePlayerControl* m_desktop = nullptr;
   analysis::LoudnessService* m_loudness = nullptr;  // measurements and level settings
+  EntryProbes* m_probes = nullptr;  // opens new entries in the background
 
  private:
   wxDECLARE_EVENT_TABLE();

@@ -6,6 +6,7 @@
 
 #include "app/frame.h"
 #include "audio/sound_source.h"
+#include "playlist/entry_probes.h"
 #include "playlist/path_helpers.h"
 #include "playlist/path_text.h"
 #include "playlist/playlist.h"
@@ -109,7 +110,9 @@ void MyFrame::OnListItemSelected(wxListEvent& event) {
   if (CountSelected(ListView(deck)) > 1) return;
   MySoundSource* current = m_current[deck - 1];
   if (current && current->IsPlaying()) return;
-  ResetTimeDisplay(Playlist(deck)->GetSource(event.GetIndex()), ListOfDeck(deck));
+  MySoundSource* selected = Playlist(deck)->GetSource(event.GetIndex());
+  m_probes->Prefer(selected);  // its length is shown when its probe ends
+  ResetTimeDisplay(selected, ListOfDeck(deck));
 }
 
 void MyFrame::OnListItemActivated(wxListEvent& event) {

@@ -144,6 +144,7 @@ TEST_F(Moving, APlayingEntryStaysBehind) {
   frame_->Playlist(kLeft)->AddFile(tone);
   Fill(kLeft, {"c"});
   MySoundSource* playing = frame_->Playlist(kLeft)->GetSource(1);
+  frame_->SettleEntries();  // opened, as the decks open a track they play
   if (playing->Play(255) != 0 || !playing->IsPlaying()) GTEST_SKIP() << "the audio layer does not play";
   frame_->m_current[0] = playing;
 
