@@ -25,6 +25,7 @@
 #include <unistd.h>
 
 #include "app/frame.h"
+#include "app/idle_modes.h"
 #include "playlist/entry_probes.h"
 #include "playlist/playlist.h"
 
@@ -93,7 +94,10 @@ class Watch : public wxTimer {
 
 class BenchApp : public wxApp {
  public:
-  bool OnInit() override { return true; }
+  bool OnInit() override {
+    SendIdleEventsOnlyWhereAsked();  // as the program does
+    return true;
+  }
 };
 
 }  // namespace
