@@ -18,13 +18,16 @@
 
 MyFrame::MyFrame(int argc, char** argv, const wxString& title, const wxPoint& pos,
                  const wxSize& size, long style)
-    : wxFrame(nullptr, wxID_ANY, title, pos, size, style, "frame") {
+    : wxFrame(nullptr, wxID_ANY, title, pos, size, style, "frame"),
+      m_decks{{Deck(this, kLeft), Deck(this, kRight)}} {
   SetIcons(MainIconBundle());
   SetMenuBar(BuildMenuBar());
 
   m_panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                         wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
-  MainPanelLayout(m_panel, true, true);
+  const PanelLayout layout = MainPanelLayout(m_panel, true, true);
+  m_groups = layout.panel;
+  for (Deck& deck : m_decks) deck.groups = layout.deck[deck.side() - 1];
   SendSizeEvent();
 
   auto* toolbar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
@@ -54,10 +57,7 @@ MyFrame::~MyFrame() {
   m_desktop = nullptr;
   delete m_curves;
   m_curves = nullptr;
-  for (auto*& timer : m_deckTimer) {
-    delete timer;
-    timer = nullptr;
-  }
+  for (Deck& deck : m_decks) deck.StopTicks();
   if (m_chooser) {
     m_chooser->Destroy();
     m_chooser = nullptr;
@@ -112,7 +112,12 @@ bool MyFrame::IsChecked(int menuId) const {
 }
 
 wxListCtrl* MyFrame::ListView(int deck) const {
-  return static_cast<wxListCtrl*>(Control(deck == kLeft ? ids::LeftList : ids::RightList));
+  return static_cast<wxListCtrl*>(Control(DeckOf(deck).controls().list));
 }
 
-int DeckOfTimer(int timerId) { return timerId == ids::LeftTimer ? kLeft : kRight; }
+DeckFade& MyFrame::Fade(int slot) {
+  Deck& deck = m_decks[slot < kRightFadeIn ? 0 : 1];
+  return slot % 2 == 0 ? deck.fadeIn() : deck.fadeOut();
+}
+
+const DeckFade& MyFrame::Fade(int slot) const { return const_cast<MyFrame*>(this)->Fade(slot); }

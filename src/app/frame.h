@@ -6,12 +6,15 @@
 #include <wx/listctrl.h>
 #include <wx/imaglist.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
+#include "app/deck.h"
 #include "mixer/fade_curves.h"
 #include "playlist/playlist_entry.h"
 #include "mixer/handover.h"
+#include "ui/main_panel.h"
 
 class MySoundSource;
 class MyPlayList;
@@ -21,12 +24,6 @@ class wxBitmapButton;
 namespace analysis {
 class LoudnessService;
 }
-
-// Side codes used by the deck operations.
-enum Side { kLeft = 1, kRight = 2 };
-
-// Fade slots, in the order the frame keeps them.
-enum FadeSlot { kLeftFadeIn = 0, kLeftFadeOut = 1, kRightFadeIn = 2, kRightFadeOut = 3 };
 
 class MyFrame : public wxFrame {
  public:
@@ -98,6 +95,8 @@ class MyFrame : public wxFrame {
   void UpdateFadeImage(int buttonId, int type, bool* flag, bool resting);
   void ResetFadeTypes();
   void RefillEmptyFadeFields(int deck);
+  // The fade that a fade-length field sets.
+  DeckFade& FadeOfLengthField(int id);
   void OnFadeLengthText(wxCommandEvent& event);
   void OnFadeLengthSelect(wxCommandEvent& event);
 
@@ -205,23 +204,26 @@ class MyFrame : public wxFrame {
   // ---- shared helpers (app/frame.cpp) ----
   wxWindow* Control(int id) const;  // FindWindow on the main panel
   bool IsChecked(int menuId) const;
-  MyPlayList* Playlist(int deck) const { return deck == kLeft ? m_leftPlaylist : m_rightPlaylist; }
+  MyPlayList* Playlist(int deck) const { return DeckOf(deck).playlist; }
   wxListCtrl* ListView(int deck) const;
+  // The deck that a side code, a deck control's or a deck timer's identifier names (SideOf).
+  Deck& DeckOf(int codeOrId) { return m_decks[SideOf(codeOrId) - 1]; }
+  const Deck& DeckOf(int codeOrId) const { return m_decks[SideOf(codeOrId) - 1]; }
+  // The panel-wide group handles; each deck's own are in its groups.
+  const PanelGroups& Groups() const { return m_groups; }
+  // A fade slot (FadeSlot) of either deck.
+  DeckFade& Fade(int slot);
+  const DeckFade& Fade(int slot) const;
 
   // ---- state (members in the order the frame declares them) ----
   std::string m_playlistFile;       // current playlist file (bytes)
   bool m_modified = false;          // modified mark
   bool m_sessionWritten = false;    // the close has stored the session already
-  wxTimer* m_deckTimer[2] = {nullptr, nullptr};
-  MySoundSource* m_current[2] = {nullptr, nullptr};
-  MyPlayList* m_leftPlaylist = nullptr;
-  MyPlayList* m_rightPlaylist = nullptr;
+  std::array<Deck, 2> m_decks;       // left, right
   SimpleTransientPopup* m_chooser = nullptr;
   FadeCurves* m_curves = nullptr;   // both tables, built at start
-  int m_fadeType[4] = {0, 0, 0, 0};
-  int m_fadeLength[4] = {0, 0, 0, 0};  // milliseconds
-  bool m_fadeActive[4] = {false, false, false, false};
   wxPanel* m_panel = nullptr;
+  PanelGroups m_groups;             // the panel's sizers; each deck keeps its own
   wxImageList* m_rowImages = nullptr;
   std::vector<std::string> m_recent;  // recent playlists, most recent first
   bool m_showTags = true;
@@ -229,18 +231,13 @@ class MyFrame : public wxFrame {
   bool m_loop = false;
   bool m_allowCd = false;
   bool m_paused = false;
-  Handover m_handover[2];
-  unsigned long m_startedAt[2] = {0, 0};  // the count of starts when each deck last started
-  unsigned long m_starts = 0;
+  unsigned long m_starts = 0;       // starts of either deck so far
   FramePlayerControl* m_desktop = nullptr;
   analysis::LoudnessService* m_loudness = nullptr;  // measurements and level settings
 
  private:
   wxDECLARE_EVENT_TABLE();
 };
-
-// Deck of a timer, list, button or side code: kLeft or kRight.
-int DeckOfTimer(int timerId);
 
 // Both decks as the next-track rules see them (mixer/transport.cpp).
 struct TwoDecks;

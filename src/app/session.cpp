@@ -94,18 +94,7 @@ void MyFrame::ReadSession(long* showMixer, long* showMasterVolume) {
 }
 
 void MyFrame::StartupSequence(int argc, char** argv, long showMixer, long showMasterVolume) {
-  m_leftPlaylist = new MyPlayList(this, ListView(kLeft));
-  m_rightPlaylist = new MyPlayList(this, ListView(kRight));
-
-  for (int deck = 0; deck < 2; ++deck) {
-    m_deckTimer[deck] = nullptr;
-    m_current[deck] = nullptr;
-  }
-  for (int slot = 0; slot < 4; ++slot) {
-    m_fadeType[slot] = 0;
-    m_fadeLength[slot] = 0;
-    m_fadeActive[slot] = false;
-  }
+  for (Deck& deck : m_decks) deck.playlist = new MyPlayList(this, ListView(deck.side()));
 
   // The frame owns the image list; both views share it.
   m_rowImages = new wxImageList(16, 16, true);
@@ -145,7 +134,7 @@ void MyFrame::StartupSequence(int argc, char** argv, long showMixer, long showMa
       switch (ClassifyArgument(arg)) {
         case ArgumentKind::Track:
           // Named from the working folder; a saved playlist must find it from its own.
-          m_leftPlaylist->AddFile(AbsolutePath(arg));
+          Playlist(kLeft)->AddFile(AbsolutePath(arg));
           break;
         case ArgumentKind::Playlist:
           if (ReadPlaylistFile(arg, showMixer != 0) && i == 1) m_playlistFile = arg;
@@ -158,10 +147,10 @@ void MyFrame::StartupSequence(int argc, char** argv, long showMixer, long showMa
   }
 
   bool rightStarted = false;
-  if (m_leftPlaylist->Count() > 0) {
-    PlayOnDeck(m_leftPlaylist->GetSource(0), kLeft);
-  } else if (m_rightPlaylist->Count() > 0) {
-    PlayOnDeck(m_rightPlaylist->GetSource(0), kRight);
+  if (Playlist(kLeft)->Count() > 0) {
+    PlayOnDeck(Playlist(kLeft)->GetSource(0), kLeft);
+  } else if (Playlist(kRight)->Count() > 0) {
+    PlayOnDeck(Playlist(kRight)->GetSource(0), kRight);
     rightStarted = true;
   }
 

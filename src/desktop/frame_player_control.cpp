@@ -55,8 +55,8 @@ PlayerState FramePlayerControl::State() {
   state.canPlay = rows || frame_.m_paused;
   if (leading == 0) return state;
 
-  MySoundSource* track = frame_.m_current[leading - 1];
-  TrackFacts facts{track->GetPath(), track->GetLength(), TagsOf(track), frame_.m_startedAt[leading - 1],
+  MySoundSource* track = frame_.DeckOf(leading).current;
+  TrackFacts facts{track->GetPath(), track->GetLength(), TagsOf(track), frame_.DeckOf(leading).startedAt,
                    track->IsCdTrack()};
   state.hasTrack = true;
   state.track = MetadataOf(facts);
@@ -72,7 +72,7 @@ PlayerState FramePlayerControl::State() {
 
 long long FramePlayerControl::PositionUs() {
   const int leading = frame_.LeadingDeck();
-  return leading ? static_cast<long long>(frame_.m_current[leading - 1]->GetTime()) * 1000 : 0;
+  return leading ? static_cast<long long>(frame_.DeckOf(leading).current->GetTime()) * 1000 : 0;
 }
 
 void FramePlayerControl::Play() {
@@ -83,7 +83,7 @@ void FramePlayerControl::Play() {
   if (frame_.LeadingDeck() != 0) return;
   // As the Play button of the first deck that has rows.
   const int deck = frame_.Playlist(kLeft)->Count() > 0 || !frame_.IsChecked(ids::ShowMixer) ? kLeft : kRight;
-  wxCommandEvent click(wxEVT_BUTTON, deck == kLeft ? ids::LeftPlay : ids::RightPlay);
+  wxCommandEvent click(wxEVT_BUTTON, ControlsOf(deck).play);
   frame_.OnPlay(click);
 }
 
@@ -105,7 +105,7 @@ void FramePlayerControl::Previous() { frame_.PlayPreviousRow(); }
 
 long long FramePlayerControl::MoveTo(long long positionUs) {
   const int leading = frame_.LeadingDeck();
-  MySoundSource* track = leading ? frame_.m_current[leading - 1] : nullptr;
+  MySoundSource* track = leading ? frame_.DeckOf(leading).current : nullptr;
   if (!Seekable(track)) return -1;
   const int ms = static_cast<int>(positionUs / 1000);
   if (!FSOUND_Stream_SetTime(track->stream, ms)) return -1;

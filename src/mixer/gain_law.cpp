@@ -14,10 +14,6 @@ int Clamp255(double v) {
 
 }  // namespace
 
-bool IsLeftDeckCode(int code) {
-  return code == 1 || code == ids::LeftPlay || code == ids::LeftVolume;
-}
-
 double CrossfaderFactor(bool leftDeck, const CrossfaderPosition& crossfader, bool autoCrossfade) {
   if (autoCrossfade) return 1.0;
   const int span = crossfader.max - crossfader.min;

@@ -10,10 +10,6 @@ struct CrossfaderPosition {
   int max = 50;
 };
 
-// True when a deck code names the left deck: side 1, the left Play button or the left
-// volume slider. Every other code is the right deck.
-bool IsLeftDeckCode(int code);
-
 // The factor a deck's slider value is scaled by: 1 for both decks while automatic
 // crossfade is on; otherwise f = (value - min) / (max - min) for the right deck and 1 - f
 // for the left. A crossfader without a range counts as centred.

@@ -15,7 +15,7 @@ wxString MixerToolTip(bool mixer) { return mixer ? "Player mode (Ctrl-M)" : "Mix
 }  // namespace
 
 void MyFrame::SetMixerMode(bool on) {
-  if (!on && m_rightPlaylist && m_rightPlaylist->Count() > 0) {
+  if (!on && Playlist(kRight) && Playlist(kRight)->Count() > 0) {
     const int answer = wxMessageBox("This will empty right playlist ! Do you wish to continue ?",
                                     "Warning !", wxYES_NO | wxICON_QUESTION, this);
     if (answer == wxNO) {
@@ -26,21 +26,21 @@ void MyFrame::SetMixerMode(bool on) {
     for (long row = 0; row < right->GetItemCount(); ++row) {
       right->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
     }
-    RemoveSelected(ids::RightRemove);
+    RemoveSelected(DeckOf(kRight).controls().remove);
     m_modified = true;
     UpdateTitle();
   }
 
   SetToggle(ids::ShowMixer, ids::ToolMixer, on, MixerToolTip(on));
-  g_panelGroups.rightDeck->ShowItems(on);
-  g_panelGroups.rightPlaylist->ShowItems(on);
+  DeckOf(kRight).groups.stream->ShowItems(on);
+  DeckOf(kRight).groups.playlist->ShowItems(on);
 
   GetMenuBar()->Enable(ids::AutoCrossfade, on);
   // The hidden right deck takes no commands: its keys would play a deck nobody sees.
   for (int id : {ids::RightAdd, ids::RightPlay, ids::RightStop}) GetMenuBar()->Enable(id, on);
   GetToolBar()->EnableTool(ids::ToolAutoCrossfade, on);
 
-  MySoundSource* left = m_current[kLeft - 1];
+  MySoundSource* left = DeckOf(kLeft).current;
   SetCrossfader(on && left && left->IsPlaying() ? 1 : ids::SetCenter);
   SetAutoCrossfade(IsChecked(ids::AutoCrossfade));
 

@@ -86,7 +86,7 @@ void MyFrame::AddPlaylistEntries(const std::vector<PlaylistEntry>& entries, bool
       const bool right = entry.rightDeck && rightDeckAllowed;
       // A right-deck entry read into the left playlist: the playlists differ from the file.
       if (entry.rightDeck && !right) m_modified = true;
-      (right ? m_rightPlaylist : m_leftPlaylist)->AddFile(entry.path);
+      Playlist(right ? kRight : kLeft)->AddFile(entry.path);
       work.Step();
     }
   }
@@ -94,8 +94,8 @@ void MyFrame::AddPlaylistEntries(const std::vector<PlaylistEntry>& entries, bool
 
 bool MyFrame::WritePlaylistFile(const std::string& playlistPath, bool* complete) {
   const std::string path = AbsolutePlaylistPath(playlistPath);
-  std::vector<M3uTrack> left = TracksOf(m_leftPlaylist);
-  std::vector<M3uTrack> right = TracksOf(m_rightPlaylist);
+  std::vector<M3uTrack> left = TracksOf(Playlist(kLeft));
+  std::vector<M3uTrack> right = TracksOf(Playlist(kRight));
   std::vector<M3uTrack> leftOut = SplitUnwritable(left);
   for (M3uTrack& track : SplitUnwritable(right)) leftOut.push_back(std::move(track));
   if (complete) *complete = leftOut.empty();
@@ -132,7 +132,7 @@ void MyFrame::AddRecentPlaylist(const std::string& path) {
 
 void MyFrame::OnLoadPlaylist(wxCommandEvent& event) {
   const int id = event.GetId();
-  const bool load = id == ids::LoadPlaylist || (id > 20000 && id < 20050);
+  const bool load = id == ids::LoadPlaylist || ids::IsRecentLoad(id);
   if (load && !SettleUnsavedChanges("loading another playlist")) return;
   std::string file;
   if (id == ids::LoadPlaylist || id == ids::AppendPlaylist) {
@@ -159,7 +159,7 @@ void MyFrame::OnLoadPlaylist(wxCommandEvent& event) {
     EmptyPlaylist(this, kRight);
     m_modified = false;
     m_playlistFile = file;
-  } else if (m_leftPlaylist->Count() > 0 || m_rightPlaylist->Count() > 0) {
+  } else if (Playlist(kLeft)->Count() > 0 || Playlist(kRight)->Count() > 0) {
     m_modified = true;
   } else {
     m_playlistFile = file;  // appending to nothing names the playlists like a load

@@ -17,11 +17,10 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
+#include "ui/deck_controls.h"
 #include "ui/ids.h"
 #include "ui/pictures.h"
 #include "ui/preset_swatch.h"
-
-PanelGroups g_panelGroups;
 
 namespace {
 
@@ -104,35 +103,32 @@ wxSizer* FadeGroup(wxWindow* parent, const wxString& label, int typeId, int leng
   return group.sizer();
 }
 
-struct DeckIds {
+// What tells the two "Stream" boxes apart besides their controls.
+struct DeckLook {
   const char* label;
-  int fadeInType, fadeInLength;
-  int play, stop, position, elapsed, length, remaining;
   const char* playTip;
   const char* stopTip;
-  int fadeOutType, fadeOutLength;
-  int fadeInSlot, fadeOutSlot;  // indices into g_panelGroups.fade
   // The right deck's Play/Stop row and read-outs have side borders too.
   int transportBorder;
 };
 
 // One "Stream" box: fade-in group, "Control" box, fade-out group.
-wxSizer* Deck(wxWindow* parent, const DeckIds& d) {
-  PaddedBox stream(parent, d.label, wxHORIZONTAL);
+wxSizer* Deck(wxWindow* parent, const DeckControls& d, const DeckLook& look, DeckGroups* groups) {
+  PaddedBox stream(parent, look.label, wxHORIZONTAL);
   wxFlexGridSizer* outer = FlexGrid(0, 2, {0, 1}, {0});
   wxFlexGridSizer* three = FlexGrid(0, 3, {0, 1, 2}, {0});
 
   wxSizer* fadeIn = FadeGroup(parent, "Fade in", d.fadeInType, d.fadeInLength);
-  g_panelGroups.fade[d.fadeInSlot] = fadeIn;
+  groups->fadeIn = fadeIn;
   three->Add(fadeIn, 0, wxALIGN_BOTTOM | wxALIGN_CENTRE_HORIZONTAL | wxLEFT, kBorder);
 
   PaddedBox control(parent, "Control", wxVERTICAL);
   auto* transport = new wxBoxSizer(wxHORIZONTAL);
-  transport->Add(PictureButton(parent, d.play, TransportPicture(0), d.playTip), 0, wxALIGN_CENTRE,
+  transport->Add(PictureButton(parent, d.play, TransportPicture(0), look.playTip), 0, wxALIGN_CENTRE,
                  kBorder);
-  transport->Add(PictureButton(parent, d.stop, TransportPicture(1), d.stopTip), 0,
+  transport->Add(PictureButton(parent, d.stop, TransportPicture(1), look.stopTip), 0,
                  wxALIGN_CENTRE | wxLEFT, kBorder);
-  control->Add(transport, 0, wxALIGN_CENTRE | d.transportBorder, kBorder);
+  control->Add(transport, 0, wxALIGN_CENTRE | look.transportBorder, kBorder);
   control->Add(Slider(parent, d.position, 0, 0, 100, wxSize(200, 30), "Song position"), 0,
                wxALIGN_CENTRE, kBorder);
   auto* readouts = new wxGridSizer(0, 3, 0, 0);
@@ -141,15 +137,16 @@ wxSizer* Deck(wxWindow* parent, const DeckIds& d) {
                 wxALIGN_CENTRE_HORIZONTAL, kBorder);
   readouts->Add(Text(parent, d.remaining, "00:00", wxALIGN_RIGHT, "Remainig"), 0,
                 wxALIGN_RIGHT | wxLEFT, kBorder);
-  control->Add(readouts, 0, wxEXPAND | d.transportBorder, kBorder);
+  control->Add(readouts, 0, wxEXPAND | look.transportBorder, kBorder);
   three->Add(control.sizer(), 0, wxALIGN_CENTRE | wxLEFT | wxRIGHT | wxBOTTOM, kBorder);
 
   wxSizer* fadeOut = FadeGroup(parent, "Fade out", d.fadeOutType, d.fadeOutLength);
-  g_panelGroups.fade[d.fadeOutSlot] = fadeOut;
+  groups->fadeOut = fadeOut;
   three->Add(fadeOut, 0, wxALIGN_BOTTOM | wxALIGN_CENTRE_HORIZONTAL | wxRIGHT, kBorder);
 
   outer->Add(three, 0, wxALIGN_CENTRE, kBorder);
   stream->Add(outer, 0, wxALIGN_CENTRE, kBorder);
+  groups->stream = stream.sizer();
   return stream.sizer();
 }
 
@@ -255,7 +252,8 @@ wxSizer* MasterVolumeGroup(wxWindow* parent) {
 
 }  // namespace
 
-wxSizer* MainPanelLayout(wxWindow* parent, bool fit, bool setSizer) {
+PanelLayout MainPanelLayout(wxWindow* parent, bool fit, bool setSizer) {
+  PanelLayout groups;
   wxFlexGridSizer* main = FlexGrid(0, 1, {0}, {});
   wxFlexGridSizer* content = FlexGrid(4, 0, {0}, {1});
 
@@ -263,21 +261,16 @@ wxSizer* MainPanelLayout(wxWindow* parent, bool fit, bool setSizer) {
   content->Add(crossfader, 0, wxALIGN_CENTRE_HORIZONTAL | wxLEFT | wxRIGHT, kBorder);
 
   wxFlexGridSizer* decks = FlexGrid(0, 2, {0, 1}, {0, 1});
-  const DeckIds left = {"Stream (left)", ids::LeftFadeInType, ids::LeftFadeInLength,
-                        ids::LeftPlay, ids::LeftStop, ids::LeftPosition, ids::LeftElapsed,
-                        ids::LeftLength, ids::LeftRemaining, "Play (P)", "Stop (S)",
-                        ids::LeftFadeOutType, ids::LeftFadeOutLength, 0, 1, 0};
-  const DeckIds right = {"Stream (right)", ids::RightFadeInType, ids::RightFadeInLength,
-                         ids::RightPlay, ids::RightStop, ids::RightPosition, ids::RightElapsed,
-                         ids::RightLength, ids::RightRemaining, "Play (Shift P)",
-                         "Stop (Shift S)", ids::RightFadeOutType, ids::RightFadeOutLength, 2, 3,
-                         wxLEFT | wxRIGHT};
-  decks->Add(Deck(parent, left), 0, wxALIGN_BOTTOM | wxALIGN_CENTRE_HORIZONTAL | wxTOP, kBorder);
-  wxSizer* rightDeck = Deck(parent, right);
-  decks->Add(rightDeck, 0, wxALIGN_BOTTOM | wxALIGN_CENTRE_HORIZONTAL | wxTOP, kBorder);
-  decks->Add(LeftPlaylist(parent), 0, wxEXPAND, kBorder);
-  wxSizer* rightPlaylist = RightPlaylist(parent);
-  decks->Add(rightPlaylist, 0, wxEXPAND, kBorder);
+  const DeckLook looks[2] = {{"Stream (left)", "Play (P)", "Stop (S)", 0},
+                             {"Stream (right)", "Play (Shift P)", "Stop (Shift S)", wxLEFT | wxRIGHT}};
+  for (int side : {kLeft, kRight}) {
+    decks->Add(Deck(parent, ControlsOf(side), looks[side - 1], &groups.deck[side - 1]), 0,
+               wxALIGN_BOTTOM | wxALIGN_CENTRE_HORIZONTAL | wxTOP, kBorder);
+  }
+  groups.deck[0].playlist = LeftPlaylist(parent);
+  decks->Add(groups.deck[0].playlist, 0, wxEXPAND, kBorder);
+  groups.deck[1].playlist = RightPlaylist(parent);
+  decks->Add(groups.deck[1].playlist, 0, wxEXPAND, kBorder);
   content->Add(decks, 0, wxEXPAND, kBorder);
 
   wxSizer* master = MasterVolumeGroup(parent);
@@ -285,15 +278,11 @@ wxSizer* MainPanelLayout(wxWindow* parent, bool fit, bool setSizer) {
 
   main->Add(content, 0, wxLEFT | wxRIGHT | wxBOTTOM, kBorder);
 
-  g_panelGroups.main = main;
-  g_panelGroups.crossfader = crossfader;
-  g_panelGroups.masterVolume = master;
-  g_panelGroups.rightDeck = rightDeck;
-  g_panelGroups.rightPlaylist = rightPlaylist;
+  groups.panel = {main, crossfader, master};
 
   if (setSizer) {
     parent->SetSizer(main);
     if (fit) main->SetSizeHints(parent);
   }
-  return main;
+  return groups;
 }

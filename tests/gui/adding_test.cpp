@@ -196,16 +196,16 @@ TEST_F(Adding, RemovingTheCurrentTrackMovesItToTheNextRow) {
   StartFrame();
   Drop(kLeft, 0, {"0.mp3", "1.mp3", "2.mp3"});
   MyPlayList* list = frame_->Playlist(kLeft);
-  frame_->m_current[0] = list->GetSource(1);
+  frame_->DeckOf(kLeft).current = list->GetSource(1);
   Select(kLeft, 1);
   frame_->RemoveSelected(ids::LeftList);
-  EXPECT_EQ(frame_->m_current[0], list->GetSource(1));
-  EXPECT_EQ(frame_->m_current[0]->GetPath(), dir_.File("2.mp3"));
+  EXPECT_EQ(frame_->DeckOf(kLeft).current, list->GetSource(1));
+  EXPECT_EQ(frame_->DeckOf(kLeft).current->GetPath(), dir_.File("2.mp3"));
 
   // The last row: no current track any more.
   Select(kLeft, 1);
   frame_->RemoveSelected(ids::LeftList);
-  EXPECT_EQ(frame_->m_current[0], nullptr);
+  EXPECT_EQ(frame_->DeckOf(kLeft).current, nullptr);
   ExpectInStep(kLeft);
 }
 

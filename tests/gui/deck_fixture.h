@@ -51,10 +51,10 @@ class DeckFixture : public testsupport::GuiTest {
   wxListCtrl* List(int deck) { return frame_->ListView(deck); }
   MySoundSource* Row(int deck, int row) { return frame_->Playlist(deck)->GetSource(row); }
   int CurrentRow(int deck) {
-    MySoundSource* track = frame_->m_current[deck - 1];
+    MySoundSource* track = frame_->DeckOf(deck).current;
     return track ? track->listIndex : -1;
   }
-  bool HasTimer(int deck) { return frame_->m_deckTimer[deck - 1] != nullptr; }
+  bool HasTimer(int deck) { return frame_->DeckOf(deck).Ticks(); }
   void Select(int deck, std::initializer_list<int> rows) {
     for (int row : rows) List(deck)->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
   }

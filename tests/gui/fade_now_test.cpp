@@ -29,8 +29,8 @@ class FadeNow : public RenderedDecks {
   void Lengths(const char* leftOut, const char* rightIn) {
     static_cast<wxComboBox*>(frame_->Control(ids::LeftFadeOutLength))->SetValue(leftOut);
     static_cast<wxComboBox*>(frame_->Control(ids::RightFadeInLength))->SetValue(rightIn);
-    frame_->m_fadeType[kLeftFadeOut] = 1;
-    frame_->m_fadeType[kRightFadeIn] = 1;
+    frame_->Fade(kLeftFadeOut).type = 1;
+    frame_->Fade(kRightFadeIn).type = 1;
   }
   // Left: a 440 Hz track and a second one that must not start; right: 660 Hz.
   void TwoDecks() {

@@ -179,7 +179,7 @@ TEST_F(LevelMatching, MidiModuleAndMp3ComeOutAtOneLevel) {
   std::map<const MySoundSource*, std::vector<float>> heard;
   ASSERT_TRUE(frame_->PlayOnDeck(Row(kLeft, 0), kLeft));
   RenderWithTicks(12, [&](const std::vector<float>& block) {
-    if (const MySoundSource* current = frame_->m_current[0]) {
+    if (const MySoundSource* current = frame_->DeckOf(kLeft).current) {
       std::vector<float>& to = heard[current];
       to.insert(to.end(), block.begin(), block.end());
     }

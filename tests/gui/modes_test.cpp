@@ -18,8 +18,8 @@ class Modes : public DeckFixture {
     EXPECT_EQ(tools->GetToolState(ids::ToolMixer), on);
     EXPECT_EQ(tools->GetToolShortHelp(ids::ToolMixer),
               on ? "Player mode (Ctrl-M)" : "Mixer mode (Ctrl-M)");
-    EXPECT_EQ(g_panelGroups.rightDeck->AreAnyItemsShown(), on);
-    EXPECT_EQ(g_panelGroups.rightPlaylist->AreAnyItemsShown(), on);
+    EXPECT_EQ(frame_->DeckOf(kRight).groups.stream->AreAnyItemsShown(), on);
+    EXPECT_EQ(frame_->DeckOf(kRight).groups.playlist->AreAnyItemsShown(), on);
     EXPECT_EQ(frame_->Control(ids::MoveToRight)->IsShown(), on);
     EXPECT_EQ(frame_->GetMenuBar()->IsEnabled(ids::AutoCrossfade), on);
     EXPECT_EQ(tools->GetToolEnabled(ids::ToolAutoCrossfade), on);
@@ -65,7 +65,7 @@ TEST_F(Modes, YesEmptiesTheRightPlaylistAndMarksTheTitle) {
   ExpectMixerMode(false);
   EXPECT_EQ(frame_->Playlist(kRight)->Count(), 0);
   EXPECT_EQ(List(kRight)->GetItemCount(), 0);
-  EXPECT_EQ(frame_->m_current[1], nullptr);
+  EXPECT_EQ(frame_->DeckOf(kRight).current, nullptr);
   EXPECT_EQ(frame_->GetTitle(), "Zarbel - Zarbel - [party.m3u *]");
   // The right deck's timer finds no track and stops.
   EXPECT_TRUE(testsupport::RunUntil([&] { return !HasTimer(kRight); }, 2000));
@@ -102,16 +102,16 @@ TEST_F(Modes, HiddenRightDeckTakesNoCommands) {
   key('A');  // would open the file dialog for the right playlist: no dialog is expected
   frame_->Playlist(kRight)->AddFile(Tone("right.wav", 4.0));
   key('P');
-  EXPECT_EQ(frame_->m_current[1], nullptr);
+  EXPECT_EQ(frame_->DeckOf(kRight).current, nullptr);
   EXPECT_FALSE(HasTimer(kRight));
 
   // Back in mixer mode the keys reach the right deck again.
   ToggleMenu(ids::ShowMixer, true);
   key('P');
-  ASSERT_NE(frame_->m_current[1], nullptr);
-  EXPECT_TRUE(frame_->m_current[1]->IsPlaying());
+  ASSERT_NE(frame_->DeckOf(kRight).current, nullptr);
+  EXPECT_TRUE(frame_->DeckOf(kRight).current->IsPlaying());
   key('S');
-  EXPECT_FALSE(frame_->m_current[1]->IsPlaying());
+  EXPECT_FALSE(frame_->DeckOf(kRight).current->IsPlaying());
 }
 
 }  // namespace

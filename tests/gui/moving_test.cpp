@@ -145,7 +145,7 @@ TEST_F(Moving, APlayingEntryStaysBehind) {
   Fill(kLeft, {"c"});
   MySoundSource* playing = frame_->Playlist(kLeft)->GetSource(1);
   if (playing->Play(255) != 0 || !playing->IsPlaying()) GTEST_SKIP() << "the audio layer does not play";
-  frame_->m_current[0] = playing;
+  frame_->DeckOf(kLeft).current = playing;
 
   Select(kLeft, {0, 1, 2});
   Press(ids::MoveToRight);

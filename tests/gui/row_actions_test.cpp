@@ -34,7 +34,7 @@ class RowActions : public DeckFixture {
     view->GetEventHandler()->ProcessEvent(event);
   }
   bool Plays(int deck, int row) {
-    MySoundSource* track = frame_->m_current[deck - 1];
+    MySoundSource* track = frame_->DeckOf(deck).current;
     return track && track->listIndex == row && track == Row(deck, row) && track->IsPlaying();
   }
   // The active look: the active picture in the row.
@@ -95,11 +95,11 @@ TEST_F(RowActions, CurrentTrackMovedAcrossKeepsRowsApart) {
   Click(ids::LeftPlay);
   ASSERT_TRUE(Plays(kLeft, 0));
   Send(ids::LeftStop);  // S
-  MySoundSource* moved = frame_->m_current[0];
+  MySoundSource* moved = frame_->DeckOf(kLeft).current;
   Select(kLeft, {0});
   Click(ids::MoveToRight);
   ASSERT_EQ(frame_->Playlist(kLeft)->Count(), 1);
-  ASSERT_EQ(frame_->m_current[0], moved);
+  ASSERT_EQ(frame_->DeckOf(kLeft).current, moved);
   ASSERT_EQ(frame_->Playlist(kRight)->GetSource(moved->listIndex), moved);
 
   Send(ids::LeftStop);  // S again: no toolkit assertion (the harness fails on one)
