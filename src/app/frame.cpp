@@ -115,9 +115,7 @@ wxListCtrl* MyFrame::ListView(int deck) const {
   return static_cast<wxListCtrl*>(Control(DeckOf(deck).controls().list));
 }
 
-DeckFade& MyFrame::Fade(int slot) {
-  Deck& deck = m_decks[slot < kRightFadeIn ? 0 : 1];
+const DeckFade& MyFrame::GetFade(int slot) const {
+  const Deck& deck = m_decks[slot < kRightFadeIn ? 0 : 1];
   return slot % 2 == 0 ? deck.fadeIn() : deck.fadeOut();
 }
-
-const DeckFade& MyFrame::Fade(int slot) const { return const_cast<MyFrame*>(this)->Fade(slot); }

@@ -21,6 +21,7 @@ class MyPlayList;
 class SimpleTransientPopup;
 class FramePlayerControl;
 class wxBitmapButton;
+struct NextPick;
 namespace analysis {
 class LoudnessService;
 }
@@ -42,6 +43,8 @@ class MyFrame : public wxFrame {
   // so that nothing tries again at exit.
   bool WriteSession();
   void UpdateTitle();
+  // The playlists now differ from their file: sets the modified mark and the title.
+  void PlaylistsEdited();
 
   // ---- app/closing.cpp: unsaved changes, closing the window ----
   // Asks Save / Discard / Cancel when the playlists have unsaved changes; true when the
@@ -206,14 +209,35 @@ class MyFrame : public wxFrame {
   bool IsChecked(int menuId) const;
   MyPlayList* Playlist(int deck) const { return DeckOf(deck).playlist; }
   wxListCtrl* ListView(int deck) const;
-  // The deck that a side code, a deck control's or a deck timer's identifier names (SideOf).
-  Deck& DeckOf(int codeOrId) { return m_decks[SideOf(codeOrId) - 1]; }
-  const Deck& DeckOf(int codeOrId) const { return m_decks[SideOf(codeOrId) - 1]; }
+
+  // ---- read-only views of the state, for collaborators and tests ----
+  // The deck that a side code, a deck control's or a deck timer's identifier names.
+  const Deck& GetDeck(int codeOrId) const { return DeckOf(codeOrId); }
+  // A fade slot (FadeSlot) of either deck.
+  const DeckFade& GetFade(int slot) const;
   // The panel-wide group handles; each deck's own are in its groups.
   const PanelGroups& Groups() const { return m_groups; }
-  // A fade slot (FadeSlot) of either deck.
-  DeckFade& Fade(int slot);
-  const DeckFade& Fade(int slot) const;
+  const std::string& PlaylistFile() const { return m_playlistFile; }
+  bool Modified() const { return m_modified; }
+  const std::vector<std::string>& Recent() const { return m_recent; }
+  bool ShowTags() const { return m_showTags; }
+  bool MidiAsStream() const { return m_midiAsStream; }
+  bool Loop() const { return m_loop; }
+  bool AllowCd() const { return m_allowCd; }
+  bool Paused() const { return m_paused; }
+  wxPanel* Panel() const { return m_panel; }
+  SimpleTransientPopup* Chooser() const { return m_chooser; }
+  const analysis::LoudnessService& Loudness() const { return *m_loudness; }
+
+ private:
+  friend struct FrameTestAccess;  // tests set up state through it
+
+  // The one rule for which deck a code names (SideOf): the side code kLeft and the left
+  // deck's controls and timer are the left deck, everything else the right.
+  Deck& DeckOf(int codeOrId) { return m_decks[SideOf(codeOrId) - 1]; }
+  const Deck& DeckOf(int codeOrId) const { return m_decks[SideOf(codeOrId) - 1]; }
+  // Makes a next-track choice the deck's current track where it says so; the track chosen.
+  MySoundSource* ApplyPick(const NextPick& pick);
 
   // ---- state (members in the order the frame declares them) ----
   std::string m_playlistFile;       // current playlist file (bytes)
@@ -235,7 +259,6 @@ class MyFrame : public wxFrame {
   FramePlayerControl* m_desktop = nullptr;
   analysis::LoudnessService* m_loudness = nullptr;  // measurements and level settings
 
- private:
   wxDECLARE_EVENT_TABLE();
 };
 

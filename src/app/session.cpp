@@ -199,4 +199,9 @@ bool MyFrame::WriteSession() {
   return false;
 }
 
+void MyFrame::PlaylistsEdited() {
+  m_modified = true;
+  UpdateTitle();
+}
+
 void MyFrame::UpdateTitle() { SetTitle(PathToDisplay(WindowTitle(m_playlistFile, m_modified))); }

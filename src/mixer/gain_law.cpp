@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "ui/deck_controls.h"
 #include "ui/ids.h"
 
 namespace {
@@ -26,11 +27,11 @@ int DeckVolume(int sliderValue, double factor) { return Clamp255(sliderValue * f
 
 int CrossfaderTarget(int code, const CrossfaderPosition& crossfader) {
   switch (code) {
-    case 1:
+    case kLeft:
     case ids::SetLeft:
     case ids::LeftPlay:
       return crossfader.min;
-    case 2:
+    case kRight:
     case ids::SetRight:
     case ids::RightPlay:
       return crossfader.max;

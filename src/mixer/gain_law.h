@@ -18,8 +18,9 @@ double CrossfaderFactor(bool leftDeck, const CrossfaderPosition& crossfader, boo
 // Deck slider value * factor, truncated: the volume 0..255 set on the deck's track.
 int DeckVolume(int sliderValue, double factor);
 
-// Where a crossfader code moves the slider: 1, 10001 and 10007 to its minimum; 2, 10003
-// and 10017 to its maximum; 10002 to 0; any other code leaves it at its value.
+// Where a crossfader code moves the slider: the side code kLeft, SetLeft and LeftPlay to its
+// minimum; kRight, SetRight and RightPlay to its maximum; SetCenter to 0; any other code
+// leaves it at its value.
 int CrossfaderTarget(int code, const CrossfaderPosition& crossfader);
 
 // "Left %d%, Right %d%" with L = (max - value) * 100 / (max - min) + 0.5, truncated, R = 100 - L.

@@ -27,8 +27,7 @@ void MyFrame::SetMixerMode(bool on) {
       right->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
     }
     RemoveSelected(DeckOf(kRight).controls().remove);
-    m_modified = true;
-    UpdateTitle();
+    PlaylistsEdited();
   }
 
   SetToggle(ids::ShowMixer, ids::ToolMixer, on, MixerToolTip(on));
@@ -41,7 +40,8 @@ void MyFrame::SetMixerMode(bool on) {
   GetToolBar()->EnableTool(ids::ToolAutoCrossfade, on);
 
   MySoundSource* left = DeckOf(kLeft).current;
-  SetCrossfader(on && left && left->IsPlaying() ? 1 : ids::SetCenter);
+  const bool leftPlays = on && left && left->IsPlaying();
+  SetCrossfader(leftPlays ? kLeft : static_cast<int>(ids::SetCenter));
   SetAutoCrossfade(IsChecked(ids::AutoCrossfade));
 
   Control(ids::MoveToRight)->Show(on);

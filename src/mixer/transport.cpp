@@ -32,24 +32,20 @@ TwoDecks DescribeDecks(const MyFrame& frame) {
     DeckRows& rows = decks.deck[deck - 1];
     rows.selected = FirstSelectedRow(frame.ListView(deck));
     // A current track moved into the other playlist has no row on its own deck.
-    MySoundSource* current = frame.DeckOf(deck).current;
+    MySoundSource* current = frame.GetDeck(deck).current;
     rows.current = frame.Playlist(deck)->Holds(current) ? current->listIndex : -1;
     rows.count = frame.Playlist(deck)->Count();
   }
-  decks.loop = frame.m_loop;
+  decks.loop = frame.Loop();
   return decks;
 }
 
-namespace {
-
-MySoundSource* ApplyPick(MyFrame& frame, const NextPick& pick) {
+MySoundSource* MyFrame::ApplyPick(const NextPick& pick) {
   if (pick.side == 0) return nullptr;
-  MySoundSource* track = frame.Playlist(pick.side)->GetSource(pick.row);
-  if (pick.makesCurrent) frame.DeckOf(pick.side).current = track;
+  MySoundSource* track = Playlist(pick.side)->GetSource(pick.row);
+  if (pick.makesCurrent) DeckOf(pick.side).current = track;
   return track;
 }
-
-}  // namespace
 
 bool MyFrame::PlayOnDeck(MySoundSource* track, int code, bool automatic) {
   Deck& deck = DeckOf(code);
@@ -118,14 +114,14 @@ void MyFrame::SetPlayImage(int buttonId, int index) {
 }
 
 MySoundSource* MyFrame::NextOnDeck(int deck) {
-  return ApplyPick(*this, PickNextOnDeck(DescribeDecks(*this), DeckOf(deck).side()));
+  return ApplyPick(PickNextOnDeck(DescribeDecks(*this), DeckOf(deck).side()));
 }
 
 MySoundSource* MyFrame::NextAfterEnd(MySoundSource* ended, int* side) {
   const int endedSide = ended && ended == DeckOf(kLeft).current ? kLeft : kRight;
   const NextPick pick = PickNextAfterEnd(DescribeDecks(*this), endedSide);
   *side = pick.side;
-  return ApplyPick(*this, pick);
+  return ApplyPick(pick);
 }
 
 int MyFrame::CountSelected(wxListCtrl* list) { return CountSelectedRows(list); }

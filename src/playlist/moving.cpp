@@ -62,13 +62,12 @@ void StepSelected(MyFrame* frame, int deck, bool up) {
   for (int d : plan.exchanges) {
     const int upper = up ? d - 1 : d;
     frame->SwapRows(view, upper, upper + 1);
-    MarkExchanged(frame, frame->DeckOf(deck).controls().list, list, upper, upper + 1);
+    MarkExchanged(frame, frame->GetDeck(deck).controls().list, list, upper, upper + 1);
     if (up) list->MoveEntryUp(d);
     else list->MoveEntryDown(d);
   }
   for (int row : plan.selected) view->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-  frame->m_modified = true;
-  frame->UpdateTitle();
+  frame->PlaylistsEdited();
 }
 
 }  // namespace
@@ -90,6 +89,5 @@ void MyFrame::OnMoveToOtherList(wxCommandEvent& event) {
 
   Playlist(from)->MoveSelectedTo(ListView(to), Playlist(to));
   ResetTimeDisplay(playing, DeckOf(from).controls().list);
-  m_modified = true;
-  UpdateTitle();
+  PlaylistsEdited();
 }

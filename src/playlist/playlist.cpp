@@ -44,7 +44,7 @@ int MyPlayList::InsertFileAfterSelection(const std::string& path) {
 }
 
 void MyPlayList::InsertNew(int position, const std::string& path) {
-  auto* source = new MySoundSource(path, position, m_frame->m_midiAsStream);
+  auto* source = new MySoundSource(path, position, m_frame->MidiAsStream());
   InsertAt(position, source);
   m_frame->MeasureEntry(source);
 }
@@ -110,8 +110,7 @@ bool MyPlayList::OnDropFiles(wxCoord, wxCoord y, const wxArrayString& files) {
       work.Step();
     }
   }
-  m_frame->m_modified = true;
-  m_frame->UpdateTitle();
+  m_frame->PlaylistsEdited();
   return true;
 }
 

@@ -10,6 +10,7 @@
 
 #include "deck_fixture.h"
 #include "support/private_bus.h"
+#include "support/frame_access.h"
 
 namespace {
 
@@ -63,8 +64,8 @@ TEST_F(DesktopControl, MediaKeysPauseResumeAndHandOverWithTheSetFades) {
   ToggleMenu(ids::AutoCrossfade, true);
   static_cast<wxComboBox*>(frame_->Control(ids::LeftFadeOutLength))->SetValue("2");
   static_cast<wxComboBox*>(frame_->Control(ids::RightFadeInLength))->SetValue("2");
-  frame_->Fade(kLeftFadeOut).type = 1;
-  frame_->Fade(kRightFadeIn).type = 1;
+  FrameTestAccess::Fade(*frame_, kLeftFadeOut).type = 1;
+  FrameTestAccess::Fade(*frame_, kRightFadeIn).type = 1;
   MySoundSource* first = Row(kLeft, 0);
   MySoundSource* second = Row(kRight, 0);
 

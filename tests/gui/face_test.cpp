@@ -113,7 +113,7 @@ TEST_F(Face, EveryPanelControlHasItsKindTooltipAndStartingValue) {
     SCOPED_TRACE(c.id);
     wxWindow* w = frame->Control(c.id);
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->GetParent(), frame->m_panel);
+    EXPECT_EQ(w->GetParent(), frame->Panel());
     EXPECT_EQ(w->GetToolTipText(), wxString(c.tip));
     switch (c.kind) {
       case kSlider: {
@@ -174,8 +174,8 @@ TEST_F(Face, EveryPanelControlHasItsKindTooltipAndStartingValue) {
 TEST_F(Face, GroupHandlesHoldTheirControls) {
   Start();
   const PanelGroups& g = frame_->Groups();
-  const DeckGroups& left = frame_->DeckOf(kLeft).groups;
-  const DeckGroups& right = frame_->DeckOf(kRight).groups;
+  const DeckGroups& left = frame_->GetDeck(kLeft).groups;
+  const DeckGroups& right = frame_->GetDeck(kRight).groups;
   const std::vector<std::pair<wxSizer*, std::vector<int>>> groups = {
       {g.crossfader, {10000, 10001, 10002, 10003}},
       {left.fadeIn, {10004, 10005}},
@@ -199,7 +199,7 @@ TEST_F(Face, GroupHandlesHoldTheirControls) {
   // Nothing of the left side is in a right-hand group.
   EXPECT_EQ(right.stream->GetItem(frame_->Control(ids::LeftPlay), true), nullptr);
   EXPECT_EQ(right.playlist->GetItem(frame_->Control(ids::LeftList), true), nullptr);
-  EXPECT_EQ(frame_->m_panel->GetSizer(), g.main);
+  EXPECT_EQ(frame_->Panel()->GetSizer(), g.main);
 }
 
 struct MenuCase {
@@ -346,7 +346,7 @@ TEST_F(Face, HidingAndShowingAGroupRefitsTheFrameToThePanel) {
   RunEventLoopFor(50);
   auto fitted = [&] {
     const wxSize min = frame->Groups().main->GetMinSize();
-    EXPECT_EQ(frame->m_panel->GetSize(), min);
+    EXPECT_EQ(frame->Panel()->GetSize(), min);
     EXPECT_EQ(frame->GetClientSize(), min);
     return min;
   };
@@ -358,13 +358,13 @@ TEST_F(Face, HidingAndShowingAGroupRefitsTheFrameToThePanel) {
   const wxSize withoutCrossfader = fitted();
   EXPECT_LT(withoutCrossfader.y, full.y);
 
-  frame->ShowGroup(frame->DeckOf(kRight).groups.stream, false);
-  frame->ShowGroup(frame->DeckOf(kRight).groups.playlist, false);
+  frame->ShowGroup(frame->GetDeck(kRight).groups.stream, false);
+  frame->ShowGroup(frame->GetDeck(kRight).groups.playlist, false);
   RunEventLoopFor(50);
   EXPECT_FALSE(frame->Control(ids::RightList)->IsShown());
   EXPECT_LT(fitted().x, full.x);
 
-  for (wxSizer* group : {frame->Groups().crossfader, frame->DeckOf(kRight).groups.stream, frame->DeckOf(kRight).groups.playlist}) {
+  for (wxSizer* group : {frame->Groups().crossfader, frame->GetDeck(kRight).groups.stream, frame->GetDeck(kRight).groups.playlist}) {
     frame->ShowGroup(group, true);
   }
   RunEventLoopFor(50);
@@ -374,13 +374,13 @@ TEST_F(Face, HidingAndShowingAGroupRefitsTheFrameToThePanel) {
 
 TEST_F(Face, FrameSizeEventDoesNotStretchThePanel) {
   MyFrame* frame = Start();
-  const wxSize panel = frame->m_panel->GetSize();
+  const wxSize panel = frame->Panel()->GetSize();
   frame->SetSize(frame->GetSize() + wxSize(200, 150));
   wxSizeEvent event(frame->GetSize(), frame->GetId());
   event.SetEventObject(frame);
   frame->GetEventHandler()->ProcessEvent(event);
   RunEventLoopFor(100);
-  EXPECT_EQ(frame->m_panel->GetSize(), panel);
+  EXPECT_EQ(frame->Panel()->GetSize(), panel);
 }
 
 // The six plain keys reach the frame as menu commands from a list view or a button, never
