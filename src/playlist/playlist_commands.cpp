@@ -56,7 +56,7 @@ void EmptyPlaylist(MyFrame* frame, int deck) {
   wxListCtrl* view = frame->ListView(deck);
   if (view->GetItemCount() == 0) return;
   view->SetItemState(-1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);  // every row
-  frame->RemoveSelected(deck == kLeft ? ids::LeftList : ids::RightList);
+  frame->RemoveSelected(frame->GetDeck(deck).controls().list);
 }
 
 wxMenu* SubMenuOf(wxMenuBar* bar, int id) {

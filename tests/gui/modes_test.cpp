@@ -42,6 +42,19 @@ TEST_F(Modes, EmptyRightPlaylistSwitchesWithoutAQuestion) {
   EXPECT_EQ(frame_->GetSize().x, mixerWidth);
 }
 
+// Each window shows and hides its own groups: a second window that came and went leaves
+// the first one's handles as they were.
+TEST_F(Modes, AWindowClosedBeforeLeavesTheOthersGroupsAlone) {
+  MyFrame* first = StartFrame();
+  StartFrame();
+  CloseFrame();
+  frame_ = first;
+  ToggleTool(ids::ToolMixer, false);
+  ExpectMixerMode(false);
+  ToggleMenu(ids::ShowMixer, true);
+  ExpectMixerMode(true);
+}
+
 TEST_F(Modes, NoToTheQuestionKeepsMixerModeAndTheRightPlaylist) {
   StartFrame();
   for (const char* name : {"a.mp3", "b.mp3"}) frame_->Playlist(kRight)->AddFile(Broken(name));
