@@ -40,7 +40,7 @@ MyFrame::MyFrame(int argc, char** argv, const wxString& title, const wxPoint& po
   m_loop = false;
   m_allowCd = false;
 
-  m_loudness = new analysis::LoudnessService(analysis::LoudnessCache::DefaultFile());
+  m_loudness = std::make_unique<analysis::LoudnessService>(analysis::LoudnessCache::DefaultFile());
 
   long showMixer = 1;
   long showMasterVolume = 1;
@@ -53,20 +53,16 @@ MyFrame::MyFrame(int argc, char** argv, const wxString& title, const wxPoint& po
 }
 
 MyFrame::~MyFrame() {
-  delete m_desktop;
-  m_desktop = nullptr;
-  delete m_curves;
-  m_curves = nullptr;
+  m_desktop.reset();
+  m_curves.reset();
   for (Deck& deck : m_decks) deck.StopTicks();
   if (m_chooser) {
     m_chooser->Destroy();
     m_chooser = nullptr;
   }
-  delete m_rowImages;
-  m_rowImages = nullptr;
+  m_rowImages.reset();
   if (!m_sessionWritten) WriteSession();
-  delete m_loudness;  // waits for the measurement under way to give up
-  m_loudness = nullptr;
+  m_loudness.reset();  // waits for the measurement under way to give up
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <wx/imaglist.h>
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -245,10 +246,10 @@ class MyFrame : public wxFrame {
   bool m_sessionWritten = false;    // the close has stored the session already
   std::array<Deck, 2> m_decks;       // left, right
   SimpleTransientPopup* m_chooser = nullptr;
-  FadeCurves* m_curves = nullptr;   // both tables, built at start
+  std::unique_ptr<FadeCurves> m_curves;  // both tables, built at start
   wxPanel* m_panel = nullptr;
   PanelGroups m_groups;             // the panel's sizers; each deck keeps its own
-  wxImageList* m_rowImages = nullptr;
+  std::unique_ptr<wxImageList> m_rowImages;  // both views show it; the frame owns it
   std::vector<std::string> m_recent;  // recent playlists, most recent first
   bool m_showTags = true;
   bool m_midiAsStream = true;
@@ -256,8 +257,8 @@ class MyFrame : public wxFrame {
   bool m_allowCd = false;
   bool m_paused = false;
   unsigned long m_starts = 0;       // starts of either deck so far
-  FramePlayerControl* m_desktop = nullptr;
-  analysis::LoudnessService* m_loudness = nullptr;  // measurements and level settings
+  std::unique_ptr<FramePlayerControl> m_desktop;
+  std::unique_ptr<analysis::LoudnessService> m_loudness;  // measurements and level settings
 
   wxDECLARE_EVENT_TABLE();
 };

@@ -97,13 +97,13 @@ void MyFrame::StartupSequence(int argc, char** argv, long showMixer, long showMa
   for (Deck& deck : m_decks) deck.playlist = new MyPlayList(this, ListView(deck.side()));
 
   // The frame owns the image list; both views share it.
-  m_rowImages = new wxImageList(16, 16, true);
+  m_rowImages = std::make_unique<wxImageList>(16, 16, true);
   m_rowImages->Add(RowIcon(false));
   m_rowImages->Add(RowIcon(true));
   for (int deck : {kLeft, kRight}) {
     wxListCtrl* view = ListView(deck);
     view->InsertColumn(0, "", wxLIST_FORMAT_LEFT, -1);
-    view->SetImageList(m_rowImages, wxIMAGE_LIST_SMALL);
+    view->SetImageList(m_rowImages.get(), wxIMAGE_LIST_SMALL);
   }
   InstallRowTips();
 

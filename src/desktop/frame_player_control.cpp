@@ -149,7 +149,7 @@ void FramePlayerControl::Raise() {
 void FramePlayerControl::Quit() { wxQueueEvent(&frame_, new wxCommandEvent(wxEVT_MENU, wxID_EXIT)); }
 
 void MyFrame::StartDesktopControl() {
-  if (!m_desktop) m_desktop = new FramePlayerControl(*this);
+  if (!m_desktop) m_desktop = std::make_unique<FramePlayerControl>(*this);
 }
 
 void MyFrame::DesktopChanged() {

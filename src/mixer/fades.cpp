@@ -4,6 +4,7 @@
 #include <wx/combobox.h>
 #include <wx/slider.h>
 
+#include <memory>
 #include <utility>
 
 #include "app/frame.h"
@@ -31,8 +32,7 @@ void MyFrame::BuildFadeCurves() {
   if (auto* crossfader = dynamic_cast<wxSlider*>(Control(ids::Crossfader))) {
     n = crossfader->GetMax() - crossfader->GetMin();
   }
-  delete m_curves;
-  m_curves = new FadeCurves(BuildFadeTables(n));
+  m_curves = std::make_unique<FadeCurves>(BuildFadeTables(n));
 }
 
 double MyFrame::CurveValue(const FadeTable& table, int type, long e, long d) const {

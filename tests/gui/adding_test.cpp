@@ -15,10 +15,10 @@
 #include "audio/sound_source.h"
 #include "playlist/path_text.h"
 #include "playlist/playlist.h"
+#include "support/frame_access.h"
 #include "support/gui_harness.h"
 #include "support/test_media.h"
 #include "ui/ids.h"
-#include "support/frame_access.h"
 
 using testsupport::AnswerMessageBox;
 using testsupport::ExpectDialog;

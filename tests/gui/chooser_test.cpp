@@ -7,11 +7,11 @@
 #include "app/frame.h"
 #include "audio/sound_source.h"
 #include "mixer/fade_chooser.h"
+#include "support/frame_access.h"
 #include "support/gui_harness.h"
 #include "support/same_pixels.h"
 #include "ui/ids.h"
 #include "ui/pictures.h"
-#include "support/frame_access.h"
 
 using testsupport::GuiTest;
 using testsupport::SamePixels;

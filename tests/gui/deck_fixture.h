@@ -16,12 +16,12 @@
 #include "audio/layer.h"
 #include "audio/sound_source.h"
 #include "playlist/playlist.h"
+#include "support/frame_access.h"
 #include "support/gui_harness.h"
 #include "support/same_pixels.h"
 #include "support/test_media.h"
 #include "ui/ids.h"
 #include "ui/pictures.h"
-#include "support/frame_access.h"
 
 class DeckFixture : public testsupport::GuiTest {
  protected:

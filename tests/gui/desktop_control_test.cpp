@@ -9,8 +9,8 @@
 #include <sstream>
 
 #include "deck_fixture.h"
-#include "support/private_bus.h"
 #include "support/frame_access.h"
+#include "support/private_bus.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "audio/layer.h"
 #include "deck_fixture.h"
 #include "rendered_decks.h"
-#include "support/same_pixels.h"
 #include "support/frame_access.h"
+#include "support/same_pixels.h"
 
 using testsupport::SamePixels;
 

@@ -8,10 +8,10 @@
 #include "audio/sound_source.h"
 #include "playlist/path_helpers.h"
 #include "playlist/playlist.h"
+#include "support/frame_access.h"
 #include "support/gui_harness.h"
 #include "support/test_media.h"
 #include "ui/ids.h"
-#include "support/frame_access.h"
 
 using testsupport::GuiTest;
 

@@ -13,10 +13,10 @@
 #include "playlist/path_helpers.h"
 #include "playlist/playlist.h"
 #include "support/file_faults.h"
+#include "support/frame_access.h"
 #include "support/gui_harness.h"
 #include "support/test_media.h"
 #include "ui/ids.h"
-#include "support/frame_access.h"
 
 using testsupport::AnswerFileDialog;
 using testsupport::AnswerMessageBox;

@@ -11,11 +11,11 @@
 #include "audio/sound_source.h"
 #include "playlist/m3u.h"
 #include "playlist/playlist.h"
+#include "support/frame_access.h"
 #include "support/gui_harness.h"
 #include "support/test_media.h"
 #include "support/test_songs.h"
 #include "ui/ids.h"
-#include "support/frame_access.h"
 
 using testsupport::AnswerFileDialog;
 using testsupport::AnswerMessageBox;

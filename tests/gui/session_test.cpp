@@ -16,11 +16,11 @@
 #include "playlist/m3u.h"
 #include "playlist/path_helpers.h"
 #include "playlist/playlist.h"
+#include "support/frame_access.h"
 #include "support/gui_harness.h"
 #include "support/test_media.h"
 #include "support/test_songs.h"
 #include "ui/ids.h"
-#include "support/frame_access.h"
 
 using testsupport::GuiTest;
 using testsupport::RunEventLoopFor;
