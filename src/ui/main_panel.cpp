@@ -17,6 +17,9 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "ui/deck_controls.h"
 #include "ui/ids.h"
 #include "ui/pictures.h"
@@ -156,7 +159,7 @@ struct ListButton {
   const char* tip;  // empty: no tooltip
 };
 
-void AddListButtons(wxWindow* parent, wxSizer* row, std::initializer_list<ListButton> buttons,
+void AddListButtons(wxWindow* parent, wxSizer* row, const std::vector<ListButton>& buttons,
                     int border) {
   for (const ListButton& b : buttons) {
     row->Add(PictureButton(parent, b.id, ListButtonPicture(b.picture), b.tip), 0,
@@ -174,45 +177,37 @@ wxSizer* VolumeBox(wxWindow* parent, int id) {
 // The button row's two spacers keep the volume box apart from the buttons.
 void AddSpacer(wxSizer* row, int border) { row->Add(40, 20, 0, wxALIGN_CENTRE | border, kBorder); }
 
-wxSizer* LeftPlaylist(wxWindow* parent) {
-  PaddedBox group(parent, "Playlist (left)", wxVERTICAL);
+// One playlist box: the button row over the list view. The right deck's row is the mirror
+// image of the left one's: move buttons on the outside, add and remove on the inside.
+wxSizer* PlaylistBox(wxWindow* parent, const DeckControls& d, bool left) {
+  PaddedBox group(parent, left ? "Playlist (left)" : "Playlist (right)", wxVERTICAL);
   auto* row = new wxBoxSizer(wxHORIZONTAL);
-  AddListButtons(parent, row, {{ids::LeftAdd, 0, "Add (A)"}, {ids::LeftRemove, 1, "Remove selected"}},
-                 wxLEFT | wxRIGHT);
+  struct ButtonGroup {
+    std::vector<ListButton> buttons;
+    int border;
+  };
+  ButtonGroup edit = {{{d.add, 0, left ? "Add (A)" : "Add (Shift A)"}, {d.remove, 1, "Remove selected"}},
+                      wxLEFT | wxRIGHT};
+  ButtonGroup order = {{{d.sort, 6, ""},
+                        {d.moveUp, 2, "Move selected up"},
+                        {d.moveDown, 3, "Move selected down"},
+                        {d.moveAcross, left ? 5 : 4,
+                         left ? "Move selected to right playlist" : "Move selected to left playlist"}},
+                       wxALL};
+  if (!left) {
+    std::reverse(edit.buttons.begin(), edit.buttons.end());
+    std::reverse(order.buttons.begin(), order.buttons.end());
+  }
+  const ButtonGroup& first = left ? edit : order;
+  const ButtonGroup& last = left ? order : edit;
+  AddListButtons(parent, row, first.buttons, first.border);
   AddSpacer(row, wxLEFT | wxRIGHT);
-  row->Add(VolumeBox(parent, ids::LeftVolume), 0, wxBOTTOM, kBorder);
+  row->Add(VolumeBox(parent, d.volume), 0, left ? wxBOTTOM : 0, kBorder);
   AddSpacer(row, wxTOP | wxBOTTOM);
-  AddListButtons(parent, row,
-                 {{ids::LeftSort, 6, ""},
-                  {ids::LeftMoveUp, 2, "Move selected up"},
-                  {ids::LeftMoveDown, 3, "Move selected down"},
-                  {ids::MoveToRight, 5, "Move selected to right playlist"}},
-                 wxALL);
-  group->Add(row, 0, wxEXPAND | wxLEFT | wxRIGHT, kBorder);
-  group->Add(new wxListCtrl(parent, ids::LeftList, wxDefaultPosition, wxSize(400, 200),
-                            wxLC_REPORT | wxLC_NO_HEADER | wxSUNKEN_BORDER),
-             0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, kBorder);
-  return group.sizer();
-}
-
-// The mirror image of the left playlist's button row.
-wxSizer* RightPlaylist(wxWindow* parent) {
-  PaddedBox group(parent, "Playlist (right)", wxVERTICAL);
-  auto* row = new wxBoxSizer(wxHORIZONTAL);
-  AddListButtons(parent, row,
-                 {{ids::MoveToLeft, 4, "Move selected to left playlist"},
-                  {ids::RightMoveDown, 3, "Move selected down"},
-                  {ids::RightMoveUp, 2, "Move selected up"},
-                  {ids::RightSort, 6, ""}},
-                 wxALL);
-  AddSpacer(row, wxLEFT | wxRIGHT);
-  row->Add(VolumeBox(parent, ids::RightVolume), 0, 0, kBorder);
-  AddSpacer(row, wxTOP | wxBOTTOM);
-  AddListButtons(parent, row,
-                 {{ids::RightRemove, 1, "Remove selected"}, {ids::RightAdd, 0, "Add (Shift A)"}},
-                 wxLEFT | wxRIGHT);
-  group->Add(row, 0, wxALIGN_CENTRE | wxLEFT | wxRIGHT, kBorder);
-  group->Add(new wxListCtrl(parent, ids::RightList, wxDefaultPosition, wxSize(400, 200),
+  AddListButtons(parent, row, last.buttons, last.border);
+  const int rowFit = left ? int{wxEXPAND} : int{wxALIGN_CENTRE};
+  group->Add(row, 0, rowFit | wxLEFT | wxRIGHT, kBorder);
+  group->Add(new wxListCtrl(parent, d.list, wxDefaultPosition, wxSize(400, 200),
                             wxLC_REPORT | wxLC_NO_HEADER | wxSUNKEN_BORDER),
              0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, kBorder);
   return group.sizer();
@@ -267,10 +262,11 @@ PanelLayout MainPanelLayout(wxWindow* parent, bool fit, bool setSizer) {
     decks->Add(Deck(parent, ControlsOf(side), looks[side - 1], &groups.deck[side - 1]), 0,
                wxALIGN_BOTTOM | wxALIGN_CENTRE_HORIZONTAL | wxTOP, kBorder);
   }
-  groups.deck[0].playlist = LeftPlaylist(parent);
-  decks->Add(groups.deck[0].playlist, 0, wxEXPAND, kBorder);
-  groups.deck[1].playlist = RightPlaylist(parent);
-  decks->Add(groups.deck[1].playlist, 0, wxEXPAND, kBorder);
+  for (int side : {kLeft, kRight}) {
+    wxSizer* playlist = PlaylistBox(parent, ControlsOf(side), side == kLeft);
+    groups.deck[side - 1].playlist = playlist;
+    decks->Add(playlist, 0, wxEXPAND, kBorder);
+  }
   content->Add(decks, 0, wxEXPAND, kBorder);
 
   wxSizer* master = MasterVolumeGroup(parent);
