@@ -1,6 +1,6 @@
 #include "ui/deck_controls.h"
 
-#include <initializer_list>
+#include <algorithm>
 
 #include "ui/ids.h"
 
@@ -17,19 +17,19 @@ constexpr DeckControls kDecks[2] = {
      ids::RightMoveUp, ids::RightMoveDown, ids::MoveToLeft, ids::RightList, ids::RightTimer},
 };
 
-bool InTable(const DeckControls& d, int id) {
-  for (int own : {d.play, d.stop, d.position, d.elapsed, d.length, d.remaining, d.fadeInType,
-                  d.fadeInLength, d.fadeOutType, d.fadeOutLength, d.add, d.remove, d.volume,
-                  d.sort, d.moveUp, d.moveDown, d.moveAcross, d.list, d.timer}) {
-    if (own == id) return true;
-  }
-  return false;
-}
-
 }  // namespace
+
+std::vector<int> AllIds(const DeckControls& d) {
+  return {d.play,      d.stop,       d.position,     d.elapsed,     d.length,
+          d.remaining, d.fadeInType, d.fadeInLength, d.fadeOutType, d.fadeOutLength,
+          d.add,       d.remove,     d.volume,       d.sort,        d.moveUp,
+          d.moveDown,  d.moveAcross, d.list,         d.timer};
+}
 
 const DeckControls& ControlsOf(int side) { return kDecks[side == kLeft ? 0 : 1]; }
 
 Side SideOf(int codeOrId) {
-  return codeOrId == kLeft || InTable(kDecks[0], codeOrId) ? kLeft : kRight;
+  static const std::vector<int> left = AllIds(kDecks[0]);
+  const bool own = std::find(left.begin(), left.end(), codeOrId) != left.end();
+  return codeOrId == kLeft || own ? kLeft : kRight;
 }

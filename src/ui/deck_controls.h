@@ -2,6 +2,8 @@
 // side code, control or timer identifier belongs to. No toolkit.
 #pragma once
 
+#include <vector>
+
 // Side codes used by the deck operations.
 enum Side { kLeft = 1, kRight = 2 };
 
@@ -12,6 +14,9 @@ struct DeckControls {
   int add, remove, volume, sort, moveUp, moveDown, moveAcross, list;
   int timer;
 };
+
+// Every identifier in one deck's table.
+std::vector<int> AllIds(const DeckControls& d);
 
 // The table of the deck on `side` (kLeft or kRight; anything else is the right deck).
 const DeckControls& ControlsOf(int side);

@@ -3,21 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 #include "ui/ids.h"
 
 namespace {
 
-std::set<int> IdsOf(const DeckControls& d) {
-  return {d.play,         d.stop,          d.position, d.elapsed, d.length, d.remaining,
-          d.fadeInType,   d.fadeInLength,  d.fadeOutType, d.fadeOutLength, d.add, d.remove,
-          d.volume,       d.sort,          d.moveUp,   d.moveDown, d.moveAcross, d.list, d.timer};
-}
-
 // Every control and the timer of a deck names that deck, and the two tables share nothing.
 TEST(DeckControls, EveryOwnIdentifierNamesItsDeck) {
-  const std::set<int> left = IdsOf(ControlsOf(kLeft));
-  const std::set<int> right = IdsOf(ControlsOf(kRight));
+  const std::vector<int> leftIds = AllIds(ControlsOf(kLeft));
+  const std::vector<int> rightIds = AllIds(ControlsOf(kRight));
+  const std::set<int> left(leftIds.begin(), leftIds.end());
+  const std::set<int> right(rightIds.begin(), rightIds.end());
   EXPECT_EQ(left.size(), 19u);
   EXPECT_EQ(right.size(), 19u);
   for (int id : left) {
@@ -32,9 +29,15 @@ TEST(DeckControls, SideCodesAndForeignCodes) {
   const struct {
     int code;
     Side side;
-  } cases[] = {{kLeft, kLeft},           {kRight, kRight},           {0, kRight},
-               {ids::Crossfader, kRight}, {ids::SetLeft, kRight},    {ids::MasterVolume, kRight},
-               {ids::LeftVolume, kLeft},  {ids::MoveToRight, kLeft}, {ids::MoveToLeft, kRight}};
+  } cases[] = {{kLeft, kLeft},
+               {kRight, kRight},
+               {0, kRight},
+               {ids::Crossfader, kRight},
+               {ids::SetLeft, kRight},
+               {ids::MasterVolume, kRight},
+               {ids::LeftVolume, kLeft},
+               {ids::MoveToRight, kLeft},
+               {ids::MoveToLeft, kRight}};
   for (const auto& c : cases) EXPECT_EQ(SideOf(c.code), c.side) << c.code;
   EXPECT_EQ(ControlsOf(kLeft).play, ids::LeftPlay);
   EXPECT_EQ(ControlsOf(kRight).list, ids::RightList);
