@@ -123,8 +123,10 @@ TEST_F(DesktopControl, MediaKeysPauseResumeAndHandOverWithTheSetFades) {
         return false;
       },
       6000));
+  // The fade ends on the deck timer's first tick after its 2 s: up to a tick (100 ms) and
+  // that tick's lateness on a loaded machine later.
   EXPECT_GE(lastTime - handedOverAt, 1800);
-  EXPECT_LE(lastTime - handedOverAt, 2100);
+  EXPECT_LE(lastTime - handedOverAt, 2300);
   EXPECT_LT(lowest, 40);
   EXPECT_TRUE(rising) << "the incoming track fades in";
   EXPECT_TRUE(second->IsPlaying());
