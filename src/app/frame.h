@@ -99,8 +99,6 @@ class MyFrame : public wxFrame {
   void UpdateFadeImage(int buttonId, int type, bool* flag, bool resting);
   void ResetFadeTypes();
   void RefillEmptyFadeFields(int deck);
-  // The fade that a fade-length field sets.
-  DeckFade& FadeOfLengthField(int id);
   void OnFadeLengthText(wxCommandEvent& event);
   void OnFadeLengthSelect(wxCommandEvent& event);
 
@@ -239,12 +237,14 @@ class MyFrame : public wxFrame {
   const Deck& DeckOf(int codeOrId) const { return m_decks[SideOf(codeOrId) - 1]; }
   // Makes a next-track choice the deck's current track where it says so; the track chosen.
   MySoundSource* ApplyPick(const NextPick& pick);
+  // The fade that a fade-length field sets (mixer/fades.cpp).
+  DeckFade& FadeOfLengthField(int id);
 
   // ---- state (members in the order the frame declares them) ----
   std::string m_playlistFile;       // current playlist file (bytes)
   bool m_modified = false;          // modified mark
   bool m_sessionWritten = false;    // the close has stored the session already
-  std::array<Deck, 2> m_decks;       // left, right
+  std::array<Deck, 2> m_decks;      // left, right
   SimpleTransientPopup* m_chooser = nullptr;
   std::unique_ptr<FadeCurves> m_curves;  // both tables, built at start
   wxPanel* m_panel = nullptr;
