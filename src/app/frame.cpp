@@ -11,6 +11,7 @@
 #include "audio/layer.h"
 #include "desktop/frame_player_control.h"
 #include "mixer/fade_chooser.h"
+#include "playlist/entry_probes.h"
 #include "ui/ids.h"
 #include "ui/main_panel.h"
 #include "ui/menus.h"
@@ -41,6 +42,8 @@ MyFrame::MyFrame(int argc, char** argv, const wxString& title, const wxPoint& po
   m_allowCd = false;
 
   m_loudness = std::make_unique<analysis::LoudnessService>(analysis::LoudnessCache::DefaultFile());
+  m_probes = std::make_unique<EntryProbes>(
+      [this](const std::vector<MySoundSource*>& opened) { EntriesOpened(opened); });
 
   long showMixer = 1;
   long showMasterVolume = 1;
@@ -53,6 +56,7 @@ MyFrame::MyFrame(int argc, char** argv, const wxString& title, const wxPoint& po
 }
 
 MyFrame::~MyFrame() {
+  m_probes.reset();  // waits for the probes under way; the rest are dropped
   m_desktop.reset();
   m_curves.reset();
   for (Deck& deck : m_decks) deck.StopTicks();

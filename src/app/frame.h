@@ -21,6 +21,7 @@ class MySoundSource;
 class MyPlayList;
 class SimpleTransientPopup;
 class FramePlayerControl;
+class EntryProbes;
 class wxBitmapButton;
 struct NextPick;
 namespace analysis {
@@ -191,6 +192,18 @@ class MyFrame : public wxFrame {
   void OnLoadPlaylist(wxCommandEvent& event);
   void OnSavePlaylist(wxCommandEvent& event);
 
+  // ---- playlist/entry_rows.cpp: entries opened in the background ----
+  // Their rows, and the read-outs of an idle deck that shows one, take what was found.
+  void EntriesOpened(const std::vector<MySoundSource*>& sources);
+  // Opens every entry of both playlists whose probe is still pending (busy cursor).
+  void SettleEntries();
+  // A playlist took new entries: they are probed in the background and measured.
+  void EntriesAdded(const std::vector<MySoundSource*>& sources);
+  // A playlist is about to delete an entry: its probe, if any, is dropped.
+  void EntryRemoved(MySoundSource* source);
+  // How many entries still wait for their probe.
+  std::size_t EntriesWaiting() const;
+
   // ---- playlist/moving.cpp: moving entries ----
   void SwapRows(wxListCtrl* view, int a, int b);
   void OnMoveUp(wxCommandEvent& event);
@@ -259,6 +272,7 @@ class MyFrame : public wxFrame {
   unsigned long m_starts = 0;       // starts of either deck so far
   std::unique_ptr<FramePlayerControl> m_desktop;
   std::unique_ptr<analysis::LoudnessService> m_loudness;  // measurements and level settings
+  std::unique_ptr<EntryProbes> m_probes;  // opens new entries in the background
 
   wxDECLARE_EVENT_TABLE();
 };

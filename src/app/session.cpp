@@ -129,21 +129,32 @@ void MyFrame::StartupSequence(int argc, char** argv, long showMixer, long showMa
 
   {
     LongWork work(this, argc > 1 ? argc - 1 : 0);
+    // Tracks named one after the other are added together.
+    std::vector<std::string> tracks;
+    const auto addTracks = [&] {
+      InSlices(tracks, work, [this](const std::vector<std::string>& slice) {
+        Playlist(kLeft)->AddFiles(slice);
+      });
+      tracks.clear();
+    };
     for (int i = 1; i < argc; ++i) {
       const std::string arg = argv[i];
       switch (ClassifyArgument(arg)) {
         case ArgumentKind::Track:
           // Named from the working folder; a saved playlist must find it from its own.
-          Playlist(kLeft)->AddFile(AbsolutePath(arg));
+          tracks.push_back(AbsolutePath(arg));
           break;
         case ArgumentKind::Playlist:
+          addTracks();
           if (ReadPlaylistFile(arg, showMixer != 0) && i == 1) m_playlistFile = arg;
+          work.Step();
           break;
         case ArgumentKind::Skipped:
+          work.Step();
           break;
       }
-      work.Step();
     }
+    addTracks();
   }
 
   bool rightStarted = false;

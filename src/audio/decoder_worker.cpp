@@ -10,8 +10,9 @@ namespace {
 constexpr long kTurnFrames = 32768;
 static_assert(kRefillFrames <= kTurnFrames);
 // While voices play, the thread also looks at them this often, whether woken or not:
-// a safety net that costs a few wake-ups a second and none when nothing plays.
-constexpr auto kPlayingCheck = std::chrono::milliseconds(250);
+// a safety net that costs two wake-ups a second and none when nothing plays; a ring
+// holds far more than this.
+constexpr auto kPlayingCheck = std::chrono::milliseconds(500);
 }  // namespace
 
 DecoderWorker::DecoderWorker(WakeSignal& wake) : wake_(wake) {

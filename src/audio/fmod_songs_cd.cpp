@@ -5,6 +5,7 @@
 #include <map>
 
 #include "audio/engine.h"
+#include "audio/entry_probe.h"
 #include "audio/layer.h"
 
 using zarbel::audio::Engine;
@@ -65,11 +66,17 @@ FMUSIC_MODULE* FMUSIC_LoadSong(const char* name) {
   if (!name) return nullptr;
   std::optional<zarbel::audio::ItemKind> kind = zarbel::audio::ProbeSongItem(name);
   if (!kind) return nullptr;
+  return zarbel::audio::SongFromProbe(name, *kind);
+}
+
+namespace zarbel::audio {
+FMUSIC_MODULE* SongFromProbe(const std::string& path, ItemKind kind) {
   auto song = std::make_unique<FMUSIC_MODULE>();
-  song->path = name;
-  song->kind = *kind;
+  song->path = path;
+  song->kind = kind;
   return Engine::Get().Keep(std::move(song));
 }
+}  // namespace zarbel::audio
 
 // Songs always play once; looping is accepted and not done.
 bool FMUSIC_SetLooping(FMUSIC_MODULE* mod, bool) { return Engine::Get().Known(mod); }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "audio/engine.h"
+#include "audio/entry_probe.h"
 
 using zarbel::audio::Engine;
 
@@ -68,13 +69,19 @@ FSOUND_STREAM* FSOUND_Stream_Open(const char* name, unsigned, int, int) {
   }
   std::optional<zarbel::audio::ProbedItem> item = zarbel::audio::ProbeStreamItem(name);
   if (!item) return nullptr;
+  return zarbel::audio::StreamFromProbe(name, item->kind, std::move(item->info));
+}
+
+namespace zarbel::audio {
+FSOUND_STREAM* StreamFromProbe(const std::string& path, ItemKind kind, ItemInfo info) {
   auto stream = std::make_unique<FSOUND_STREAM>();
-  stream->path = name;
-  stream->kind = item->kind;
-  stream->info = std::move(item->info);
+  stream->path = path;
+  stream->kind = kind;
+  stream->info = std::move(info);
   stream->info.tags.shrink_to_fit();
   return Engine::Get().Keep(std::move(stream));
 }
+}  // namespace zarbel::audio
 
 int FSOUND_Stream_Play(int channel, FSOUND_STREAM* stream) {
   Engine& engine = Engine::Get();

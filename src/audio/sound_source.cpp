@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "audio/entry_probe.h"
 #include "audio/layer.h"
 #include "audio/sound_source_rules.h"
 #include "playlist/web_address.h"
@@ -39,9 +40,13 @@ namespace {
 constexpr int kCdStreamBufferMs = 2000;
 }  // namespace
 
-MySoundSource::MySoundSource(const std::string& p, int index, bool midiAsStream)
-    : path(p), listIndex(index) {
+MySoundSource::MySoundSource(const std::string& p, int index, bool midiAsStream, Opening opening)
+    : path(p), listIndex(index), midiAsStream_(midiAsStream) {
   if (IsWebAddress(path)) return;  // an address from a playlist: shown, never opened
+  if (opening == Opening::Later && !HasExtension(path, ".CDA")) {
+    pending_ = true;
+    return;
+  }
   if (HasExtension(path, ".MID") && midiAsStream) {
     stream = FSOUND_Stream_Open(path.c_str(), FSOUND_NORMAL_2D_ACCURATE, 0, 0);
   } else if (HasExtension(path, ".CDA")) {
@@ -52,6 +57,14 @@ MySoundSource::MySoundSource(const std::string& p, int index, bool midiAsStream)
     song = FMUSIC_LoadSong(path.c_str());
     if (!song) stream = FSOUND_Stream_Open(path.c_str(), FSOUND_NORMAL_2D_ACCURATE, 0, 0);
   }
+}
+
+void MySoundSource::OpenFrom(const zarbel::audio::EntryProbe& probe) {
+  if (!pending_) return;
+  pending_ = false;
+  using Opens = zarbel::audio::EntryProbe::Opens;
+  if (probe.opens == Opens::Song) song = zarbel::audio::SongFromProbe(path, probe.kind);
+  else if (probe.opens == Opens::Stream) stream = zarbel::audio::StreamFromProbe(path, probe.kind, probe.info);
 }
 
 MySoundSource::~MySoundSource() {

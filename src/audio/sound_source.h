@@ -5,10 +5,19 @@
 
 #include "audio/fmod_api.h"
 
+namespace zarbel::audio {
+struct EntryProbe;
+}
+
 class MySoundSource {
  public:
-  // Opens the item at once; an item that does not open stays, unopened.
-  MySoundSource(const std::string& path, int listIndex, bool midiAsStream);
+  // Now: opens the item at once. Later: a file is opened by OpenFrom with what a probe
+  // of it found (zarbel::audio::ProbeEntry); until then the item is pending and acts as
+  // unopened. CD tracks and web addresses always open at once (they read no file).
+  // An item that does not open stays, unopened.
+  enum class Opening : unsigned char { Now, Later };
+  MySoundSource(const std::string& path, int listIndex, bool midiAsStream,
+                Opening opening = Opening::Now);
   ~MySoundSource();
   MySoundSource(const MySoundSource&) = delete;
   MySoundSource& operator=(const MySoundSource&) = delete;
@@ -26,6 +35,10 @@ class MySoundSource {
   int GetCdTrack() const;
   std::string GetTagText();
   const std::string& GetPath() const { return path; }
+  bool Pending() const { return pending_; }
+  bool MidiAsStream() const { return midiAsStream_; }
+  // Opens a pending item from its probe's result; an item not pending is left alone.
+  void OpenFrom(const zarbel::audio::EntryProbe& probe);
 
   std::string path;  // bytes, exactly as given
   FMUSIC_MODULE* song = nullptr;
@@ -35,4 +48,7 @@ class MySoundSource {
 
  private:
   char Drive() const { return path.empty() ? '\0' : path[0]; }
+
+  bool midiAsStream_;
+  bool pending_ = false;
 };

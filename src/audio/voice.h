@@ -16,8 +16,10 @@ struct StereoFrame {
 };
 
 // The decoder thread tops a ring up once this many frames of it are free; the mixer
-// wakes it when its reading frees that much.
-constexpr std::size_t kRefillFrames = 8192;
+// wakes it when its reading frees that much. 0.74 s: a playing stream wakes the decoder
+// about once a second, and every ring (at least 0.75 s of sound, rounded up to a power
+// of two: 65 536 frames) still holds half its sound or more when it is woken.
+constexpr std::size_t kRefillFrames = 32768;
 
 // Opens the item's decoder. Runs on the decoder thread; may read the disk.
 using DecoderFactory = std::function<std::unique_ptr<Decoder>()>;

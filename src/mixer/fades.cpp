@@ -12,12 +12,14 @@
 #include "mixer/gain_law.h"
 #include "ui/ids.h"
 #include "ui/pictures.h"
+#include "ui/shown_value.h"
 
 namespace {
 
 void ShowPicture(wxWindow* control, const wxBitmap& picture) {
   auto* button = dynamic_cast<wxBitmapButton*>(control);
   if (!button) return;
+  NotePicture(button, 0);
   button->SetBitmapLabel(picture);
   button->SetBitmapSelected(picture);
   button->Refresh();
@@ -74,9 +76,14 @@ void MyFrame::UpdateFadeImage(int buttonId, int type, bool* flag, bool resting) 
     ShowPicture(Control(buttonId), FadePicture(index, false));
     return;
   }
-  // Every tick of a running fade: the type may have changed since the last one.
+  // Every tick of a running fade: the type may have changed since the last one. The
+  // picture is made and set only when it does.
   *flag = true;
-  ShowPicture(Control(buttonId), FadePicture(index, true));
+  wxWindow* button = Control(buttonId);
+  const auto key = static_cast<std::uintptr_t>(index) + 1;
+  if (ShowsPicture(button, key)) return;
+  ShowPicture(button, FadePicture(index, true));
+  NotePicture(button, key);
 }
 
 void MyFrame::ResetFadeTypes() {

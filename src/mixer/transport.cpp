@@ -11,10 +11,12 @@
 #include "audio/sound_source.h"
 #include "mixer/next_track.h"
 #include "mixer/time_format.h"
+#include "playlist/entry_probes.h"
 #include "playlist/playlist.h"
 #include "playlist/selection.h"
 #include "ui/ids.h"
 #include "ui/pictures.h"
+#include "ui/shown_value.h"
 
 namespace {
 
@@ -50,6 +52,7 @@ MySoundSource* MyFrame::ApplyPick(const NextPick& pick) {
 bool MyFrame::PlayOnDeck(MySoundSource* track, int code, bool automatic) {
   Deck& deck = DeckOf(code);
   if (!track) return false;
+  m_probes->Settle(track);  // an entry still being probed opens now
   const DeckControls& id = deck.controls();
   SetPaused(false);
   if (deck.current && deck.current->IsPlaying()) StopDeck(deck.side());
@@ -196,9 +199,9 @@ void MyFrame::OnDeckTimer(wxTimerEvent& event) {
   const long r = track->stream ? HandOverRemaining(track, t) : readout.remainingMs;
   if (track->stream && FadesRun(deck)) FadeStep(deck, track, t, r);
   if (track->stream && IsChecked(ids::AutoCrossfade)) EarlyStartStep(deck, r);
-  Control(id.elapsed)->SetLabel(readout.elapsed);
-  Control(id.remaining)->SetLabel(readout.remaining);
-  static_cast<wxSlider*>(Control(id.position))->SetValue(readout.slider);
+  ShowText(Control(id.elapsed), readout.elapsed);
+  ShowText(Control(id.remaining), readout.remaining);
+  ShowSliderValue(static_cast<wxSlider*>(Control(id.position)), readout.slider);
   RefillEmptyFadeFields(deck);
   DesktopChanged();
 }

@@ -25,10 +25,9 @@ void MyFrame::AddChosenFiles(int deck, const std::vector<std::string>& paths) {
   MyPlayList* list = Playlist(deck);
   {
     LongWork work(this, paths.size());
-    for (const std::string& path : paths) {
-      list->InsertFileAfterSelection(path);
-      work.Step();
-    }
+    InSlices(paths, work, [list](const std::vector<std::string>& slice) {
+      list->InsertFilesAfterSelection(slice);
+    });
   }
   m_modified = true;
   UpdateTitle();

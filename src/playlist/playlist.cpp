@@ -9,8 +9,14 @@
 #include "app/frame.h"
 #include "audio/sound_source.h"
 #include "playlist/drop_position.h"
+#include "playlist/entry_probes.h"
 #include "playlist/long_work.h"
 #include "playlist/path_text.h"
+
+namespace {
+// Rows measured for the column's width when many rows come at once.
+constexpr size_t kMeasuredRows = 24;
+}  // namespace
 
 MyPlayList::MyPlayList(MyFrame* frame, wxListCtrl* view) : m_view(view), m_frame(frame) {
   m_view->SetDropTarget(this);
@@ -25,46 +31,86 @@ MyPlayList::~MyPlayList() {
 }
 
 int MyPlayList::AddFile(const std::string& path) {
-  InsertNew(Count(), path);
+  InsertBlock(Count(), {path});
   return 0;
 }
 
 int MyPlayList::InsertFile(const std::string& path, int index) {
-  if (index == -1) index = FirstSelected();
-  if (index == -1) return AddFile(path);
-  InsertNew(std::clamp(index, 0, Count()), path);
+  InsertFiles({path}, index);
   return 0;
 }
 
 int MyPlayList::InsertFileAfterSelection(const std::string& path) {
-  const int s = FirstSelected();
-  if (s == -1 || s == Count() - 1) return AddFile(path);
-  InsertNew(s + 1, path);
+  InsertFilesAfterSelection({path});
   return 0;
 }
 
-void MyPlayList::InsertNew(int position, const std::string& path) {
-  auto* source = new MySoundSource(path, position, m_frame->MidiAsStream());
-  InsertAt(position, source);
-  m_frame->MeasureEntry(source);
+void MyPlayList::AddFiles(const std::vector<std::string>& paths) { InsertBlock(Count(), paths); }
+
+// Inserting after the first selected row s, one file after the other: the first goes to
+// s + 1 (appended when s is the last row), and each later one before it.
+void MyPlayList::InsertFilesAfterSelection(const std::vector<std::string>& paths) {
+  const int s = FirstSelected();
+  if (s == -1) AddFiles(paths);
+  else InsertBlock(s + 1, std::vector<std::string>(paths.rbegin(), paths.rend()));
 }
 
-void MyPlayList::InsertAt(int position, MySoundSource* source) {
-  m_entries.insert(m_entries.begin() + position, source);
+// One after the other at the same index: each lands before the one before it. At the
+// first selected row instead, the selection moves down with its row, so the files stay
+// in their order above it.
+void MyPlayList::InsertFiles(const std::vector<std::string>& paths, int index) {
+  if (index != -1) {
+    InsertBlock(std::clamp(index, 0, Count()), std::vector<std::string>(paths.rbegin(), paths.rend()));
+    return;
+  }
+  const int s = FirstSelected();
+  InsertBlock(s == -1 ? Count() : s, paths);
+}
+
+void MyPlayList::InsertBlock(int position, const std::vector<std::string>& paths) {
+  if (paths.empty()) return;
+  std::vector<MySoundSource*> added;
+  added.reserve(paths.size());
+  for (const std::string& path : paths) {
+    added.push_back(new MySoundSource(path, 0, m_frame->MidiAsStream(), MySoundSource::Opening::Later));
+  }
+  m_entries.insert(m_entries.begin() + position, added.begin(), added.end());
   Renumber(position);
-  m_view->InsertItem(position, m_frame->RowText(source));
-  // Only the new row can need more room; re-measuring every row on each insert would
-  // make adding n files cost n * n.
-  WidenColumnFor(position, m_view->GetFont());
+  std::vector<int> rows;
+  rows.reserve(added.size());
+  for (MySoundSource* source : added) {
+    m_view->InsertItem(source->listIndex, m_frame->RowText(source));
+    rows.push_back(source->listIndex);
+  }
+  WidenColumnFor(rows, m_view->GetFont());
+  m_frame->EntriesAdded(added);
 }
 
 void MyPlayList::WidenColumnFor(int row, const wxFont& font) {
+  WidenColumnFor(std::vector<int>{row}, font);
+}
+
+void MyPlayList::WidenColumnFor(const std::vector<int>& rows, const wxFont& font) {
+  if (rows.empty()) return;
+  // Measuring text is the costly part of a row: of many rows only those with the most
+  // characters are measured, which in a proportional font hold the widest texts.
+  std::vector<std::pair<size_t, wxString>> texts;
+  texts.reserve(rows.size());
+  for (int row : rows) {
+    wxString text = m_view->GetItemText(row);
+    texts.emplace_back(text.length(), std::move(text));
+  }
+  const size_t measured = std::min(texts.size(), kMeasuredRows);
+  std::partial_sort(texts.begin(), texts.begin() + measured, texts.end(),
+                    [](const auto& a, const auto& b) { return a.first > b.first; });
   wxClientDC dc(m_view);
   dc.SetFont(font);
   int imageWidth = 0, imageHeight = 0;
   if (wxImageList* images = m_view->GetImageList(wxIMAGE_LIST_SMALL))
     images->GetSize(0, imageWidth, imageHeight);
-  const int wanted = dc.GetTextExtent(m_view->GetItemText(row)).x + imageWidth + 40;
+  int widest = 0;
+  for (size_t i = 0; i < measured; ++i) widest = std::max(widest, dc.GetTextExtent(texts[i].second).x);
+  const int wanted = widest + imageWidth + 40;
   if (m_view->GetColumnWidth(0) < wanted) m_view->SetColumnWidth(0, wanted);
 }
 
@@ -78,7 +124,9 @@ void MyPlayList::RemoveEntry(int index, bool destroy) {
   MySoundSource* source = m_entries[index];
   m_entries.erase(m_entries.begin() + index);
   Renumber(index);
-  if (destroy) delete source;  // stops it and frees its audio objects
+  if (!destroy) return;
+  m_frame->EntryRemoved(source);
+  delete source;  // stops it and frees its audio objects
 }
 
 void MyPlayList::MoveEntryUp(int index) {
@@ -104,11 +152,13 @@ bool MyPlayList::OnDropFiles(wxCoord, wxCoord y, const wxArrayString& files) {
   }
   const int position = DropPosition(rows, y);
   {
-    LongWork work(m_frame, files.size());
-    for (const wxString& file : files) {
-      InsertFile(PathFromWx(file), position);
-      work.Step();
-    }
+    std::vector<std::string> paths;
+    paths.reserve(files.size());
+    for (const wxString& file : files) paths.push_back(PathFromWx(file));
+    LongWork work(m_frame, paths.size());
+    InSlices(paths, work, [this, position](const std::vector<std::string>& slice) {
+      InsertFiles(slice, position);
+    });
   }
   m_frame->PlaylistsEdited();
   return true;

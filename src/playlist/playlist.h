@@ -18,12 +18,18 @@ class MyPlayList : public wxFileDropTarget {
   // Deletes the sound sources, last to first.
   ~MyPlayList() override;
 
-  // Each returns 0. The file is opened at once; an entry stays even when it does not open.
+  // Each returns 0. The file is opened in the background (the frame's EntryProbes); an
+  // entry stays even when it does not open.
   int AddFile(const std::string& path);
   // index -1: at the first selected row, or appended when none is selected.
   int InsertFile(const std::string& path, int index);
   // Directly after the first selected row; appended when none is selected or it is the last.
   int InsertFileAfterSelection(const std::string& path);
+  // The same for many files at once, as if each were added in turn, with one pass over
+  // the rows: far cheaper for thousands of files.
+  void AddFiles(const std::vector<std::string>& paths);
+  void InsertFiles(const std::vector<std::string>& paths, int index);
+  void InsertFilesAfterSelection(const std::vector<std::string>& paths);
   MySoundSource* GetSource(int index) const { return m_entries[index]; }
   // Takes the entry out of the playlist (not out of the view); destroy deletes its source.
   void RemoveEntry(int index, bool destroy);
@@ -38,13 +44,14 @@ class MyPlayList : public wxFileDropTarget {
   bool Holds(const MySoundSource* source) const;
   // Makes the view's column wide enough for the row's text in `font` and its picture.
   void WidenColumnFor(int row, const wxFont& font);
+  // The same for several rows, with one measuring pass.
+  void WidenColumnFor(const std::vector<int>& rows, const wxFont& font);
   wxListCtrl* View() const { return m_view; }
 
  private:
   friend class MyFrame;
-  // Puts an existing source at position (0..Count()) with its row, and renumbers.
-  void InsertAt(int position, MySoundSource* source);
-  void InsertNew(int position, const std::string& path);
+  // New entries for the paths, in this order, from `position` on.
+  void InsertBlock(int position, const std::vector<std::string>& paths);
   // listIndex = position for every entry from `from` on.
   void Renumber(int from = 0);
   int FirstSelected() const;

@@ -80,20 +80,26 @@ bool MyFrame::ReadPlaylistFile(const std::string& playlistPath, bool rightDeckAl
 }
 
 void MyFrame::AddPlaylistEntries(const std::vector<PlaylistEntry>& entries, bool rightDeckAllowed) {
-  {
-    LongWork work(this, entries.size());
-    for (const PlaylistEntry& entry : entries) {
-      const bool right = entry.rightDeck && rightDeckAllowed;
+  LongWork work(this, entries.size());
+  // Entries for one playlist in a row are added together.
+  for (size_t from = 0; from < entries.size();) {
+    const bool right = entries[from].rightDeck && rightDeckAllowed;
+    std::vector<std::string> paths;
+    size_t to = from;
+    for (; to < entries.size() && (entries[to].rightDeck && rightDeckAllowed) == right; ++to) {
       // A right-deck entry read into the left playlist: the playlists differ from the file.
-      if (entry.rightDeck && !right) m_modified = true;
-      Playlist(right ? kRight : kLeft)->AddFile(entry.path);
-      work.Step();
+      if (entries[to].rightDeck && !right) m_modified = true;
+      paths.push_back(entries[to].path);
     }
+    MyPlayList* list = Playlist(right ? kRight : kLeft);
+    InSlices(paths, work, [list](const std::vector<std::string>& slice) { list->AddFiles(slice); });
+    from = to;
   }
 }
 
 bool MyFrame::WritePlaylistFile(const std::string& playlistPath, bool* complete) {
   const std::string path = AbsolutePlaylistPath(playlistPath);
+  SettleEntries();  // the lengths written are the entries' own
   std::vector<M3uTrack> left = TracksOf(Playlist(kLeft));
   std::vector<M3uTrack> right = TracksOf(Playlist(kRight));
   std::vector<M3uTrack> leftOut = SplitUnwritable(left);

@@ -6,6 +6,7 @@
 
 #include "app/frame.h"
 #include "audio/sound_source.h"
+#include "playlist/entry_probes.h"
 #include "playlist/path_helpers.h"
 #include "playlist/path_text.h"
 #include "playlist/playlist.h"
@@ -101,7 +102,9 @@ void MyFrame::OnListItemSelected(wxListEvent& event) {
   if (CountSelected(ListView(deck)) > 1) return;
   MySoundSource* current = DeckOf(deck).current;
   if (current && current->IsPlaying()) return;
-  ResetTimeDisplay(Playlist(deck)->GetSource(event.GetIndex()), DeckOf(deck).controls().list);
+  MySoundSource* selected = Playlist(deck)->GetSource(event.GetIndex());
+  m_probes->Prefer(selected);  // its length is shown when its probe ends
+  ResetTimeDisplay(selected, DeckOf(deck).controls().list);
 }
 
 void MyFrame::OnListItemActivated(wxListEvent& event) {

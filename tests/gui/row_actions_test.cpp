@@ -75,10 +75,10 @@ TEST_F(RowActions, RowsStayAliveAfterSelectedRowsGo) {
     c.take();
     ASSERT_GE(frame_->Playlist(kLeft)->Count(), 2);
 
-    // Cueing: selecting one row shows its length.
+    // Cueing: selecting one row shows its length (once its file has been probed).
     Select(kLeft, {1});
     ListEvent(kLeft, wxEVT_LIST_ITEM_SELECTED, 1);
-    EXPECT_EQ(Label(ids::LeftLength), "00:04");
+    EXPECT_TRUE(RunUntil([&] { return Label(ids::LeftLength) == "00:04"; }, 5000));
     // Activation plays the row.
     ListEvent(kLeft, wxEVT_LIST_ITEM_ACTIVATED, 1);
     EXPECT_TRUE(Plays(kLeft, 1));

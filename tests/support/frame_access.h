@@ -3,11 +3,13 @@
 // modified mark). Reading goes through the window's own const accessors.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "analysis/loudness_service.h"
 #include "app/frame.h"
+#include "playlist/entry_probes.h"
 
 struct FrameTestAccess {
   static Deck& DeckOf(MyFrame& frame, int side) { return frame.DeckOf(side); }
@@ -20,4 +22,5 @@ struct FrameTestAccess {
   static std::vector<std::string>& Recent(MyFrame& frame) { return frame.m_recent; }
   static bool& AllowCd(MyFrame& frame) { return frame.m_allowCd; }
   static analysis::LoudnessService& Loudness(MyFrame& frame) { return *frame.m_loudness; }
+  static std::unique_ptr<EntryProbes>& Probes(MyFrame& frame) { return frame.m_probes; }
 };

@@ -1,0 +1,187 @@
+// Start-up with a large playlist, and the window's liveliness while entries are added.
+// Needs a display:
+//   xvfb-run -a build/bench/startup_bench start [folder]
+//     Starts the main window as the program does, with every file of the folder on the
+//     command line (none: the empty start-up), and prints the time from main() to the
+//     window answering events, the time until every entry has been probed, the latest
+//     tick of a 100 ms timer meanwhile, and the memory the entries hold once idle.
+//   xvfb-run -a build/bench/startup_bench add folder track
+//     Plays `track` on both decks, then adds every file of the folder to the left
+//     playlist the way the Add dialog does, and prints the latest tick of a 100 ms timer
+//     (the deck timers' own period) during the add and until every entry is probed.
+#include <wx/wx.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "app/frame.h"
+#include "playlist/entry_probes.h"
+#include "playlist/playlist.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+const Clock::time_point g_start = Clock::now();
+
+// CPU time of the calling thread: the machine's other load left out.
+double ThreadCpu() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+double Since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+
+long RssKiB() {
+  std::ifstream statm("/proc/self/statm");
+  long size = 0, resident = 0;
+  statm >> size >> resident;
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+std::vector<std::string> FilesOf(const std::string& folder) {
+  std::vector<std::string> files;
+  if (folder.empty()) return files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    files.push_back(entry.path().string());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// A 100 ms timer that records how late its ticks come, and runs `step` on each.
+class Watch : public wxTimer {
+ public:
+  explicit Watch(std::function<void()> step) : step_(std::move(step)) {}
+  void Notify() override {
+    const Clock::time_point now = Clock::now();
+    if (last_ != Clock::time_point{}) {
+      const double late = std::chrono::duration<double, std::milli>(now - last_).count() - 100;
+      if (recording_) worst_ = std::max(worst_, late);
+    }
+    last_ = now;
+    step_();
+  }
+  void Record(bool on) {
+    recording_ = on;
+    if (on) worst_ = 0;
+  }
+  double Worst() const { return worst_; }
+
+ private:
+  std::function<void()> step_;
+  Clock::time_point last_{};
+  bool recording_ = false;
+  double worst_ = 0;
+};
+
+class BenchApp : public wxApp {
+ public:
+  bool OnInit() override { return true; }
+};
+
+}  // namespace
+
+wxIMPLEMENT_APP_NO_MAIN(BenchApp);
+
+int main(int argc, char** argv) {
+  const std::string mode = argc > 1 ? argv[1] : "start";
+  const std::vector<std::string> files = FilesOf(argc > 2 ? argv[2] : "");
+  const std::string track = argc > 3 ? argv[3] : "";
+  char pattern[] = "/tmp/zarbel-bench-XXXXXX";
+  const char* home = mkdtemp(pattern);
+  if (!home) return 1;
+  setenv("HOME", home, 1);
+  setenv("XDG_CACHE_HOME", home, 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  setenv("GDK_GL", "disable", 0);  // as the program's own main() does
+  int wxArgc = 1;
+  wxApp::SetInstance(new BenchApp);
+  if (!wxEntryStart(wxArgc, argv) || !wxTheApp->CallOnInit()) {
+    std::fprintf(stderr, "cannot start the toolkit (is there a display?)\n");
+    return 1;
+  }
+  const long rssToolkit = RssKiB();
+
+  std::vector<std::string> args{argv[0]};
+  if (mode == "start") args.insert(args.end(), files.begin(), files.end());
+  else if (!track.empty()) args.push_back(track);
+  std::vector<char*> argp;
+  for (std::string& arg : args) argp.push_back(arg.data());
+  argp.push_back(nullptr);
+
+  auto* frame = new MyFrame(static_cast<int>(args.size()), argp.data(), "", wxPoint(50, 50),
+                            wxSize(5000, 5000), wxDEFAULT_FRAME_STYLE);
+  frame->Show();
+  double baseline = 0;  // the latest tick while both decks play, before the add
+  double shown = 0, shownCpu = 0, probed = -1, addDone = 0, addCpu = 0;
+  long rssIdle = 0;
+  int ticksIdle = 0;
+  bool adding = false;
+  Watch* watch = nullptr;
+  watch = new Watch([&] {
+    if (mode == "add" && !adding && shown > 0 && Since(g_start) > shown + 2.0) {
+      adding = true;
+      baseline = watch->Worst();
+      watch->Record(true);
+      // Outside this tick, so that the timer can tick through the add.
+      frame->CallAfter([&] {
+        const Clock::time_point begin = Clock::now();
+        const double cpu = ThreadCpu();
+        frame->AddChosenFiles(kLeft, files);
+        addDone = Since(begin);
+        addCpu = ThreadCpu() - cpu;
+      });
+      return;
+    }
+    if (probed < 0 && shown > 0 && (mode == "start" || adding) && frame->EntriesWaiting() == 0) {
+      probed = Since(g_start) - shown;
+      watch->Record(false);
+    }
+    if (probed >= 0 && ++ticksIdle == 10) {
+      rssIdle = RssKiB();
+      wxTheApp->ExitMainLoop();
+    }
+  });
+  frame->CallAfter([&] {
+    shown = Since(g_start);
+    shownCpu = ThreadCpu();
+    watch->Record(true);
+    if (mode == "add") {
+      frame->Playlist(kRight)->AddFile(track);
+      frame->PlayOnDeck(frame->Playlist(kRight)->GetSource(0), kRight);
+      frame->CallAfter([&] { watch->Record(true); });  // from here on: the baseline
+    }
+  });
+  watch->Start(100);
+  wxTheApp->OnRun();
+
+  if (mode == "start") {
+    std::printf("%zu entries: window answers %.3f s after main() (GUI thread CPU %.3f s); "
+                "all probed %.3f s later\n",
+                files.size(), shown, shownCpu, probed);
+  } else {
+    std::printf("%zu entries added in %.3f s (GUI thread CPU %.3f s), all probed %.3f s after\n",
+                files.size(), addDone, addCpu, probed);
+  }
+  std::printf("latest 100 ms tick: %.0f ms late", watch->Worst());
+  if (mode == "add") std::printf(" (in the 2 s of both decks playing before: %.0f ms)", baseline);
+  std::printf("\n");
+  std::printf("RSS: %.1f MiB after the toolkit started, %.1f MiB idle at the end\n",
+              rssToolkit / 1024.0, rssIdle / 1024.0);
+  delete watch;
+  frame->Destroy();
+  wxTheApp->ProcessIdle();
+  wxEntryCleanup();
+  const std::string cleanup = std::string("rm -rf '") + home + "'";
+  return std::system(cleanup.c_str()) == 0 ? 0 : 1;
+}
