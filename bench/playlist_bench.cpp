@@ -55,8 +55,12 @@ int main(int argc, char** argv) {
   }
   std::printf("add %d rows: %.3f s\n", rows, Seconds(start));
 
+  // Row by row, as a shift-click or Ctrl+A selects them: every row sends its own event.
   wxListCtrl* view = frame->ListView(kLeft);
+  start = std::chrono::steady_clock::now();
   for (int i = 0; i + 1 < rows; ++i) view->SetItemState(i, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+  wxYield();
+  std::printf("select %d rows one by one: %.3f s\n", rows - 1, Seconds(start));
   start = std::chrono::steady_clock::now();
   wxCommandEvent remove(wxEVT_BUTTON, ids::LeftRemove);
   frame->GetEventHandler()->ProcessEvent(remove);

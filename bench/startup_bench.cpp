@@ -156,7 +156,7 @@ int main(int argc, char** argv) {
       });
       return;
     }
-    if (probed < 0 && shown > 0 && (mode == "start" || adding) && frame->m_probes->Waiting() == 0) {
+    if (probed < 0 && shown > 0 && (mode == "start" || adding) && frame->EntriesWaiting() == 0) {
       probed = Since(g_start) - shown;
       probeCpu = ProcessCpu() - probeStartCpu;
       watch->Record(false);

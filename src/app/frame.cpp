@@ -19,13 +19,16 @@
 
 MyFrame::MyFrame(int argc, char** argv, const wxString& title, const wxPoint& pos,
                  const wxSize& size, long style)
-    : wxFrame(nullptr, wxID_ANY, title, pos, size, style, "frame") {
+    : wxFrame(nullptr, wxID_ANY, title, pos, size, style, "frame"),
+      m_decks{{Deck(this, kLeft), Deck(this, kRight)}} {
   SetIcons(MainIconBundle());
   SetMenuBar(BuildMenuBar());
 
   m_panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                         wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
-  MainPanelLayout(m_panel, true, true);
+  const PanelLayout layout = MainPanelLayout(m_panel, true, true);
+  m_groups = layout.panel;
+  for (Deck& deck : m_decks) deck.groups = layout.deck[deck.side() - 1];
   SendSizeEvent();
 
   auto* toolbar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
@@ -38,8 +41,9 @@ MyFrame::MyFrame(int argc, char** argv, const wxString& title, const wxPoint& po
   m_loop = false;
   m_allowCd = false;
 
-  m_loudness = new analysis::LoudnessService(analysis::LoudnessCache::DefaultFile());
-  m_probes = new EntryProbes([this](const std::vector<MySoundSource*>& opened) { EntriesOpened(opened); });
+  m_loudness = std::make_unique<analysis::LoudnessService>(analysis::LoudnessCache::DefaultFile());
+  m_probes = std::make_unique<EntryProbes>(
+      [this](const std::vector<MySoundSource*>& opened) { EntriesOpened(opened); });
 
   long showMixer = 1;
   long showMasterVolume = 1;
@@ -52,25 +56,17 @@ MyFrame::MyFrame(int argc, char** argv, const wxString& title, const wxPoint& po
 }
 
 MyFrame::~MyFrame() {
-  delete m_probes;  // waits for the probes under way; the rest are dropped
-  m_probes = nullptr;
-  delete m_desktop;
-  m_desktop = nullptr;
-  delete m_curves;
-  m_curves = nullptr;
-  for (auto*& timer : m_deckTimer) {
-    delete timer;
-    timer = nullptr;
-  }
+  m_probes.reset();  // waits for the probes under way; the rest are dropped
+  m_desktop.reset();
+  m_curves.reset();
+  for (Deck& deck : m_decks) deck.StopTicks();
   if (m_chooser) {
     m_chooser->Destroy();
     m_chooser = nullptr;
   }
-  delete m_rowImages;
-  m_rowImages = nullptr;
+  m_rowImages.reset();
   if (!m_sessionWritten) WriteSession();
-  delete m_loudness;  // waits for the measurement under way to give up
-  m_loudness = nullptr;
+  m_loudness.reset();  // waits for the measurement under way to give up
 }
 
 namespace {
@@ -116,7 +112,10 @@ bool MyFrame::IsChecked(int menuId) const {
 }
 
 wxListCtrl* MyFrame::ListView(int deck) const {
-  return static_cast<wxListCtrl*>(Control(deck == kLeft ? ids::LeftList : ids::RightList));
+  return static_cast<wxListCtrl*>(Control(DeckOf(deck).controls().list));
 }
 
-int DeckOfTimer(int timerId) { return timerId == ids::LeftTimer ? kLeft : kRight; }
+const DeckFade& MyFrame::GetFade(int slot) const {
+  const Deck& deck = m_decks[slot < kRightFadeIn ? 0 : 1];
+  return slot % 2 == 0 ? deck.fadeIn() : deck.fadeOut();
+}

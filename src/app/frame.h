@@ -6,12 +6,16 @@
 #include <wx/listctrl.h>
 #include <wx/imaglist.h>
 
+#include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/deck.h"
 #include "mixer/fade_curves.h"
 #include "playlist/playlist_entry.h"
 #include "mixer/handover.h"
+#include "ui/main_panel.h"
 
 class MySoundSource;
 class MyPlayList;
@@ -19,15 +23,10 @@ class SimpleTransientPopup;
 class FramePlayerControl;
 class EntryProbes;
 class wxBitmapButton;
+struct NextPick;
 namespace analysis {
 class LoudnessService;
 }
-
-// Side codes used by the deck operations.
-enum Side { kLeft = 1, kRight = 2 };
-
-// Fade slots, in the order the frame keeps them.
-enum FadeSlot { kLeftFadeIn = 0, kLeftFadeOut = 1, kRightFadeIn = 2, kRightFadeOut = 3 };
 
 class MyFrame : public wxFrame {
  public:
@@ -46,6 +45,8 @@ class MyFrame : public wxFrame {
   // so that nothing tries again at exit.
   bool WriteSession();
   void UpdateTitle();
+  // The playlists now differ from their file: sets the modified mark and the title.
+  void PlaylistsEdited();
 
   // ---- app/closing.cpp: unsaved changes, closing the window ----
   // Asks Save / Discard / Cancel when the playlists have unsaved changes; true when the
@@ -196,6 +197,12 @@ class MyFrame : public wxFrame {
   void EntriesOpened(const std::vector<MySoundSource*>& sources);
   // Opens every entry of both playlists whose probe is still pending (busy cursor).
   void SettleEntries();
+  // A playlist took new entries: they are probed in the background and measured.
+  void EntriesAdded(const std::vector<MySoundSource*>& sources);
+  // A playlist is about to delete an entry: its probe, if any, is dropped.
+  void EntryRemoved(MySoundSource* source);
+  // How many entries still wait for their probe.
+  std::size_t EntriesWaiting() const;
 
   // ---- playlist/moving.cpp: moving entries ----
   void SwapRows(wxListCtrl* view, int a, int b);
@@ -212,43 +219,63 @@ class MyFrame : public wxFrame {
   // ---- shared helpers (app/frame.cpp) ----
   wxWindow* Control(int id) const;  // FindWindow on the main panel
   bool IsChecked(int menuId) const;
-  MyPlayList* Playlist(int deck) const { return deck == kLeft ? m_leftPlaylist : m_rightPlaylist; }
+  MyPlayList* Playlist(int deck) const { return DeckOf(deck).playlist; }
   wxListCtrl* ListView(int deck) const;
+
+  // ---- read-only views of the state, for collaborators and tests ----
+  // The deck that a side code, a deck control's or a deck timer's identifier names.
+  const Deck& GetDeck(int codeOrId) const { return DeckOf(codeOrId); }
+  // A fade slot (FadeSlot) of either deck.
+  const DeckFade& GetFade(int slot) const;
+  // The panel-wide group handles; each deck's own are in its groups.
+  const PanelGroups& Groups() const { return m_groups; }
+  const std::string& PlaylistFile() const { return m_playlistFile; }
+  bool Modified() const { return m_modified; }
+  const std::vector<std::string>& Recent() const { return m_recent; }
+  bool ShowTags() const { return m_showTags; }
+  bool MidiAsStream() const { return m_midiAsStream; }
+  bool Loop() const { return m_loop; }
+  bool AllowCd() const { return m_allowCd; }
+  bool Paused() const { return m_paused; }
+  wxPanel* Panel() const { return m_panel; }
+  SimpleTransientPopup* Chooser() const { return m_chooser; }
+  const analysis::LoudnessService& Loudness() const { return *m_loudness; }
+
+ private:
+  friend struct FrameTestAccess;  // tests set up state through it
+
+  // The one rule for which deck a code names (SideOf): the side code kLeft and the left
+  // deck's controls and timer are the left deck, everything else the right.
+  Deck& DeckOf(int codeOrId) { return m_decks[SideOf(codeOrId) - 1]; }
+  const Deck& DeckOf(int codeOrId) const { return m_decks[SideOf(codeOrId) - 1]; }
+  // Makes a next-track choice the deck's current track where it says so; the track chosen.
+  MySoundSource* ApplyPick(const NextPick& pick);
+  // The fade that a fade-length field sets (mixer/fades.cpp).
+  DeckFade& FadeOfLengthField(int id);
 
   // ---- state (members in the order the frame declares them) ----
   std::string m_playlistFile;       // current playlist file (bytes)
   bool m_modified = false;          // modified mark
   bool m_sessionWritten = false;    // the close has stored the session already
-  wxTimer* m_deckTimer[2] = {nullptr, nullptr};
-  MySoundSource* m_current[2] = {nullptr, nullptr};
-  MyPlayList* m_leftPlaylist = nullptr;
-  MyPlayList* m_rightPlaylist = nullptr;
+  std::array<Deck, 2> m_decks;      // left, right
   SimpleTransientPopup* m_chooser = nullptr;
-  FadeCurves* m_curves = nullptr;   // both tables, built at start
-  int m_fadeType[4] = {0, 0, 0, 0};
-  int m_fadeLength[4] = {0, 0, 0, 0};  // milliseconds
-  bool m_fadeActive[4] = {false, false, false, false};
+  std::unique_ptr<FadeCurves> m_curves;  // both tables, built at start
   wxPanel* m_panel = nullptr;
-  wxImageList* m_rowImages = nullptr;
+  PanelGroups m_groups;             // the panel's sizers; each deck keeps its own
+  std::unique_ptr<wxImageList> m_rowImages;  // both views show it; the frame owns it
   std::vector<std::string> m_recent;  // recent playlists, most recent first
   bool m_showTags = true;
   bool m_midiAsStream = true;
   bool m_loop = false;
   bool m_allowCd = false;
   bool m_paused = false;
-  Handover m_handover[2];
-  unsigned long m_startedAt[2] = {0, 0};  // the count of starts when each deck last started
-  unsigned long m_starts = 0;
-  FramePlayerControl* m_desktop = nullptr;
-  analysis::LoudnessService* m_loudness = nullptr;  // measurements and level settings
-  EntryProbes* m_probes = nullptr;  // opens new entries in the background
+  unsigned long m_starts = 0;       // starts of either deck so far
+  std::unique_ptr<FramePlayerControl> m_desktop;
+  std::unique_ptr<analysis::LoudnessService> m_loudness;  // measurements and level settings
+  std::unique_ptr<EntryProbes> m_probes;  // opens new entries in the background
 
- private:
   wxDECLARE_EVENT_TABLE();
 };
-
-// Deck of a timer, list, button or side code: kLeft or kRight.
-int DeckOfTimer(int timerId);
 
 // Both decks as the next-track rules see them (mixer/transport.cpp).
 struct TwoDecks;

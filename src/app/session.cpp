@@ -94,27 +94,16 @@ void MyFrame::ReadSession(long* showMixer, long* showMasterVolume) {
 }
 
 void MyFrame::StartupSequence(int argc, char** argv, long showMixer, long showMasterVolume) {
-  m_leftPlaylist = new MyPlayList(this, ListView(kLeft));
-  m_rightPlaylist = new MyPlayList(this, ListView(kRight));
-
-  for (int deck = 0; deck < 2; ++deck) {
-    m_deckTimer[deck] = nullptr;
-    m_current[deck] = nullptr;
-  }
-  for (int slot = 0; slot < 4; ++slot) {
-    m_fadeType[slot] = 0;
-    m_fadeLength[slot] = 0;
-    m_fadeActive[slot] = false;
-  }
+  for (Deck& deck : m_decks) deck.playlist = new MyPlayList(this, ListView(deck.side()));
 
   // The frame owns the image list; both views share it.
-  m_rowImages = new wxImageList(16, 16, true);
+  m_rowImages = std::make_unique<wxImageList>(16, 16, true);
   m_rowImages->Add(RowIcon(false));
   m_rowImages->Add(RowIcon(true));
   for (int deck : {kLeft, kRight}) {
     wxListCtrl* view = ListView(deck);
     view->InsertColumn(0, "", wxLIST_FORMAT_LEFT, -1);
-    view->SetImageList(m_rowImages, wxIMAGE_LIST_SMALL);
+    view->SetImageList(m_rowImages.get(), wxIMAGE_LIST_SMALL);
   }
   InstallRowTips();
 
@@ -144,7 +133,7 @@ void MyFrame::StartupSequence(int argc, char** argv, long showMixer, long showMa
     std::vector<std::string> tracks;
     const auto addTracks = [&] {
       InSlices(tracks, work, [this](const std::vector<std::string>& slice) {
-        m_leftPlaylist->AddFiles(slice);
+        Playlist(kLeft)->AddFiles(slice);
       });
       tracks.clear();
     };
@@ -169,10 +158,10 @@ void MyFrame::StartupSequence(int argc, char** argv, long showMixer, long showMa
   }
 
   bool rightStarted = false;
-  if (m_leftPlaylist->Count() > 0) {
-    PlayOnDeck(m_leftPlaylist->GetSource(0), kLeft);
-  } else if (m_rightPlaylist->Count() > 0) {
-    PlayOnDeck(m_rightPlaylist->GetSource(0), kRight);
+  if (Playlist(kLeft)->Count() > 0) {
+    PlayOnDeck(Playlist(kLeft)->GetSource(0), kLeft);
+  } else if (Playlist(kRight)->Count() > 0) {
+    PlayOnDeck(Playlist(kRight)->GetSource(0), kRight);
     rightStarted = true;
   }
 
@@ -219,6 +208,11 @@ bool MyFrame::WriteSession() {
   if (config->Flush()) return true;
   delete wxConfigBase::Set(nullptr);
   return false;
+}
+
+void MyFrame::PlaylistsEdited() {
+  m_modified = true;
+  UpdateTitle();
 }
 
 void MyFrame::UpdateTitle() { SetTitle(PathToDisplay(WindowTitle(m_playlistFile, m_modified))); }

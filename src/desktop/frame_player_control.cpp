@@ -47,16 +47,16 @@ FramePlayerControl::~FramePlayerControl() = default;
 PlayerState FramePlayerControl::State() {
   PlayerState state;
   const int leading = frame_.LeadingDeck();
-  state.status = PlaybackStatusOf(leading != 0, frame_.m_paused);
+  state.status = PlaybackStatusOf(leading != 0, frame_.Paused());
   if (wxSlider* master = MasterSlider(frame_); master && master->GetMax() > 0) {
     state.volume = static_cast<double>(master->GetValue()) / master->GetMax();
   }
   const bool rows = frame_.Playlist(kLeft)->Count() > 0 || frame_.Playlist(kRight)->Count() > 0;
-  state.canPlay = rows || frame_.m_paused;
+  state.canPlay = rows || frame_.Paused();
   if (leading == 0) return state;
 
-  MySoundSource* track = frame_.m_current[leading - 1];
-  TrackFacts facts{track->GetPath(), track->GetLength(), TagsOf(track), frame_.m_startedAt[leading - 1],
+  MySoundSource* track = frame_.GetDeck(leading).current;
+  TrackFacts facts{track->GetPath(), track->GetLength(), TagsOf(track), frame_.GetDeck(leading).startedAt,
                    track->IsCdTrack()};
   state.hasTrack = true;
   state.track = MetadataOf(facts);
@@ -72,25 +72,25 @@ PlayerState FramePlayerControl::State() {
 
 long long FramePlayerControl::PositionUs() {
   const int leading = frame_.LeadingDeck();
-  return leading ? static_cast<long long>(frame_.m_current[leading - 1]->GetTime()) * 1000 : 0;
+  return leading ? static_cast<long long>(frame_.GetDeck(leading).current->GetTime()) * 1000 : 0;
 }
 
 void FramePlayerControl::Play() {
-  if (frame_.m_paused) {
+  if (frame_.Paused()) {
     frame_.SetPaused(false);
     return;
   }
   if (frame_.LeadingDeck() != 0) return;
   // As the Play button of the first deck that has rows.
   const int deck = frame_.Playlist(kLeft)->Count() > 0 || !frame_.IsChecked(ids::ShowMixer) ? kLeft : kRight;
-  wxCommandEvent click(wxEVT_BUTTON, deck == kLeft ? ids::LeftPlay : ids::RightPlay);
+  wxCommandEvent click(wxEVT_BUTTON, ControlsOf(deck).play);
   frame_.OnPlay(click);
 }
 
 void FramePlayerControl::Pause() { frame_.SetPaused(true); }
 
 void FramePlayerControl::PlayPause() {
-  if (frame_.LeadingDeck() != 0 && !frame_.m_paused) Pause();
+  if (frame_.LeadingDeck() != 0 && !frame_.Paused()) Pause();
   else Play();
 }
 
@@ -105,7 +105,7 @@ void FramePlayerControl::Previous() { frame_.PlayPreviousRow(); }
 
 long long FramePlayerControl::MoveTo(long long positionUs) {
   const int leading = frame_.LeadingDeck();
-  MySoundSource* track = leading ? frame_.m_current[leading - 1] : nullptr;
+  MySoundSource* track = leading ? frame_.GetDeck(leading).current : nullptr;
   if (!Seekable(track)) return -1;
   const int ms = static_cast<int>(positionUs / 1000);
   if (!FSOUND_Stream_SetTime(track->stream, ms)) return -1;
@@ -149,7 +149,7 @@ void FramePlayerControl::Raise() {
 void FramePlayerControl::Quit() { wxQueueEvent(&frame_, new wxCommandEvent(wxEVT_MENU, wxID_EXIT)); }
 
 void MyFrame::StartDesktopControl() {
-  if (!m_desktop) m_desktop = new FramePlayerControl(*this);
+  if (!m_desktop) m_desktop = std::make_unique<FramePlayerControl>(*this);
 }
 
 void MyFrame::DesktopChanged() {

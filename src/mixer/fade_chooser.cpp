@@ -88,26 +88,14 @@ void SimpleTransientPopup::OnChoose(wxCommandEvent& event) {
 }
 
 void MyFrame::OnChooseFadeType(wxCommandEvent& event) {
-  int slot = kRightFadeOut;
-  switch (event.GetId()) {
-    case ids::LeftFadeInType:
-      slot = kLeftFadeIn;
-      break;
-    case ids::LeftFadeOutType:
-      slot = kLeftFadeOut;
-      break;
-    case ids::RightFadeInType:
-      slot = kRightFadeIn;
-      break;
-    default:
-      break;
-  }
-  const bool fadeIn = slot == kLeftFadeIn || slot == kRightFadeIn;
+  Deck& deck = DeckOf(event.GetId());
+  const bool fadeIn = event.GetId() == deck.controls().fadeInType;
+  DeckFade& fade = fadeIn ? deck.fadeIn() : deck.fadeOut();
   auto* button = dynamic_cast<wxBitmapButton*>(Control(event.GetId()));
   if (!button) return;
 
   if (m_chooser) m_chooser->Destroy();
-  m_chooser = new SimpleTransientPopup(this, fadeIn, &m_fadeType[slot], button);
+  m_chooser = new SimpleTransientPopup(this, fadeIn, &fade.type, button);
   m_chooser->Position(button->ClientToScreen(wxPoint(0, 0)), kPopupOffset);
   m_chooser->Popup();
 }

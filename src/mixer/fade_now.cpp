@@ -11,18 +11,20 @@ bool Plays(MySoundSource* track) { return track && track->IsPlaying(); }
 }  // namespace
 
 int MyFrame::LeadingDeck() const {
-  return ::LeadingDeck({Plays(m_current[0]), m_startedAt[0]}, {Plays(m_current[1]), m_startedAt[1]});
+  const Deck& left = DeckOf(kLeft);
+  const Deck& right = DeckOf(kRight);
+  return ::LeadingDeck({Plays(left.current), left.startedAt}, {Plays(right.current), right.startedAt});
 }
 
 bool MyFrame::FadesRun(int deck) const {
-  const Handover& handover = m_handover[deck == kLeft ? 0 : 1];
+  const Handover& handover = DeckOf(deck).handover;
   return IsChecked(ids::AutoCrossfade) || handover.fadesWithoutAuto || handover.outEndMs >= 0;
 }
 
 void MyFrame::FadeNow() {
   const int leading = LeadingDeck();
   if (leading == 0) return;
-  MySoundSource* outgoing = m_current[leading - 1];
+  MySoundSource* outgoing = DeckOf(leading).current;
   const long t = outgoing->GetTime();
   int side = 0;
   MySoundSource* next = nullptr;
@@ -37,13 +39,13 @@ void MyFrame::FadeNow() {
   if (!next || !PlayOnDeck(next, side, true) || side == leading) return;
 
   const bool autoCrossfade = IsChecked(ids::AutoCrossfade);
-  m_handover[side - 1].fadesWithoutAuto = !autoCrossfade;
-  const int outLength = m_fadeLength[leading == kLeft ? kLeftFadeOut : kRightFadeOut];
+  DeckOf(side).handover.fadesWithoutAuto = !autoCrossfade;
+  const int outLength = DeckOf(leading).fadeOut().length;
   // Songs take no fades: theirs is a cut, as is a fade-out of no length.
   if (outLength <= 0 || !outgoing->stream) {
     StopDeck(leading);
   } else {
-    m_handover[leading - 1] = {t + outLength, !autoCrossfade};
+    DeckOf(leading).handover = {t + outLength, !autoCrossfade};
   }
   // Without automatic crossfade the crossfader goes over to the incoming deck; it counts
   // again for each deck once that deck's fade is over.
@@ -53,12 +55,12 @@ void MyFrame::FadeNow() {
 }
 
 bool MyFrame::HandoverStep(int deck, long t) {
-  Handover& handover = m_handover[deck - 1];
+  Handover& handover = DeckOf(deck).handover;
   if (HandoverOutDone(handover, t)) {
     StopDeck(deck);
     return true;
   }
-  const int inLength = m_fadeLength[deck == kLeft ? kLeftFadeIn : kRightFadeIn];
+  const int inLength = DeckOf(deck).fadeIn().length;
   if (handover.fadesWithoutAuto && handover.outEndMs < 0 && t >= inLength) {
     handover.fadesWithoutAuto = false;
     ApplyDeckVolume(deck);
@@ -70,8 +72,8 @@ void MyFrame::OnFadeNow(wxCommandEvent&) { FadeNow(); }
 
 bool MyFrame::PlayPreviousRow() {
   const int deck = LeadingDeck();
-  if (deck == 0 || m_current[deck - 1]->listIndex <= 0) return false;
-  return PlayOnDeck(Playlist(deck)->GetSource(m_current[deck - 1]->listIndex - 1), deck);
+  if (deck == 0 || DeckOf(deck).current->listIndex <= 0) return false;
+  return PlayOnDeck(Playlist(deck)->GetSource(DeckOf(deck).current->listIndex - 1), deck);
 }
 
 void MyFrame::SetPaused(bool paused) {
@@ -83,7 +85,7 @@ void MyFrame::SetPaused(bool paused) {
 }
 
 void MyFrame::DeckStopped(int deck) {
-  m_handover[deck - 1] = Handover{};
+  DeckOf(deck).handover = Handover{};
   // A pause ends with the last deck that it held.
   if (m_paused && LeadingDeck() == 0) SetPaused(false);
   DesktopChanged();

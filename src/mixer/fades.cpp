@@ -4,6 +4,9 @@
 #include <wx/combobox.h>
 #include <wx/slider.h>
 
+#include <memory>
+#include <utility>
+
 #include "app/frame.h"
 #include "audio/sound_source.h"
 #include "mixer/gain_law.h"
@@ -12,26 +15,6 @@
 #include "ui/shown_value.h"
 
 namespace {
-
-constexpr int kTypeButton[4] = {ids::LeftFadeInType, ids::LeftFadeOutType, ids::RightFadeInType,
-                                ids::RightFadeOutType};
-constexpr int kLengthField[4] = {ids::LeftFadeInLength, ids::LeftFadeOutLength,
-                                 ids::RightFadeInLength, ids::RightFadeOutLength};
-
-int SlotOfLengthField(int id) {
-  switch (id) {
-    case ids::LeftFadeInLength:
-      return kLeftFadeIn;
-    case ids::LeftFadeOutLength:
-      return kLeftFadeOut;
-    case ids::RightFadeInLength:
-      return kRightFadeIn;
-    default:
-      return kRightFadeOut;
-  }
-}
-
-bool IsFadeInButton(int id) { return id == ids::LeftFadeInType || id == ids::RightFadeInType; }
 
 void ShowPicture(wxWindow* control, const wxBitmap& picture) {
   auto* button = dynamic_cast<wxBitmapButton*>(control);
@@ -51,44 +34,42 @@ void MyFrame::BuildFadeCurves() {
   if (auto* crossfader = dynamic_cast<wxSlider*>(Control(ids::Crossfader))) {
     n = crossfader->GetMax() - crossfader->GetMin();
   }
-  delete m_curves;
-  m_curves = new FadeCurves(BuildFadeTables(n));
+  m_curves = std::make_unique<FadeCurves>(BuildFadeTables(n));
 }
 
 double MyFrame::CurveValue(const FadeTable& table, int type, long e, long d) const {
   return CurveAt(table, type, e, d);
 }
 
-FadeStepResult MyFrame::DeckFades(int deck, long t, long r) const {
+FadeStepResult MyFrame::DeckFades(int code, long t, long r) const {
   if (!m_curves) return {};
-  const int in = deck == kLeft ? kLeftFadeIn : kRightFadeIn;
-  const int out = deck == kLeft ? kLeftFadeOut : kRightFadeOut;
-  return ComputeFadeStep(*m_curves, {m_fadeType[in], m_fadeLength[in]},
-                         {m_fadeType[out], m_fadeLength[out]}, t,
-                         HandoverRemaining(m_handover[deck == kLeft ? 0 : 1], t, r));
+  const Deck& deck = DeckOf(code);
+  return ComputeFadeStep(*m_curves, {deck.fadeIn().type, deck.fadeIn().length},
+                         {deck.fadeOut().type, deck.fadeOut().length}, t,
+                         HandoverRemaining(deck.handover, t, r));
 }
 
-void MyFrame::FadeStep(int deck, MySoundSource* track, long t, long r) {
+void MyFrame::FadeStep(int code, MySoundSource* track, long t, long r) {
   if (!track) return;
-  const int in = deck == kLeft ? kLeftFadeIn : kRightFadeIn;
-  const int out = deck == kLeft ? kLeftFadeOut : kRightFadeOut;
-  const FadeStepResult step = DeckFades(deck, t, r);
+  Deck& deck = DeckOf(code);
+  const FadeStepResult step = DeckFades(code, t, r);
   // A fade scales the deck's own level (fades run only with automatic crossfade, where
   // the crossfader leaves the deck slider as it is).
-  auto* slider = dynamic_cast<wxSlider*>(Control(deck == kLeft ? ids::LeftVolume : ids::RightVolume));
+  auto* slider = dynamic_cast<wxSlider*>(Control(deck.controls().volume));
   if ((step.inRuns || step.outRuns) && slider) {
     track->SetVolume(FadedVolume(step, DeckVolume(slider->GetValue(), 1.0)));
   }
-  UpdateFadeImage(kTypeButton[in], m_fadeType[in], &m_fadeActive[in], !step.inRuns);
-  UpdateFadeImage(kTypeButton[out], m_fadeType[out], &m_fadeActive[out], !step.outRuns);
+  UpdateFadeImage(deck.controls().fadeInType, deck.fadeIn().type, &deck.fadeIn().active, !step.inRuns);
+  UpdateFadeImage(deck.controls().fadeOutType, deck.fadeOut().type, &deck.fadeOut().active,
+                  !step.outRuns);
   // Outside both windows the deck plays at its own volume again; otherwise the last
   // fade-in tick (252 of 255 on a 5 s linear fade) would stay until the slider moved.
-  if (!step.inRuns && !step.outRuns) ApplyDeckVolume(deck);
+  if (!step.inRuns && !step.outRuns) ApplyDeckVolume(code);
 }
 
 void MyFrame::UpdateFadeImage(int buttonId, int type, bool* flag, bool resting) {
   if (!IsChecked(ids::ShowMixer)) return;
-  const int index = FadePictureIndex(IsFadeInButton(buttonId), type);
+  const int index = FadePictureIndex(buttonId == DeckOf(buttonId).controls().fadeInType, type);
   if (resting) {
     if (!*flag) return;
     *flag = false;
@@ -106,35 +87,43 @@ void MyFrame::UpdateFadeImage(int buttonId, int type, bool* flag, bool resting) 
 }
 
 void MyFrame::ResetFadeTypes() {
-  for (int slot = 0; slot < 4; ++slot) {
-    m_fadeType[slot] = 0;
-    ShowPicture(Control(kTypeButton[slot]), FadePicture(0, false));
+  for (Deck& deck : m_decks) {
+    deck.fadeIn().type = 0;
+    deck.fadeOut().type = 0;
+    ShowPicture(Control(deck.controls().fadeInType), FadePicture(0, false));
+    ShowPicture(Control(deck.controls().fadeOutType), FadePicture(0, false));
   }
 }
 
-void MyFrame::RefillEmptyFadeFields(int deck) {
-  const int slots[2] = {deck == kLeft ? kLeftFadeIn : kRightFadeIn,
-                        deck == kLeft ? kLeftFadeOut : kRightFadeOut};
-  for (int slot : slots) {
-    auto* field = dynamic_cast<wxComboBox*>(Control(kLengthField[slot]));
-    if (field && field->GetValue().empty()) field->ChangeValue(SecondsText(m_fadeLength[slot]));
+void MyFrame::RefillEmptyFadeFields(int code) {
+  Deck& deck = DeckOf(code);
+  const std::pair<int, const DeckFade*> fields[2] = {
+      {deck.controls().fadeInLength, &deck.fadeIn()}, {deck.controls().fadeOutLength, &deck.fadeOut()}};
+  for (const auto& [id, fade] : fields) {
+    auto* field = dynamic_cast<wxComboBox*>(Control(id));
+    if (field && field->GetValue().empty()) field->ChangeValue(SecondsText(fade->length));
   }
+}
+
+DeckFade& MyFrame::FadeOfLengthField(int id) {
+  Deck& deck = DeckOf(id);
+  return id == deck.controls().fadeInLength ? deck.fadeIn() : deck.fadeOut();
 }
 
 void MyFrame::OnFadeLengthText(wxCommandEvent& event) {
-  const int slot = SlotOfLengthField(event.GetId());
+  DeckFade& fade = FadeOfLengthField(event.GetId());
   const wxString text = event.GetString();
   // An emptied field is being edited; the deck's next tick puts the stored value back.
   if (text.empty()) return;
-  auto* field = dynamic_cast<wxComboBox*>(Control(kLengthField[slot]));
+  auto* field = dynamic_cast<wxComboBox*>(Control(event.GetId()));
   bool limited = false;
-  if (ParseFadeLength(text.ToStdString(), &m_fadeLength[slot], &limited)) {
-    if (limited && field) field->ChangeValue(SecondsText(m_fadeLength[slot]));
+  if (ParseFadeLength(text.ToStdString(), &fade.length, &limited)) {
+    if (limited && field) field->ChangeValue(SecondsText(fade.length));
   } else if (field) {
-    field->ChangeValue(SecondsText(m_fadeLength[slot]));
+    field->ChangeValue(SecondsText(fade.length));
   }
 }
 
 void MyFrame::OnFadeLengthSelect(wxCommandEvent& event) {
-  ParseFadeLength(event.GetString().ToStdString(), &m_fadeLength[SlotOfLengthField(event.GetId())]);
+  ParseFadeLength(event.GetString().ToStdString(), &FadeOfLengthField(event.GetId()).length);
 }

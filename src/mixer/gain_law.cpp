@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "ui/deck_controls.h"
 #include "ui/ids.h"
 
 namespace {
@@ -13,10 +14,6 @@ int Clamp255(double v) {
 }
 
 }  // namespace
-
-bool IsLeftDeckCode(int code) {
-  return code == 1 || code == ids::LeftPlay || code == ids::LeftVolume;
-}
 
 double CrossfaderFactor(bool leftDeck, const CrossfaderPosition& crossfader, bool autoCrossfade) {
   if (autoCrossfade) return 1.0;
@@ -30,11 +27,11 @@ int DeckVolume(int sliderValue, double factor) { return Clamp255(sliderValue * f
 
 int CrossfaderTarget(int code, const CrossfaderPosition& crossfader) {
   switch (code) {
-    case 1:
+    case kLeft:
     case ids::SetLeft:
     case ids::LeftPlay:
       return crossfader.min;
-    case 2:
+    case kRight:
     case ids::SetRight:
     case ids::RightPlay:
       return crossfader.max;

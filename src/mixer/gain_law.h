@@ -10,10 +10,6 @@ struct CrossfaderPosition {
   int max = 50;
 };
 
-// True when a deck code names the left deck: side 1, the left Play button or the left
-// volume slider. Every other code is the right deck.
-bool IsLeftDeckCode(int code);
-
 // The factor a deck's slider value is scaled by: 1 for both decks while automatic
 // crossfade is on; otherwise f = (value - min) / (max - min) for the right deck and 1 - f
 // for the left. A crossfader without a range counts as centred.
@@ -22,8 +18,9 @@ double CrossfaderFactor(bool leftDeck, const CrossfaderPosition& crossfader, boo
 // Deck slider value * factor, truncated: the volume 0..255 set on the deck's track.
 int DeckVolume(int sliderValue, double factor);
 
-// Where a crossfader code moves the slider: 1, 10001 and 10007 to its minimum; 2, 10003
-// and 10017 to its maximum; 10002 to 0; any other code leaves it at its value.
+// Where a crossfader code moves the slider: the side code kLeft, SetLeft and LeftPlay to its
+// minimum; kRight, SetRight and RightPlay to its maximum; SetCenter to 0; any other code
+// leaves it at its value.
 int CrossfaderTarget(int code, const CrossfaderPosition& crossfader);
 
 // "Left %d%, Right %d%" with L = (max - value) * 100 / (max - min) + 0.5, truncated, R = 100 - L.

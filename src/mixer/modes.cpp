@@ -15,7 +15,7 @@ wxString MixerToolTip(bool mixer) { return mixer ? "Player mode (Ctrl-M)" : "Mix
 }  // namespace
 
 void MyFrame::SetMixerMode(bool on) {
-  if (!on && m_rightPlaylist && m_rightPlaylist->Count() > 0) {
+  if (!on && Playlist(kRight) && Playlist(kRight)->Count() > 0) {
     const int answer = wxMessageBox("This will empty right playlist ! Do you wish to continue ?",
                                     "Warning !", wxYES_NO | wxICON_QUESTION, this);
     if (answer == wxNO) {
@@ -26,22 +26,22 @@ void MyFrame::SetMixerMode(bool on) {
     for (long row = 0; row < right->GetItemCount(); ++row) {
       right->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
     }
-    RemoveSelected(ids::RightRemove);
-    m_modified = true;
-    UpdateTitle();
+    RemoveSelected(DeckOf(kRight).controls().remove);
+    PlaylistsEdited();
   }
 
   SetToggle(ids::ShowMixer, ids::ToolMixer, on, MixerToolTip(on));
-  g_panelGroups.rightDeck->ShowItems(on);
-  g_panelGroups.rightPlaylist->ShowItems(on);
+  DeckOf(kRight).groups.stream->ShowItems(on);
+  DeckOf(kRight).groups.playlist->ShowItems(on);
 
   GetMenuBar()->Enable(ids::AutoCrossfade, on);
   // The hidden right deck takes no commands: its keys would play a deck nobody sees.
   for (int id : {ids::RightAdd, ids::RightPlay, ids::RightStop}) GetMenuBar()->Enable(id, on);
   GetToolBar()->EnableTool(ids::ToolAutoCrossfade, on);
 
-  MySoundSource* left = m_current[kLeft - 1];
-  SetCrossfader(on && left && left->IsPlaying() ? 1 : ids::SetCenter);
+  MySoundSource* left = DeckOf(kLeft).current;
+  const bool leftPlays = on && left && left->IsPlaying();
+  SetCrossfader(leftPlays ? kLeft : static_cast<int>(ids::SetCenter));
   SetAutoCrossfade(IsChecked(ids::AutoCrossfade));
 
   Control(ids::MoveToRight)->Show(on);

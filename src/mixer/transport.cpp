@@ -20,37 +20,9 @@
 
 namespace {
 
-// The controls of one deck, by role.
-struct DeckIds {
-  int play, position, elapsed, length, remaining, list;
-  int timer;
-};
-constexpr DeckIds kDeckIds[2] = {
-    {ids::LeftPlay, ids::LeftPosition, ids::LeftElapsed, ids::LeftLength, ids::LeftRemaining,
-     ids::LeftList, ids::LeftTimer},
-    {ids::RightPlay, ids::RightPosition, ids::RightElapsed, ids::RightLength,
-     ids::RightRemaining, ids::RightList, ids::RightTimer},
-};
-
-// Side codes and control identifiers name a deck: the side code 1 or one of the left
-// deck's Play, Stop and position controls is the left deck; anything else the right.
-int DeckOfCode(int code) {
-  return code == kLeft || (code >= ids::LeftPlay && code <= ids::LeftPosition) ? kLeft : kRight;
-}
-
-const DeckIds& Ids(int deck) { return kDeckIds[deck == kLeft ? 0 : 1]; }
-
 int FirstSelectedRow(wxListCtrl* list) {
   return list ? static_cast<int>(list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
               : -1;
-}
-
-// Stops a deck timer and lets the toolkit delete it once idle, since this may run inside
-// the timer's own tick.
-void RetireTimer(wxTimer*& timer) {
-  timer->Stop();
-  wxTheApp->ScheduleForDestruction(timer);
-  timer = nullptr;
 }
 
 }  // namespace
@@ -62,40 +34,32 @@ TwoDecks DescribeDecks(const MyFrame& frame) {
     DeckRows& rows = decks.deck[deck - 1];
     rows.selected = FirstSelectedRow(frame.ListView(deck));
     // A current track moved into the other playlist has no row on its own deck.
-    MySoundSource* current = frame.m_current[deck - 1];
+    MySoundSource* current = frame.GetDeck(deck).current;
     rows.current = frame.Playlist(deck)->Holds(current) ? current->listIndex : -1;
     rows.count = frame.Playlist(deck)->Count();
   }
-  decks.loop = frame.m_loop;
+  decks.loop = frame.Loop();
   return decks;
 }
 
-namespace {
-
-MySoundSource* ApplyPick(MyFrame& frame, const NextPick& pick) {
+MySoundSource* MyFrame::ApplyPick(const NextPick& pick) {
   if (pick.side == 0) return nullptr;
-  MySoundSource* track = frame.Playlist(pick.side)->GetSource(pick.row);
-  if (pick.makesCurrent) frame.m_current[pick.side - 1] = track;
+  MySoundSource* track = Playlist(pick.side)->GetSource(pick.row);
+  if (pick.makesCurrent) DeckOf(pick.side).current = track;
   return track;
 }
 
-}  // namespace
-
-bool MyFrame::PlayOnDeck(MySoundSource* track, int deck, bool automatic) {
-  deck = DeckOfCode(deck);
+bool MyFrame::PlayOnDeck(MySoundSource* track, int code, bool automatic) {
+  Deck& deck = DeckOf(code);
   if (!track) return false;
   m_probes->Settle(track);  // an entry still being probed opens now
-  const DeckIds& id = Ids(deck);
-  MySoundSource*& current = m_current[deck - 1];
+  const DeckControls& id = deck.controls();
   SetPaused(false);
-  if (current && current->IsPlaying()) StopDeck(deck);
+  if (deck.current && deck.current->IsPlaying()) StopDeck(deck.side());
 
-  current = track;
+  deck.current = track;
   track->Stop();
-  if (!m_deckTimer[deck - 1]) {
-    m_deckTimer[deck - 1] = new wxTimer(this, id.timer);
-    m_deckTimer[deck - 1]->Start(100);
-  }
+  deck.StartTicks();
   ResetTimeDisplay(track, id.list);
   // The level is fixed here for the whole play; a track not measured yet keeps unity.
   const analysis::StartPlan plan = m_loudness->PlanFor(track->GetPath(), automatic);
@@ -104,33 +68,32 @@ bool MyFrame::PlayOnDeck(MySoundSource* track, int deck, bool automatic) {
   if (plan.skip) return false;
   track->SetLevel(plan.gain);
   if (track->Play(0, plan.startMs) != 0) return false;
-  m_startedAt[deck - 1] = ++m_starts;
-  ApplyDeckVolume(deck);
+  deck.startedAt = ++m_starts;
+  ApplyDeckVolume(deck.side());
   SetPlayImage(id.play, 2);
-  MarkTrack(deck, track, true);
+  MarkTrack(deck.side(), track, true);
   DesktopChanged();
   return true;
 }
 
-void MyFrame::StopDeck(int deck) {
-  deck = DeckOfCode(deck);
-  MySoundSource* current = m_current[deck - 1];
+void MyFrame::StopDeck(int code) {
+  Deck& deck = DeckOf(code);
+  MySoundSource* current = deck.current;
   if (!current) return;
-  const DeckIds& id = Ids(deck);
+  const DeckControls& id = deck.controls();
   current->Stop();
   SetPlayImage(id.play, 0);
-  MarkTrack(deck, current, false);
+  MarkTrack(deck.side(), current, false);
 
-  wxTimer*& timer = m_deckTimer[deck - 1];
-  if (timer) {
-    RetireTimer(timer);
+  if (deck.Ticks()) {
+    deck.StopTicks();
     ResetTimeDisplay(nullptr, id.list);
   }
-  DeckStopped(deck);
+  DeckStopped(deck.side());
 }
 
 void MyFrame::ResetTimeDisplay(MySoundSource* track, int listId) {
-  const DeckIds& id = Ids(listId == ids::LeftList ? kLeft : kRight);
+  const DeckControls& id = DeckOf(listId).controls();
   auto* slider = static_cast<wxSlider*>(Control(id.position));
   const long seconds = track ? track->GetLength() / 1000 : 0;
   const wxString length = ClockText(seconds);
@@ -154,14 +117,14 @@ void MyFrame::SetPlayImage(int buttonId, int index) {
 }
 
 MySoundSource* MyFrame::NextOnDeck(int deck) {
-  return ApplyPick(*this, PickNextOnDeck(DescribeDecks(*this), DeckOfCode(deck)));
+  return ApplyPick(PickNextOnDeck(DescribeDecks(*this), DeckOf(deck).side()));
 }
 
 MySoundSource* MyFrame::NextAfterEnd(MySoundSource* ended, int* side) {
-  const int endedSide = ended && ended == m_current[0] ? kLeft : kRight;
+  const int endedSide = ended && ended == DeckOf(kLeft).current ? kLeft : kRight;
   const NextPick pick = PickNextAfterEnd(DescribeDecks(*this), endedSide);
   *side = pick.side;
-  return ApplyPick(*this, pick);
+  return ApplyPick(pick);
 }
 
 int MyFrame::CountSelected(wxListCtrl* list) { return CountSelectedRows(list); }
@@ -172,7 +135,7 @@ void MyFrame::SyncLoopMode() {
 }
 
 void MyFrame::OnPlay(wxCommandEvent& event) {
-  const int deck = DeckOfCode(event.GetId());
+  const int deck = DeckOf(event.GetId()).side();
   wxListCtrl* list = ListView(deck);
   MyPlayList* playlist = Playlist(deck);
   if (list->GetItemCount() == 0 || playlist->Count() == 0) return;
@@ -204,14 +167,15 @@ void MyFrame::OnShortcutCommand(wxCommandEvent& event) {
 }
 
 void MyFrame::OnDeckTimer(wxTimerEvent& event) {
-  const int deck = DeckOfTimer(event.GetId());
-  if (!m_deckTimer[deck - 1]) return;  // a late tick of a deck that has stopped
-  const DeckIds& id = Ids(deck);
-  MySoundSource* track = m_current[deck - 1];
+  Deck& ticking = DeckOf(event.GetId());
+  if (!ticking.Ticks()) return;  // a late tick of a deck that has stopped
+  const int deck = ticking.side();
+  const DeckControls& id = ticking.controls();
+  MySoundSource* track = ticking.current;
 
   if (!track) {
     // The ended track's row was removed before this tick, and it was the last row.
-    RetireTimer(m_deckTimer[deck - 1]);
+    ticking.StopTicks();
     SetPlayImage(id.play, 0);
     ResetTimeDisplay(nullptr, id.list);
     return;
@@ -222,7 +186,7 @@ void MyFrame::OnDeckTimer(wxTimerEvent& event) {
     StopDeck(deck);
     const bool autoCrossfade = IsChecked(ids::AutoCrossfade);
     if (!autoCrossfade && (deck == kRight || IsChecked(ids::ShowMixer))) return;
-    MySoundSource* other = m_current[deck == kLeft ? 1 : 0];
+    MySoundSource* other = DeckOf(ticking.other()).current;
     if (other && other->IsPlaying()) return;
     int side = 0;
     if (MySoundSource* next = NextAfterEnd(track, &side)) PlayOnDeck(next, side, autoCrossfade);
@@ -243,8 +207,8 @@ void MyFrame::OnDeckTimer(wxTimerEvent& event) {
 }
 
 void MyFrame::OnSeek(wxCommandEvent& event) {
-  const int deck = event.GetId() == ids::LeftPosition ? kLeft : kRight;
-  const DeckIds& id = Ids(deck);
+  const int deck = DeckOf(event.GetId()).side();
+  const DeckControls& id = DeckOf(deck).controls();
   auto* slider = static_cast<wxSlider*>(Control(id.position));
   ApplyDeckVolume(deck);
   MyPlayList* playlist = Playlist(deck);
@@ -252,7 +216,7 @@ void MyFrame::OnSeek(wxCommandEvent& event) {
     slider->SetValue(0);
     return;
   }
-  MySoundSource* track = m_current[deck - 1];
+  MySoundSource* track = DeckOf(deck).current;
   if (!track) {
     wxListCtrl* list = ListView(deck);
     const int row = FirstSelectedRow(list);

@@ -25,24 +25,24 @@ bool Plays(MySoundSource* track) { return track && track->IsPlaying(); }
 
 }  // namespace
 
-void MyFrame::ApplyDeckVolume(int deck) {
-  const bool left = IsLeftDeckCode(deck);
+void MyFrame::ApplyDeckVolume(int code) {
+  const Deck& deck = DeckOf(code);
+  const int side = deck.side();
   // While a deck's fades run (automatic crossfade, or a hand-over by "fade now") they shape
   // its level as automatic crossfade does: the crossfader is left out until they are over.
   const double factor = CrossfaderFactor(
-      left, PositionOf(dynamic_cast<wxSlider*>(Control(ids::Crossfader))),
-      FadesRun(left ? kLeft : kRight));
-  MySoundSource* track = m_current[left ? 0 : 1];
+      side == kLeft, PositionOf(dynamic_cast<wxSlider*>(Control(ids::Crossfader))), FadesRun(side));
+  MySoundSource* track = deck.current;
   if (!track) return;
-  auto* slider = dynamic_cast<wxSlider*>(Control(left ? ids::LeftVolume : ids::RightVolume));
+  auto* slider = dynamic_cast<wxSlider*>(Control(deck.controls().volume));
   if (!slider) return;
   int volume = DeckVolume(slider->GetValue(), factor);
   // Inside a fade window the fade decides, also between two ticks: a track that starts a
   // fade-in begins silent instead of at its slider volume until the deck's first tick, and
   // a seek or a slider move during a fade does not jump to the slider volume.
-  if (FadesRun(left ? kLeft : kRight) && track->stream) {
+  if (FadesRun(side) && track->stream) {
     const long t = track->GetTime();
-    volume = FadedVolume(DeckFades(left ? kLeft : kRight, t, HandOverRemaining(track, t)), volume);
+    volume = FadedVolume(DeckFades(side, t, HandOverRemaining(track, t)), volume);
   }
   track->SetVolume(volume);
 }
@@ -59,13 +59,15 @@ void MyFrame::SetAutoCrossfade(bool on) {
   const bool mixer = IsChecked(ids::ShowMixer);
   SetToggle(ids::AutoCrossfade, ids::ToolAutoCrossfade, on,
             on ? "Auto crossfade OFF (Ctrl-A)" : "Auto crossfade ON (Ctrl-A)");
-  for (wxSizer* group : g_panelGroups.fade) {
-    if (group) group->ShowItems(on && mixer);
+  for (const Deck& deck : m_decks) {
+    for (wxSizer* group : {deck.groups.fadeIn, deck.groups.fadeOut}) {
+      if (group) group->ShowItems(on && mixer);
+    }
   }
   if (mixer) {
-    if (Plays(m_current[0])) {
+    if (Plays(DeckOf(kLeft).current)) {
       SetCrossfader(kLeft);
-    } else if (Plays(m_current[1])) {
+    } else if (Plays(DeckOf(kRight).current)) {
       SetCrossfader(kRight);
     } else {
       SetCrossfader(ids::SetCenter);
@@ -74,22 +76,21 @@ void MyFrame::SetAutoCrossfade(bool on) {
     ResetFadeTypes();
     SetCrossfader(kLeft);
   }
-  if (g_panelGroups.crossfader) g_panelGroups.crossfader->ShowItems(!on && mixer);
+  if (m_groups.crossfader) m_groups.crossfader->ShowItems(!on && mixer);
   RefitFrame();
 }
 
 void MyFrame::SetMasterVolumeVisible(bool show) {
-  if (g_panelGroups.masterVolume) g_panelGroups.masterVolume->ShowItems(show);
+  if (m_groups.masterVolume) m_groups.masterVolume->ShowItems(show);
   SetToggle(ids::ShowMasterVolume, ids::ToolMasterVolume, show,
             show ? "Hide master volume (Ctrl-V)" : "Show master volume (Ctrl-V)");
   RefitFrame();
 }
 
 void MyFrame::EarlyStartStep(int deck, long r) {
-  const int other = deck == kLeft ? kRight : kLeft;
-  const int fadeIn = m_fadeLength[other == kLeft ? kLeftFadeIn : kRightFadeIn];
-  if (r >= fadeIn) return;
-  MySoundSource* waiting = m_current[other - 1];
+  const int other = DeckOf(deck).other();
+  if (r >= DeckOf(other).fadeIn().length) return;
+  MySoundSource* waiting = DeckOf(other).current;
   // The left deck only hands over to a right deck that has played before; the right
   // deck also wakes a left deck that never played.
   const bool start = deck == kLeft ? waiting && !waiting->IsPlaying() : !Plays(waiting);

@@ -7,7 +7,7 @@
 #include "ui/ids.h"
 
 void MyFrame::AddFilesDialog(int id) {
-  const bool left = id == ids::LeftAdd;
+  const bool left = DeckOf(id).side() == kLeft;
   wxString filters = "MP3 files (*.mp3)|*.mp3|WAV files (*.wav)|*.wav|WMA files (*.wma)|*.wma|All files|*.*";
   if (m_allowCd) filters = "CD audio files (*.cda)|*.cda|" + filters;
   wxFileDialog dialog(this, left ? "Add to playlist (left)" : "Add to playlist (right)", "", "",

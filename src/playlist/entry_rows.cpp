@@ -31,15 +31,24 @@ void MyFrame::EntriesOpened(const std::vector<MySoundSource*>& sources) {
     list->WidenColumnFor(changed, view->GetFont());
 
     // An idle deck shows the length of its one selected row, which may be one of these.
-    MySoundSource* current = m_current[deck - 1];
+    MySoundSource* current = DeckOf(deck).current;
     if ((current && current->IsPlaying()) || CountSelected(view) != 1) continue;
     const long row = view->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
     if (row < 0 || row >= list->Count()) continue;
     MySoundSource* shown = list->GetSource(static_cast<int>(row));
     if (std::find(sources.begin(), sources.end(), shown) != sources.end())
-      ResetTimeDisplay(shown, deck == kLeft ? ids::LeftList : ids::RightList);
+      ResetTimeDisplay(shown, DeckOf(deck).controls().list);
   }
 }
+
+void MyFrame::EntriesAdded(const std::vector<MySoundSource*>& sources) {
+  m_probes->Open(sources);
+  for (MySoundSource* source : sources) MeasureEntry(source);
+}
+
+void MyFrame::EntryRemoved(MySoundSource* source) { m_probes->Forget(source); }
+
+std::size_t MyFrame::EntriesWaiting() const { return m_probes ? m_probes->Waiting() : 0; }
 
 void MyFrame::SettleEntries() {
   if (!m_probes || m_probes->Waiting() == 0) return;

@@ -6,12 +6,6 @@
 #include "playlist/selection.h"
 #include "ui/ids.h"
 
-namespace {
-
-int ListOfDeck(int deck) { return deck == kLeft ? ids::LeftList : ids::RightList; }
-
-}  // namespace
-
 void MyPlayList::MoveSelectedTo(wxListCtrl* targetView, MyPlayList* target) {
   const std::vector<int> selected = SelectedRows(m_view);
   std::vector<bool> playing(m_entries.size(), false);
@@ -68,34 +62,32 @@ void StepSelected(MyFrame* frame, int deck, bool up) {
   for (int d : plan.exchanges) {
     const int upper = up ? d - 1 : d;
     frame->SwapRows(view, upper, upper + 1);
-    MarkExchanged(frame, ListOfDeck(deck), list, upper, upper + 1);
+    MarkExchanged(frame, frame->GetDeck(deck).controls().list, list, upper, upper + 1);
     if (up) list->MoveEntryUp(d);
     else list->MoveEntryDown(d);
   }
   for (int row : plan.selected) view->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-  frame->m_modified = true;
-  frame->UpdateTitle();
+  frame->PlaylistsEdited();
 }
 
 }  // namespace
 
 void MyFrame::OnMoveUp(wxCommandEvent& event) {
-  StepSelected(this, event.GetId() == ids::LeftMoveUp ? kLeft : kRight, true);
+  StepSelected(this, DeckOf(event.GetId()).side(), true);
 }
 
 void MyFrame::OnMoveDown(wxCommandEvent& event) {
-  StepSelected(this, event.GetId() == ids::LeftMoveDown ? kLeft : kRight, false);
+  StepSelected(this, DeckOf(event.GetId()).side(), false);
 }
 
 void MyFrame::OnMoveToOtherList(wxCommandEvent& event) {
-  const int from = event.GetId() == ids::MoveToRight ? kLeft : kRight;
-  const int to = from == kLeft ? kRight : kLeft;
-  MySoundSource* current = m_current[from - 1];
+  const int from = DeckOf(event.GetId()).side();
+  const int to = DeckOf(from).other();
+  MySoundSource* current = DeckOf(from).current;
   MySoundSource* playing = current && current->IsPlaying() ? current : nullptr;
   if (SelectedRows(ListView(from)).empty()) return;
 
   Playlist(from)->MoveSelectedTo(ListView(to), Playlist(to));
-  ResetTimeDisplay(playing, ListOfDeck(from));
-  m_modified = true;
-  UpdateTitle();
+  ResetTimeDisplay(playing, DeckOf(from).controls().list);
+  PlaylistsEdited();
 }

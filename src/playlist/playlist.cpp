@@ -72,7 +72,7 @@ void MyPlayList::InsertBlock(int position, const std::vector<std::string>& paths
   std::vector<MySoundSource*> added;
   added.reserve(paths.size());
   for (const std::string& path : paths) {
-    added.push_back(new MySoundSource(path, 0, m_frame->m_midiAsStream, MySoundSource::Opening::Later));
+    added.push_back(new MySoundSource(path, 0, m_frame->MidiAsStream(), MySoundSource::Opening::Later));
   }
   m_entries.insert(m_entries.begin() + position, added.begin(), added.end());
   Renumber(position);
@@ -83,8 +83,7 @@ void MyPlayList::InsertBlock(int position, const std::vector<std::string>& paths
     rows.push_back(source->listIndex);
   }
   WidenColumnFor(rows, m_view->GetFont());
-  m_frame->m_probes->Open(added);
-  for (MySoundSource* source : added) m_frame->MeasureEntry(source);
+  m_frame->EntriesAdded(added);
 }
 
 void MyPlayList::WidenColumnFor(int row, const wxFont& font) {
@@ -126,7 +125,7 @@ void MyPlayList::RemoveEntry(int index, bool destroy) {
   m_entries.erase(m_entries.begin() + index);
   Renumber(index);
   if (!destroy) return;
-  m_frame->m_probes->Forget(source);
+  m_frame->EntryRemoved(source);
   delete source;  // stops it and frees its audio objects
 }
 
@@ -161,8 +160,7 @@ bool MyPlayList::OnDropFiles(wxCoord, wxCoord y, const wxArrayString& files) {
       InsertFiles(slice, position);
     });
   }
-  m_frame->m_modified = true;
-  m_frame->UpdateTitle();
+  m_frame->PlaylistsEdited();
   return true;
 }
 

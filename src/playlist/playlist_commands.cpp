@@ -56,7 +56,7 @@ void EmptyPlaylist(MyFrame* frame, int deck) {
   wxListCtrl* view = frame->ListView(deck);
   if (view->GetItemCount() == 0) return;
   view->SetItemState(-1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);  // every row
-  frame->RemoveSelected(deck == kLeft ? ids::LeftList : ids::RightList);
+  frame->RemoveSelected(frame->GetDeck(deck).controls().list);
 }
 
 wxMenu* SubMenuOf(wxMenuBar* bar, int id) {
@@ -91,7 +91,7 @@ void MyFrame::AddPlaylistEntries(const std::vector<PlaylistEntry>& entries, bool
       if (entries[to].rightDeck && !right) m_modified = true;
       paths.push_back(entries[to].path);
     }
-    MyPlayList* list = right ? m_rightPlaylist : m_leftPlaylist;
+    MyPlayList* list = Playlist(right ? kRight : kLeft);
     InSlices(paths, work, [list](const std::vector<std::string>& slice) { list->AddFiles(slice); });
     from = to;
   }
@@ -100,8 +100,8 @@ void MyFrame::AddPlaylistEntries(const std::vector<PlaylistEntry>& entries, bool
 bool MyFrame::WritePlaylistFile(const std::string& playlistPath, bool* complete) {
   const std::string path = AbsolutePlaylistPath(playlistPath);
   SettleEntries();  // the lengths written are the entries' own
-  std::vector<M3uTrack> left = TracksOf(m_leftPlaylist);
-  std::vector<M3uTrack> right = TracksOf(m_rightPlaylist);
+  std::vector<M3uTrack> left = TracksOf(Playlist(kLeft));
+  std::vector<M3uTrack> right = TracksOf(Playlist(kRight));
   std::vector<M3uTrack> leftOut = SplitUnwritable(left);
   for (M3uTrack& track : SplitUnwritable(right)) leftOut.push_back(std::move(track));
   if (complete) *complete = leftOut.empty();
@@ -138,7 +138,7 @@ void MyFrame::AddRecentPlaylist(const std::string& path) {
 
 void MyFrame::OnLoadPlaylist(wxCommandEvent& event) {
   const int id = event.GetId();
-  const bool load = id == ids::LoadPlaylist || (id > 20000 && id < 20050);
+  const bool load = id == ids::LoadPlaylist || ids::IsRecentLoad(id);
   if (load && !SettleUnsavedChanges("loading another playlist")) return;
   std::string file;
   if (id == ids::LoadPlaylist || id == ids::AppendPlaylist) {
@@ -165,7 +165,7 @@ void MyFrame::OnLoadPlaylist(wxCommandEvent& event) {
     EmptyPlaylist(this, kRight);
     m_modified = false;
     m_playlistFile = file;
-  } else if (m_leftPlaylist->Count() > 0 || m_rightPlaylist->Count() > 0) {
+  } else if (Playlist(kLeft)->Count() > 0 || Playlist(kRight)->Count() > 0) {
     m_modified = true;
   } else {
     m_playlistFile = file;  // appending to nothing names the playlists like a load

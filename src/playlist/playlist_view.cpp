@@ -16,9 +16,6 @@
 
 namespace {
 
-int DeckOfList(int id) { return id == ids::LeftList || id == ids::LeftRemove ? kLeft : kRight; }
-int ListOfDeck(int deck) { return deck == kLeft ? ids::LeftList : ids::RightList; }
-
 // Removing this many rows at once shows the busy cursor.
 constexpr size_t kBusyFrom = 200;
 
@@ -66,23 +63,18 @@ void PaintRow(MyPlayList* list, int row, bool active) {
 }  // namespace
 
 void MyFrame::MarkRow(int viewId, int row, bool active) {
-  const int deck = DeckOfList(viewId);
+  Deck& deck = DeckOf(viewId);
   if (!active) {
-    const bool left = deck == kLeft;
-    const int in = left ? kLeftFadeIn : kRightFadeIn;
-    const int out = left ? kLeftFadeOut : kRightFadeOut;
-    UpdateFadeImage(left ? ids::LeftFadeInType : ids::RightFadeInType, m_fadeType[in],
-                    &m_fadeActive[in], true);
-    UpdateFadeImage(left ? ids::LeftFadeOutType : ids::RightFadeOutType, m_fadeType[out],
-                    &m_fadeActive[out], true);
+    UpdateFadeImage(deck.controls().fadeInType, deck.fadeIn().type, &deck.fadeIn().active, true);
+    UpdateFadeImage(deck.controls().fadeOutType, deck.fadeOut().type, &deck.fadeOut().active, true);
   }
-  PaintRow(Playlist(deck), row, active);
+  PaintRow(deck.playlist, row, active);
 }
 
 void MyFrame::MarkTrack(int deck, MySoundSource* track, bool active) {
-  const int other = deck == kLeft ? kRight : kLeft;
+  const int other = DeckOf(deck).other();
   const bool here = Playlist(deck)->Holds(track);
-  MarkRow(ListOfDeck(deck), here && track ? track->listIndex : -1, active);
+  MarkRow(DeckOf(deck).controls().list, here && track ? track->listIndex : -1, active);
   if (!here && Playlist(other)->Holds(track)) PaintRow(Playlist(other), track->listIndex, active);
 }
 
@@ -106,17 +98,17 @@ void MyFrame::OnShowTagsTool(wxCommandEvent&) {
 }
 
 void MyFrame::OnListItemSelected(wxListEvent& event) {
-  const int deck = DeckOfList(event.GetId());
+  const int deck = DeckOf(event.GetId()).side();
   if (CountSelected(ListView(deck)) > 1) return;
-  MySoundSource* current = m_current[deck - 1];
+  MySoundSource* current = DeckOf(deck).current;
   if (current && current->IsPlaying()) return;
   MySoundSource* selected = Playlist(deck)->GetSource(event.GetIndex());
   m_probes->Prefer(selected);  // its length is shown when its probe ends
-  ResetTimeDisplay(selected, ListOfDeck(deck));
+  ResetTimeDisplay(selected, DeckOf(deck).controls().list);
 }
 
 void MyFrame::OnListItemActivated(wxListEvent& event) {
-  const int deck = DeckOfList(event.GetId());
+  const int deck = DeckOf(event.GetId()).side();
   wxListCtrl* view = ListView(deck);
   const int selected = CountSelected(view);
   DeselectAll(view);
@@ -146,10 +138,10 @@ void MyFrame::OnListKeyDown(wxListEvent& event) {
 void MyFrame::OnListBeginDrag(wxListEvent&) {}
 
 void MyFrame::RemoveSelected(int id) {
-  const int deck = DeckOfList(id);
+  const int deck = DeckOf(id).side();
   wxListCtrl* view = ListView(deck);
   MyPlayList* list = Playlist(deck);
-  MySoundSource* current = m_current[deck - 1];
+  MySoundSource* current = DeckOf(deck).current;
   bool refresh = !current || !current->IsPlaying();
 
   const std::vector<int> rows = SelectedRows(view);
@@ -177,15 +169,15 @@ void MyFrame::RemoveSelected(int id) {
     const int d = *it;
     MySoundSource* source = list->GetSource(d);
     // The deck playing it may be the other one, when the track was moved across.
-    for (int player : {kLeft, kRight}) {
-      if (m_current[player - 1] == source && source->IsPlaying()) {
-        StopDeck(player);
-        if (player == deck) refresh = true;
+    for (Deck& player : m_decks) {
+      if (player.current == source && source->IsPlaying()) {
+        StopDeck(player.side());
+        if (player.side() == deck) refresh = true;
       }
     }
     // The rows below are already gone when selected: d + 1 is the next row that stays.
-    for (MySoundSource*& track : m_current) {
-      if (track == source) track = d + 1 < list->Count() ? list->GetSource(d + 1) : nullptr;
+    for (Deck& player : m_decks) {
+      if (player.current == source) player.current = d + 1 < list->Count() ? list->GetSource(d + 1) : nullptr;
     }
     list->RemoveEntry(d, true);
     if (rebuild) looks.erase(looks.begin() + d);
@@ -199,7 +191,7 @@ void MyFrame::RemoveSelected(int id) {
     }
   }
   view->Thaw();
-  if (refresh) ResetTimeDisplay(nullptr, ListOfDeck(deck));
+  if (refresh) ResetTimeDisplay(nullptr, DeckOf(deck).controls().list);
 }
 
 void MyFrame::OnRemoveSelected(wxCommandEvent& event) {

@@ -93,11 +93,19 @@ enum : int {
 
   // Recent playlists: load 20001..20010, append 20051..20060
   RecentLoadFirst = 20001,
+  RecentLoadLast = 20010,
   RecentAppendFirst = 20051,
+  RecentAppendLast = 20060,
   RecentMax = 10,
 
   // Deck timers
   LeftTimer = 200,
   RightTimer = 201,
 };
+
+// A "Recent playlists > Load" item, as opposed to an "Append" one.
+constexpr bool IsRecentLoad(int id) { return id >= RecentLoadFirst && id <= RecentLoadLast; }
+
+static_assert(RecentLoadLast - RecentLoadFirst + 1 == RecentMax, "one load item per recent playlist");
+static_assert(RecentAppendLast - RecentAppendFirst + 1 == RecentMax, "one append item per recent playlist");
 }  // namespace ids

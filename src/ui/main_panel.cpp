@@ -17,11 +17,13 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
+#include <vector>
+
+#include "ui/deck_controls.h"
 #include "ui/ids.h"
 #include "ui/pictures.h"
 #include "ui/preset_swatch.h"
-
-PanelGroups g_panelGroups;
 
 namespace {
 
@@ -104,35 +106,32 @@ wxSizer* FadeGroup(wxWindow* parent, const wxString& label, int typeId, int leng
   return group.sizer();
 }
 
-struct DeckIds {
+// What tells the two "Stream" boxes apart besides their controls.
+struct DeckLook {
   const char* label;
-  int fadeInType, fadeInLength;
-  int play, stop, position, elapsed, length, remaining;
   const char* playTip;
   const char* stopTip;
-  int fadeOutType, fadeOutLength;
-  int fadeInSlot, fadeOutSlot;  // indices into g_panelGroups.fade
   // The right deck's Play/Stop row and read-outs have side borders too.
   int transportBorder;
 };
 
 // One "Stream" box: fade-in group, "Control" box, fade-out group.
-wxSizer* Deck(wxWindow* parent, const DeckIds& d) {
-  PaddedBox stream(parent, d.label, wxHORIZONTAL);
+wxSizer* Deck(wxWindow* parent, const DeckControls& d, const DeckLook& look, DeckGroups* groups) {
+  PaddedBox stream(parent, look.label, wxHORIZONTAL);
   wxFlexGridSizer* outer = FlexGrid(0, 2, {0, 1}, {0});
   wxFlexGridSizer* three = FlexGrid(0, 3, {0, 1, 2}, {0});
 
   wxSizer* fadeIn = FadeGroup(parent, "Fade in", d.fadeInType, d.fadeInLength);
-  g_panelGroups.fade[d.fadeInSlot] = fadeIn;
+  groups->fadeIn = fadeIn;
   three->Add(fadeIn, 0, wxALIGN_BOTTOM | wxALIGN_CENTRE_HORIZONTAL | wxLEFT, kBorder);
 
   PaddedBox control(parent, "Control", wxVERTICAL);
   auto* transport = new wxBoxSizer(wxHORIZONTAL);
-  transport->Add(PictureButton(parent, d.play, TransportPicture(0), d.playTip), 0, wxALIGN_CENTRE,
+  transport->Add(PictureButton(parent, d.play, TransportPicture(0), look.playTip), 0, wxALIGN_CENTRE,
                  kBorder);
-  transport->Add(PictureButton(parent, d.stop, TransportPicture(1), d.stopTip), 0,
+  transport->Add(PictureButton(parent, d.stop, TransportPicture(1), look.stopTip), 0,
                  wxALIGN_CENTRE | wxLEFT, kBorder);
-  control->Add(transport, 0, wxALIGN_CENTRE | d.transportBorder, kBorder);
+  control->Add(transport, 0, wxALIGN_CENTRE | look.transportBorder, kBorder);
   control->Add(Slider(parent, d.position, 0, 0, 100, wxSize(200, 30), "Song position"), 0,
                wxALIGN_CENTRE, kBorder);
   auto* readouts = new wxGridSizer(0, 3, 0, 0);
@@ -141,15 +140,16 @@ wxSizer* Deck(wxWindow* parent, const DeckIds& d) {
                 wxALIGN_CENTRE_HORIZONTAL, kBorder);
   readouts->Add(Text(parent, d.remaining, "00:00", wxALIGN_RIGHT, "Remainig"), 0,
                 wxALIGN_RIGHT | wxLEFT, kBorder);
-  control->Add(readouts, 0, wxEXPAND | d.transportBorder, kBorder);
+  control->Add(readouts, 0, wxEXPAND | look.transportBorder, kBorder);
   three->Add(control.sizer(), 0, wxALIGN_CENTRE | wxLEFT | wxRIGHT | wxBOTTOM, kBorder);
 
   wxSizer* fadeOut = FadeGroup(parent, "Fade out", d.fadeOutType, d.fadeOutLength);
-  g_panelGroups.fade[d.fadeOutSlot] = fadeOut;
+  groups->fadeOut = fadeOut;
   three->Add(fadeOut, 0, wxALIGN_BOTTOM | wxALIGN_CENTRE_HORIZONTAL | wxRIGHT, kBorder);
 
   outer->Add(three, 0, wxALIGN_CENTRE, kBorder);
   stream->Add(outer, 0, wxALIGN_CENTRE, kBorder);
+  groups->stream = stream.sizer();
   return stream.sizer();
 }
 
@@ -159,7 +159,7 @@ struct ListButton {
   const char* tip;  // empty: no tooltip
 };
 
-void AddListButtons(wxWindow* parent, wxSizer* row, std::initializer_list<ListButton> buttons,
+void AddListButtons(wxWindow* parent, wxSizer* row, const std::vector<ListButton>& buttons,
                     int border) {
   for (const ListButton& b : buttons) {
     row->Add(PictureButton(parent, b.id, ListButtonPicture(b.picture), b.tip), 0,
@@ -177,45 +177,37 @@ wxSizer* VolumeBox(wxWindow* parent, int id) {
 // The button row's two spacers keep the volume box apart from the buttons.
 void AddSpacer(wxSizer* row, int border) { row->Add(40, 20, 0, wxALIGN_CENTRE | border, kBorder); }
 
-wxSizer* LeftPlaylist(wxWindow* parent) {
-  PaddedBox group(parent, "Playlist (left)", wxVERTICAL);
+// One playlist box: the button row over the list view. The right deck's row is the mirror
+// image of the left one's: move buttons on the outside, add and remove on the inside.
+wxSizer* PlaylistBox(wxWindow* parent, const DeckControls& d, bool left) {
+  PaddedBox group(parent, left ? "Playlist (left)" : "Playlist (right)", wxVERTICAL);
   auto* row = new wxBoxSizer(wxHORIZONTAL);
-  AddListButtons(parent, row, {{ids::LeftAdd, 0, "Add (A)"}, {ids::LeftRemove, 1, "Remove selected"}},
-                 wxLEFT | wxRIGHT);
+  struct ButtonGroup {
+    std::vector<ListButton> buttons;
+    int border;
+  };
+  ButtonGroup edit = {{{d.add, 0, left ? "Add (A)" : "Add (Shift A)"}, {d.remove, 1, "Remove selected"}},
+                      wxLEFT | wxRIGHT};
+  ButtonGroup order = {{{d.sort, 6, ""},
+                        {d.moveUp, 2, "Move selected up"},
+                        {d.moveDown, 3, "Move selected down"},
+                        {d.moveAcross, left ? 5 : 4,
+                         left ? "Move selected to right playlist" : "Move selected to left playlist"}},
+                       wxALL};
+  if (!left) {
+    std::reverse(edit.buttons.begin(), edit.buttons.end());
+    std::reverse(order.buttons.begin(), order.buttons.end());
+  }
+  const ButtonGroup& first = left ? edit : order;
+  const ButtonGroup& last = left ? order : edit;
+  AddListButtons(parent, row, first.buttons, first.border);
   AddSpacer(row, wxLEFT | wxRIGHT);
-  row->Add(VolumeBox(parent, ids::LeftVolume), 0, wxBOTTOM, kBorder);
+  row->Add(VolumeBox(parent, d.volume), 0, left ? wxBOTTOM : 0, kBorder);
   AddSpacer(row, wxTOP | wxBOTTOM);
-  AddListButtons(parent, row,
-                 {{ids::LeftSort, 6, ""},
-                  {ids::LeftMoveUp, 2, "Move selected up"},
-                  {ids::LeftMoveDown, 3, "Move selected down"},
-                  {ids::MoveToRight, 5, "Move selected to right playlist"}},
-                 wxALL);
-  group->Add(row, 0, wxEXPAND | wxLEFT | wxRIGHT, kBorder);
-  group->Add(new wxListCtrl(parent, ids::LeftList, wxDefaultPosition, wxSize(400, 200),
-                            wxLC_REPORT | wxLC_NO_HEADER | wxSUNKEN_BORDER),
-             0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, kBorder);
-  return group.sizer();
-}
-
-// The mirror image of the left playlist's button row.
-wxSizer* RightPlaylist(wxWindow* parent) {
-  PaddedBox group(parent, "Playlist (right)", wxVERTICAL);
-  auto* row = new wxBoxSizer(wxHORIZONTAL);
-  AddListButtons(parent, row,
-                 {{ids::MoveToLeft, 4, "Move selected to left playlist"},
-                  {ids::RightMoveDown, 3, "Move selected down"},
-                  {ids::RightMoveUp, 2, "Move selected up"},
-                  {ids::RightSort, 6, ""}},
-                 wxALL);
-  AddSpacer(row, wxLEFT | wxRIGHT);
-  row->Add(VolumeBox(parent, ids::RightVolume), 0, 0, kBorder);
-  AddSpacer(row, wxTOP | wxBOTTOM);
-  AddListButtons(parent, row,
-                 {{ids::RightRemove, 1, "Remove selected"}, {ids::RightAdd, 0, "Add (Shift A)"}},
-                 wxLEFT | wxRIGHT);
-  group->Add(row, 0, wxALIGN_CENTRE | wxLEFT | wxRIGHT, kBorder);
-  group->Add(new wxListCtrl(parent, ids::RightList, wxDefaultPosition, wxSize(400, 200),
+  AddListButtons(parent, row, last.buttons, last.border);
+  const int rowFit = left ? int{wxEXPAND} : int{wxALIGN_CENTRE};
+  group->Add(row, 0, rowFit | wxLEFT | wxRIGHT, kBorder);
+  group->Add(new wxListCtrl(parent, d.list, wxDefaultPosition, wxSize(400, 200),
                             wxLC_REPORT | wxLC_NO_HEADER | wxSUNKEN_BORDER),
              0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, kBorder);
   return group.sizer();
@@ -255,7 +247,8 @@ wxSizer* MasterVolumeGroup(wxWindow* parent) {
 
 }  // namespace
 
-wxSizer* MainPanelLayout(wxWindow* parent, bool fit, bool setSizer) {
+PanelLayout MainPanelLayout(wxWindow* parent, bool fit, bool setSizer) {
+  PanelLayout groups;
   wxFlexGridSizer* main = FlexGrid(0, 1, {0}, {});
   wxFlexGridSizer* content = FlexGrid(4, 0, {0}, {1});
 
@@ -263,21 +256,17 @@ wxSizer* MainPanelLayout(wxWindow* parent, bool fit, bool setSizer) {
   content->Add(crossfader, 0, wxALIGN_CENTRE_HORIZONTAL | wxLEFT | wxRIGHT, kBorder);
 
   wxFlexGridSizer* decks = FlexGrid(0, 2, {0, 1}, {0, 1});
-  const DeckIds left = {"Stream (left)", ids::LeftFadeInType, ids::LeftFadeInLength,
-                        ids::LeftPlay, ids::LeftStop, ids::LeftPosition, ids::LeftElapsed,
-                        ids::LeftLength, ids::LeftRemaining, "Play (P)", "Stop (S)",
-                        ids::LeftFadeOutType, ids::LeftFadeOutLength, 0, 1, 0};
-  const DeckIds right = {"Stream (right)", ids::RightFadeInType, ids::RightFadeInLength,
-                         ids::RightPlay, ids::RightStop, ids::RightPosition, ids::RightElapsed,
-                         ids::RightLength, ids::RightRemaining, "Play (Shift P)",
-                         "Stop (Shift S)", ids::RightFadeOutType, ids::RightFadeOutLength, 2, 3,
-                         wxLEFT | wxRIGHT};
-  decks->Add(Deck(parent, left), 0, wxALIGN_BOTTOM | wxALIGN_CENTRE_HORIZONTAL | wxTOP, kBorder);
-  wxSizer* rightDeck = Deck(parent, right);
-  decks->Add(rightDeck, 0, wxALIGN_BOTTOM | wxALIGN_CENTRE_HORIZONTAL | wxTOP, kBorder);
-  decks->Add(LeftPlaylist(parent), 0, wxEXPAND, kBorder);
-  wxSizer* rightPlaylist = RightPlaylist(parent);
-  decks->Add(rightPlaylist, 0, wxEXPAND, kBorder);
+  const DeckLook looks[2] = {{"Stream (left)", "Play (P)", "Stop (S)", 0},
+                             {"Stream (right)", "Play (Shift P)", "Stop (Shift S)", wxLEFT | wxRIGHT}};
+  for (int side : {kLeft, kRight}) {
+    decks->Add(Deck(parent, ControlsOf(side), looks[side - 1], &groups.deck[side - 1]), 0,
+               wxALIGN_BOTTOM | wxALIGN_CENTRE_HORIZONTAL | wxTOP, kBorder);
+  }
+  for (int side : {kLeft, kRight}) {
+    wxSizer* playlist = PlaylistBox(parent, ControlsOf(side), side == kLeft);
+    groups.deck[side - 1].playlist = playlist;
+    decks->Add(playlist, 0, wxEXPAND, kBorder);
+  }
   content->Add(decks, 0, wxEXPAND, kBorder);
 
   wxSizer* master = MasterVolumeGroup(parent);
@@ -285,15 +274,11 @@ wxSizer* MainPanelLayout(wxWindow* parent, bool fit, bool setSizer) {
 
   main->Add(content, 0, wxLEFT | wxRIGHT | wxBOTTOM, kBorder);
 
-  g_panelGroups.main = main;
-  g_panelGroups.crossfader = crossfader;
-  g_panelGroups.masterVolume = master;
-  g_panelGroups.rightDeck = rightDeck;
-  g_panelGroups.rightPlaylist = rightPlaylist;
+  groups.panel = {main, crossfader, master};
 
   if (setSizer) {
     parent->SetSizer(main);
     if (fit) main->SetSizeHints(parent);
   }
-  return main;
+  return groups;
 }

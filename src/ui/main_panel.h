@@ -3,17 +3,28 @@
 class wxWindow;
 class wxSizer;
 
-// The sizers that other code shows or hides. Set by MainPanelLayout.
+// One deck's sizers that other code shows or hides.
+struct DeckGroups {
+  wxSizer* stream = nullptr;    // the deck's "Stream" box
+  wxSizer* playlist = nullptr;  // the deck's playlist box
+  wxSizer* fadeIn = nullptr;
+  wxSizer* fadeOut = nullptr;
+};
+
+// The panel-wide sizers that other code shows or hides.
 struct PanelGroups {
   wxSizer* main = nullptr;
   wxSizer* crossfader = nullptr;
-  wxSizer* fade[4] = {nullptr, nullptr, nullptr, nullptr};  // left in, left out, right in, right out
   wxSizer* masterVolume = nullptr;
-  wxSizer* rightDeck = nullptr;
-  wxSizer* rightPlaylist = nullptr;
 };
-extern PanelGroups g_panelGroups;
 
-// Builds every control and sizer on `parent`. With setSizer the main sizer is installed on
-// the parent; with fit as well the parent is sized to it and that becomes its minimum.
-wxSizer* MainPanelLayout(wxWindow* parent, bool fit, bool setSizer);
+// Every group handle of the panel. The sizers belong to the panel and live as long as it.
+struct PanelLayout {
+  PanelGroups panel;
+  DeckGroups deck[2];  // left, right
+};
+
+// Builds every control and sizer on `parent` and returns the groups. With setSizer the main
+// sizer is installed on the parent; with fit as well the parent is sized to it and that
+// becomes its minimum.
+PanelLayout MainPanelLayout(wxWindow* parent, bool fit, bool setSizer);

@@ -14,7 +14,7 @@ void MyFrame::ShowGroup(wxSizer* group, bool show) {
 // The frame's size handler consumes size events, so nothing stretches the panel over the
 // client area: the panel takes the main sizer's minimum itself and the frame fits around it.
 void MyFrame::RefitFrame() {
-  wxSizer* main = g_panelGroups.main;
+  wxSizer* main = m_groups.main;
   if (!m_panel || !main) return;
   const wxSize min = main->GetMinSize();
   m_panel->SetMinSize(min);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "audio/decoder.h"
-#include "audio/midi_decoder.h"
+#include "audio/decoders/midi_decoder.h"
 #include "support/test_media.h"
 #include "support/test_songs.h"
 

@@ -15,6 +15,7 @@
 #include "audio/sound_source.h"
 #include "playlist/path_text.h"
 #include "playlist/playlist.h"
+#include "support/frame_access.h"
 #include "support/gui_harness.h"
 #include "support/test_media.h"
 #include "ui/ids.h"
@@ -88,7 +89,7 @@ TEST_F(Adding, DialogPutsFilesAfterTheSelectedRow) {
   // No selection: appended in the dialog's order.
   AddByDialog(kLeft, {"p.mp3", "s.mp3", "q.mp3"});
   EXPECT_EQ(Rows(kLeft), (std::vector<std::string>{"p.mp3", "s.mp3", "q.mp3"}));
-  EXPECT_TRUE(frame_->m_modified);
+  EXPECT_TRUE(frame_->Modified());
 
   // A middle row selected: each file goes directly after it.
   Select(kLeft, 1);
@@ -115,7 +116,7 @@ TEST_F(Adding, CancelledDialogChangesNothing) {
   StartFrame();
   ExpectDialog([](wxDialog*) { return wxID_CANCEL; });
   frame_->AddFilesDialog(ids::LeftAdd);
-  EXPECT_FALSE(frame_->m_modified);
+  EXPECT_FALSE(frame_->Modified());
   EXPECT_EQ(frame_->Playlist(kLeft)->Count(), 0);
   EXPECT_EQ(frame_->GetTitle(), "Zarbel - Zarbel");
 }
@@ -123,7 +124,7 @@ TEST_F(Adding, CancelledDialogChangesNothing) {
 TEST_F(Adding, DialogFiltersOfferCdTracksOnlyWhenAllowed) {
   StartFrame();
   for (bool cd : {false, true}) {
-    frame_->m_allowCd = cd;
+    FrameTestAccess::AllowCd(*frame_) = cd;
     wxString wildcard, caption;
     ExpectDialog([&](wxDialog* dialog) {
       auto* files = static_cast<wxFileDialog*>(dialog);
@@ -143,7 +144,7 @@ TEST_F(Adding, DropsLandByTheRowMiddles) {
   // Onto an empty view: in the delivered order.
   Drop(kRight, 5, {"a.mp3", "b.mp3", "c.mp3"});
   EXPECT_EQ(Rows(kRight), (std::vector<std::string>{"a.mp3", "b.mp3", "c.mp3"}));
-  EXPECT_TRUE(frame_->m_modified);
+  EXPECT_TRUE(frame_->Modified());
 
   // Onto the lower half of row 0: before row 1, several files in reverse order.
   const wxRect row0 = RowRect(kRight, 0);
@@ -177,17 +178,17 @@ TEST_F(Adding, AnyNameBecomesAnEntryWithItsBytesKept) {
 TEST_F(Adding, RemovingSelectedRowsKeepsModelAndViewInStep) {
   StartFrame();
   Drop(kLeft, 0, {"0.mp3", "1.mp3", "2.mp3", "3.mp3", "4.mp3"});
-  frame_->m_modified = false;
+  FrameTestAccess::Modified(*frame_) = false;
 
   // Nothing selected: nothing changes, not even the modified mark.
   frame_->RemoveSelected(ids::LeftRemove);
-  EXPECT_FALSE(frame_->m_modified);
+  EXPECT_FALSE(frame_->Modified());
   EXPECT_EQ(frame_->Playlist(kLeft)->Count(), 5);
 
   Select(kLeft, 1);
   AlsoSelect(kLeft, 3);
   frame_->RemoveSelected(ids::LeftRemove);
-  EXPECT_TRUE(frame_->m_modified);
+  EXPECT_TRUE(frame_->Modified());
   EXPECT_EQ(Rows(kLeft), (std::vector<std::string>{"0.mp3", "2.mp3", "4.mp3"}));
   ExpectInStep(kLeft);
 }
@@ -196,16 +197,16 @@ TEST_F(Adding, RemovingTheCurrentTrackMovesItToTheNextRow) {
   StartFrame();
   Drop(kLeft, 0, {"0.mp3", "1.mp3", "2.mp3"});
   MyPlayList* list = frame_->Playlist(kLeft);
-  frame_->m_current[0] = list->GetSource(1);
+  FrameTestAccess::DeckOf(*frame_, kLeft).current = list->GetSource(1);
   Select(kLeft, 1);
   frame_->RemoveSelected(ids::LeftList);
-  EXPECT_EQ(frame_->m_current[0], list->GetSource(1));
-  EXPECT_EQ(frame_->m_current[0]->GetPath(), dir_.File("2.mp3"));
+  EXPECT_EQ(frame_->GetDeck(kLeft).current, list->GetSource(1));
+  EXPECT_EQ(frame_->GetDeck(kLeft).current->GetPath(), dir_.File("2.mp3"));
 
   // The last row: no current track any more.
   Select(kLeft, 1);
   frame_->RemoveSelected(ids::LeftList);
-  EXPECT_EQ(frame_->m_current[0], nullptr);
+  EXPECT_EQ(frame_->GetDeck(kLeft).current, nullptr);
   ExpectInStep(kLeft);
 }
 
@@ -248,7 +249,7 @@ TEST_F(Adding, FilesDraggedFromAnotherProgramAreAdded) {
   // Below the only row's middle: both go to position 1, so the later one ends up first.
   EXPECT_EQ(Rows(kLeft), (std::vector<std::string>{"first.mp3", "dragged b.wav", "dragged a.mp3"}));
   EXPECT_EQ(frame_->Playlist(kLeft)->GetSource(2)->GetPath(), a);
-  EXPECT_TRUE(frame_->m_modified);
+  EXPECT_TRUE(frame_->Modified());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -20,6 +21,7 @@
 #include "audio/sound_source.h"
 #include "playlist/entry_probes.h"
 #include "playlist/playlist.h"
+#include "support/frame_access.h"
 #include "support/gui_harness.h"
 #include "support/test_media.h"
 #include "support/window_invariants.h"
@@ -69,9 +71,9 @@ class BackgroundOpen : public GuiTest {
     StartFrame();
     frame_->SetShowTags(true);
     // The frame's probes, with the prober this test holds back.
-    delete frame_->m_probes;
     MyFrame* frame = frame_;
-    frame_->m_probes = new EntryProbes(
+    FrameTestAccess::Probes(*frame_).reset();
+    FrameTestAccess::Probes(*frame_) = std::make_unique<EntryProbes>(
         [frame](const std::vector<MySoundSource*>& opened) { frame->EntriesOpened(opened); },
         [this](const ProbeJob& job) { return prober_(job); });
   }
@@ -129,7 +131,7 @@ TEST_F(BackgroundOpen, RowsRemovedOrMovedWhileTheirProbesRunTakeNoOtherRowsResul
   ASSERT_EQ(frame_->Playlist(kRight)->Count(), 1);
 
   prober_.Open();
-  EXPECT_TRUE(RunUntil([&] { return frame_->m_probes->Waiting() == 0; }, 5000));
+  EXPECT_TRUE(RunUntil([&] { return frame_->EntriesWaiting() == 0; }, 5000));
   testsupport::RunEventLoopFor(100);
   EXPECT_EQ(RowText(kLeft, 0), "Artist - Title");
   EXPECT_EQ(frame_->Playlist(kLeft)->GetSource(0)->GetPath(), dir_.File("held-other.wav"));
@@ -173,7 +175,7 @@ TEST_F(BackgroundOpen, ASaveWritesTheTrueLengthsOfEntriesStillBeingProbed) {
     ++withLength;
   }
   EXPECT_EQ(withLength, 3);
-  EXPECT_EQ(frame_->m_probes->Waiting(), 0u);
+  EXPECT_EQ(frame_->EntriesWaiting(), 0u);
   EXPECT_EQ(RowText(kRight, 0), "Artist - Title");
   EXPECT_TRUE(Broken().empty());
 }

@@ -7,6 +7,7 @@
 #include "app/frame.h"
 #include "audio/sound_source.h"
 #include "mixer/fade_chooser.h"
+#include "support/frame_access.h"
 #include "support/gui_harness.h"
 #include "support/same_pixels.h"
 #include "ui/ids.h"
@@ -39,7 +40,7 @@ class Chooser : public GuiTest {
   SimpleTransientPopup* Open(int typeButton) {
     Press(frame_->Control(typeButton));
     RunEventLoopFor(30);
-    return frame_->m_chooser;
+    return frame_->Chooser();
   }
   bool Shows(wxBitmapButton* button, int picture) {
     return SamePixels(button->GetBitmapLabel(), FadePicture(picture, false)) &&
@@ -92,14 +93,14 @@ TEST_F(Chooser, AChoiceSetsTheTypeAndTheRestingPictureAndHidesThePopup) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.choice);
     int before[4];
-    std::copy(frame_->m_fadeType, frame_->m_fadeType + 4, before);
+    for (int slot = 0; slot < 4; ++slot) before[slot] = frame_->GetFade(slot).type;
     SimpleTransientPopup* popup = Open(c.opener);
     Press(Button(popup, c.choice));
     RunEventLoopFor(30);
     EXPECT_FALSE(popup->IsShown());
-    EXPECT_EQ(frame_->m_chooser, popup);  // hidden, kept until the next chooser
+    EXPECT_EQ(frame_->Chooser(), popup);  // hidden, kept until the next chooser
     for (int slot = 0; slot < 4; ++slot) {
-      EXPECT_EQ(frame_->m_fadeType[slot], slot == c.slot ? c.type : before[slot]) << slot;
+      EXPECT_EQ(frame_->GetFade(slot).type, slot == c.slot ? c.type : before[slot]) << slot;
     }
     EXPECT_TRUE(Shows(static_cast<wxBitmapButton*>(frame_->Control(c.opener)), c.picture));
   }
@@ -114,31 +115,31 @@ TEST_F(Chooser, RealClicksChooseAndAClickOutsideChangesNothing) {
     RunEventLoopFor(150);
   };
   clickOn(frame_->Control(ids::RightFadeOutType));
-  SimpleTransientPopup* popup = frame_->m_chooser;
+  SimpleTransientPopup* popup = frame_->Chooser();
   ASSERT_NE(popup, nullptr);
   ASSERT_TRUE(RunUntil([&] { return popup->IsShown(); }, 2000));
   clickOn(Button(popup, ids::ChooseOutLinear));
   EXPECT_TRUE(RunUntil([&] { return !popup->IsShown(); }, 2000));
-  EXPECT_EQ(frame_->m_fadeType[kRightFadeOut], 1);
+  EXPECT_EQ(frame_->GetFade(kRightFadeOut).type, 1);
 
   clickOn(frame_->Control(ids::LeftFadeInType));
-  popup = frame_->m_chooser;
+  popup = frame_->Chooser();
   ASSERT_TRUE(RunUntil([&] { return popup->IsShown(); }, 2000));
   clickOn(frame_->Control(ids::LeftVolume));
   EXPECT_TRUE(RunUntil([&] { return !popup->IsShown(); }, 2000));
-  EXPECT_EQ(frame_->m_fadeType[kLeftFadeIn], 0);
+  EXPECT_EQ(frame_->GetFade(kLeftFadeIn).type, 0);
 }
 
 TEST_F(Chooser, AChoiceDuringARunningFadeTakesEffectAtTheNextTick) {
   MySoundSource track("missing.mp3", 0, true);
   auto* button = static_cast<wxBitmapButton*>(frame_->Control(ids::LeftFadeInType));
-  frame_->m_fadeType[kLeftFadeIn] = 1;
-  frame_->m_fadeLength[kLeftFadeIn] = 10000;
+  FrameTestAccess::Fade(*frame_, kLeftFadeIn).type = 1;
+  FrameTestAccess::Fade(*frame_, kLeftFadeIn).length = 10000;
   frame_->FadeStep(kLeft, &track, 1000, 60000);
   EXPECT_TRUE(SamePixels(button->GetBitmapLabel(), FadePicture(1, true)));
 
   Press(Button(Open(ids::LeftFadeInType), ids::ChooseInKnee));
-  EXPECT_EQ(frame_->m_fadeType[kLeftFadeIn], 2);
+  EXPECT_EQ(frame_->GetFade(kLeftFadeIn).type, 2);
   EXPECT_TRUE(Shows(button, 3));
   frame_->FadeStep(kLeft, &track, 1100, 60000);
   EXPECT_TRUE(SamePixels(button->GetBitmapLabel(), FadePicture(3, true)));

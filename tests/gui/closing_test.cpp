@@ -9,6 +9,7 @@
 
 #include "deck_fixture.h"
 #include "playlist/m3u.h"
+#include "support/frame_access.h"
 
 using testsupport::AnswerFileDialog;
 using testsupport::AnswerMessageBox;
@@ -25,9 +26,9 @@ class Closing : public DeckFixture {
     list_ = dir_.File("party.m3u");
     frame_->Playlist(kLeft)->AddFile(dir_.File("one.wav"));
     ASSERT_TRUE(frame_->WritePlaylistFile(list_));
-    frame_->m_playlistFile = list_;
+    FrameTestAccess::PlaylistFile(*frame_) = list_;
     frame_->Playlist(kLeft)->AddFile(dir_.File("two.wav"));
-    frame_->m_modified = true;
+    FrameTestAccess::Modified(*frame_) = true;
     frame_->UpdateTitle();
   }
   size_t EntriesOnDisk() {
@@ -89,7 +90,7 @@ TEST_F(Closing, QuitAsksAboutUnsavedChanges) {
 
 TEST_F(Closing, NothingIsAskedWithoutUnsavedChanges) {
   StartEdited();
-  frame_->m_modified = false;
+  FrameTestAccess::Modified(*frame_) = false;
   EXPECT_TRUE(CloseBox());
 }
 
@@ -113,7 +114,7 @@ TEST_F(Closing, LoadAsksAboutUnsavedChanges) {
     Send(ids::LoadPlaylist);
     EXPECT_EQ(EntriesOnDisk(), c.entriesOnDisk);
     EXPECT_EQ(frame_->Playlist(kLeft)->Count(), c.loads ? 1 : 2);
-    EXPECT_EQ(frame_->m_playlistFile, c.loads ? other : list_);
+    EXPECT_EQ(frame_->PlaylistFile(), c.loads ? other : list_);
     CloseFrame();
   }
 }

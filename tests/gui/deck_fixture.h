@@ -16,6 +16,7 @@
 #include "audio/layer.h"
 #include "audio/sound_source.h"
 #include "playlist/playlist.h"
+#include "support/frame_access.h"
 #include "support/gui_harness.h"
 #include "support/same_pixels.h"
 #include "support/test_media.h"
@@ -51,10 +52,10 @@ class DeckFixture : public testsupport::GuiTest {
   wxListCtrl* List(int deck) { return frame_->ListView(deck); }
   MySoundSource* Row(int deck, int row) { return frame_->Playlist(deck)->GetSource(row); }
   int CurrentRow(int deck) {
-    MySoundSource* track = frame_->m_current[deck - 1];
+    MySoundSource* track = frame_->GetDeck(deck).current;
     return track ? track->listIndex : -1;
   }
-  bool HasTimer(int deck) { return frame_->m_deckTimer[deck - 1] != nullptr; }
+  bool HasTimer(int deck) { return frame_->GetDeck(deck).Ticks(); }
   void Select(int deck, std::initializer_list<int> rows) {
     for (int row : rows) List(deck)->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
   }
@@ -95,8 +96,8 @@ class RenderedDecks : public DeckFixture {
     zarbel::audio::UseOfflineOutput(true);
     StartFrame();
     // The curves are measured at each file's own level, from the file's end.
-    frame_->m_loudness->settings.matchLevels = false;
-    frame_->m_loudness->settings.silenceAware = false;
+    FrameTestAccess::Loudness(*frame_).settings.matchLevels = false;
+    FrameTestAccess::Loudness(*frame_).settings.silenceAware = false;
   }
   void TearDown() override {
     DeckFixture::TearDown();

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "deck_fixture.h"
+#include "support/frame_access.h"
 #include "support/private_bus.h"
 
 namespace {
@@ -63,8 +64,8 @@ TEST_F(DesktopControl, MediaKeysPauseResumeAndHandOverWithTheSetFades) {
   ToggleMenu(ids::AutoCrossfade, true);
   static_cast<wxComboBox*>(frame_->Control(ids::LeftFadeOutLength))->SetValue("2");
   static_cast<wxComboBox*>(frame_->Control(ids::RightFadeInLength))->SetValue("2");
-  frame_->m_fadeType[kLeftFadeOut] = 1;
-  frame_->m_fadeType[kRightFadeIn] = 1;
+  FrameTestAccess::Fade(*frame_, kLeftFadeOut).type = 1;
+  FrameTestAccess::Fade(*frame_, kRightFadeIn).type = 1;
   MySoundSource* first = Row(kLeft, 0);
   MySoundSource* second = Row(kRight, 0);
 

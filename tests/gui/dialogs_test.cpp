@@ -48,8 +48,8 @@ TEST_F(Dialogs, OkWithoutChangesShowsNoMessage) {
   OpenSettings();
   EXPECT_TRUE(midi);
   EXPECT_FALSE(cd);
-  EXPECT_TRUE(frame_->m_midiAsStream);
-  EXPECT_FALSE(frame_->m_allowCd);
+  EXPECT_TRUE(frame_->MidiAsStream());
+  EXPECT_FALSE(frame_->AllowCd());
 }
 
 TEST_F(Dialogs, CdMessageOnEveryOkWithTheBoxChecked) {
@@ -60,7 +60,7 @@ TEST_F(Dialogs, CdMessageOnEveryOkWithTheBoxChecked) {
   OpenSettings();
   EXPECT_EQ(caption, "Warning CD audio!");
   EXPECT_TRUE(text.StartsWith("CD audio files can only be PLAYed in this version of Zarbel!\n"));
-  EXPECT_TRUE(frame_->m_allowCd);
+  EXPECT_TRUE(frame_->AllowCd());
 
   bool cdShown = false;
   AnswerSettings(-1, -1, -1, wxID_OK, nullptr, &cdShown);
@@ -77,7 +77,7 @@ TEST_F(Dialogs, MidiMessageOnceWhenTheFlagChanges) {
   OpenSettings();
   EXPECT_EQ(caption, "Warning MIDI!");
   EXPECT_EQ(text, "Your selection will have NO effect on currently loaded midi files!");
-  EXPECT_FALSE(frame_->m_midiAsStream);
+  EXPECT_FALSE(frame_->MidiAsStream());
 
   bool midiShown = true;
   AnswerSettings(-1, -1, -1, wxID_OK, &midiShown);  // no second message
@@ -89,8 +89,8 @@ TEST_F(Dialogs, CancelChangesNothing) {
   StartFrame();
   AnswerSettings(0, 1, 1, wxID_CANCEL);
   OpenSettings();
-  EXPECT_TRUE(frame_->m_midiAsStream);
-  EXPECT_FALSE(frame_->m_allowCd);
+  EXPECT_TRUE(frame_->MidiAsStream());
+  EXPECT_FALSE(frame_->AllowCd());
 }
 
 TEST_F(Dialogs, ClearRecentWithCancelKeepsAndWithOkEmptiesAndDisables) {
@@ -114,7 +114,7 @@ TEST_F(Dialogs, ClearRecentWithCancelKeepsAndWithOkEmptiesAndDisables) {
   EXPECT_EQ(RecentItems(frame_, ids::RecentAppendMenu), 0);
   EXPECT_FALSE(frame_->GetMenuBar()->IsEnabled(ids::RecentLoadMenu));
   EXPECT_FALSE(frame_->GetMenuBar()->IsEnabled(ids::RecentAppendMenu));
-  EXPECT_TRUE(frame_->m_recent.empty());
+  EXPECT_TRUE(frame_->Recent().empty());
 
   CloseFrame();
   EXPECT_EQ(wxConfigBase::Get()->ReadLong("/MainFrame/nrecpl", -1), 0);

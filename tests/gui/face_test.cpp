@@ -113,7 +113,7 @@ TEST_F(Face, EveryPanelControlHasItsKindTooltipAndStartingValue) {
     SCOPED_TRACE(c.id);
     wxWindow* w = frame->Control(c.id);
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->GetParent(), frame->m_panel);
+    EXPECT_EQ(w->GetParent(), frame->Panel());
     EXPECT_EQ(w->GetToolTipText(), wxString(c.tip));
     switch (c.kind) {
       case kSlider: {
@@ -173,15 +173,19 @@ TEST_F(Face, EveryPanelControlHasItsKindTooltipAndStartingValue) {
 
 TEST_F(Face, GroupHandlesHoldTheirControls) {
   Start();
-  const PanelGroups& g = g_panelGroups;
+  const PanelGroups& g = frame_->Groups();
+  const DeckGroups& left = frame_->GetDeck(kLeft).groups;
+  const DeckGroups& right = frame_->GetDeck(kRight).groups;
   const std::vector<std::pair<wxSizer*, std::vector<int>>> groups = {
       {g.crossfader, {10000, 10001, 10002, 10003}},
-      {g.fade[0], {10004, 10005}},
-      {g.fade[1], {10013, 10014}},
-      {g.fade[2], {10015, 10016}},
-      {g.fade[3], {10023, 10024}},
-      {g.rightDeck, {10015, 10016, 10017, 10018, 10019, 10020, 10021, 10022, 10023, 10024}},
-      {g.rightPlaylist, {10033, 10034, 10035, 10036, 10037, 10038, 10039, 10040}},
+      {left.fadeIn, {10004, 10005}},
+      {left.fadeOut, {10013, 10014}},
+      {right.fadeIn, {10015, 10016}},
+      {right.fadeOut, {10023, 10024}},
+      {left.stream, {10004, 10005, 10007, 10008, 10009, 10010, 10011, 10012, 10013, 10014}},
+      {right.stream, {10015, 10016, 10017, 10018, 10019, 10020, 10021, 10022, 10023, 10024}},
+      {left.playlist, {10025, 10026, 10027, 10028, 10029, 10030, 10031, 10032}},
+      {right.playlist, {10033, 10034, 10035, 10036, 10037, 10038, 10039, 10040}},
       {g.masterVolume, {10041}},
       {g.main, {10000, 10031, 10032, 10041}},
   };
@@ -193,9 +197,9 @@ TEST_F(Face, GroupHandlesHoldTheirControls) {
     }
   }
   // Nothing of the left side is in a right-hand group.
-  EXPECT_EQ(g.rightDeck->GetItem(frame_->Control(ids::LeftPlay), true), nullptr);
-  EXPECT_EQ(g.rightPlaylist->GetItem(frame_->Control(ids::LeftList), true), nullptr);
-  EXPECT_EQ(frame_->m_panel->GetSizer(), g.main);
+  EXPECT_EQ(right.stream->GetItem(frame_->Control(ids::LeftPlay), true), nullptr);
+  EXPECT_EQ(right.playlist->GetItem(frame_->Control(ids::LeftList), true), nullptr);
+  EXPECT_EQ(frame_->Panel()->GetSizer(), g.main);
 }
 
 struct MenuCase {
@@ -341,26 +345,26 @@ TEST_F(Face, HidingAndShowingAGroupRefitsTheFrameToThePanel) {
   frame->SetAutoCrossfade(false);  // the crossfader group is shown
   RunEventLoopFor(50);
   auto fitted = [&] {
-    const wxSize min = g_panelGroups.main->GetMinSize();
-    EXPECT_EQ(frame->m_panel->GetSize(), min);
+    const wxSize min = frame->Groups().main->GetMinSize();
+    EXPECT_EQ(frame->Panel()->GetSize(), min);
     EXPECT_EQ(frame->GetClientSize(), min);
     return min;
   };
   const wxSize full = fitted();
 
-  frame->ShowGroup(g_panelGroups.crossfader, false);
+  frame->ShowGroup(frame->Groups().crossfader, false);
   RunEventLoopFor(50);
   EXPECT_FALSE(frame->Control(ids::Crossfader)->IsShown());
   const wxSize withoutCrossfader = fitted();
   EXPECT_LT(withoutCrossfader.y, full.y);
 
-  frame->ShowGroup(g_panelGroups.rightDeck, false);
-  frame->ShowGroup(g_panelGroups.rightPlaylist, false);
+  frame->ShowGroup(frame->GetDeck(kRight).groups.stream, false);
+  frame->ShowGroup(frame->GetDeck(kRight).groups.playlist, false);
   RunEventLoopFor(50);
   EXPECT_FALSE(frame->Control(ids::RightList)->IsShown());
   EXPECT_LT(fitted().x, full.x);
 
-  for (wxSizer* group : {g_panelGroups.crossfader, g_panelGroups.rightDeck, g_panelGroups.rightPlaylist}) {
+  for (wxSizer* group : {frame->Groups().crossfader, frame->GetDeck(kRight).groups.stream, frame->GetDeck(kRight).groups.playlist}) {
     frame->ShowGroup(group, true);
   }
   RunEventLoopFor(50);
@@ -370,13 +374,13 @@ TEST_F(Face, HidingAndShowingAGroupRefitsTheFrameToThePanel) {
 
 TEST_F(Face, FrameSizeEventDoesNotStretchThePanel) {
   MyFrame* frame = Start();
-  const wxSize panel = frame->m_panel->GetSize();
+  const wxSize panel = frame->Panel()->GetSize();
   frame->SetSize(frame->GetSize() + wxSize(200, 150));
   wxSizeEvent event(frame->GetSize(), frame->GetId());
   event.SetEventObject(frame);
   frame->GetEventHandler()->ProcessEvent(event);
   RunEventLoopFor(100);
-  EXPECT_EQ(frame->m_panel->GetSize(), panel);
+  EXPECT_EQ(frame->Panel()->GetSize(), panel);
 }
 
 // The six plain keys reach the frame as menu commands from a list view or a button, never

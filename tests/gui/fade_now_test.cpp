@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "rendered_decks.h"
+#include "support/frame_access.h"
 
 namespace {
 
@@ -29,8 +30,8 @@ class FadeNow : public RenderedDecks {
   void Lengths(const char* leftOut, const char* rightIn) {
     static_cast<wxComboBox*>(frame_->Control(ids::LeftFadeOutLength))->SetValue(leftOut);
     static_cast<wxComboBox*>(frame_->Control(ids::RightFadeInLength))->SetValue(rightIn);
-    frame_->m_fadeType[kLeftFadeOut] = 1;
-    frame_->m_fadeType[kRightFadeIn] = 1;
+    FrameTestAccess::Fade(*frame_, kLeftFadeOut).type = 1;
+    FrameTestAccess::Fade(*frame_, kRightFadeIn).type = 1;
   }
   // Left: a 440 Hz track and a second one that must not start; right: 660 Hz.
   void TwoDecks() {
@@ -155,7 +156,7 @@ TEST_F(FadeNow, PauseHoldsBothDecksAndTheirFadesWhereTheyWere) {
   // Starting a track ends a pause: nothing stays held behind it.
   frame_->SetPaused(true);
   ASSERT_TRUE(frame_->PlayOnDeck(Row(kLeft, 1), kLeft));
-  EXPECT_FALSE(frame_->m_paused);
+  EXPECT_FALSE(frame_->Paused());
   Block();
   EXPECT_GT(Block().right, 0.5);
 }

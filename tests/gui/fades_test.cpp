@@ -11,6 +11,7 @@
 #include "audio/layer.h"
 #include "deck_fixture.h"
 #include "rendered_decks.h"
+#include "support/frame_access.h"
 #include "support/same_pixels.h"
 
 using testsupport::SamePixels;
@@ -63,17 +64,17 @@ TEST_F(Fades, LengthFieldsStoreWholeSecondsAndPutBackAnythingElse) {
     EXPECT_EQ(field->GetValue(), "0");
 
     field->SetValue("12");  // not a list item, still taken
-    EXPECT_EQ(frame_->m_fadeLength[c.slot], 12000);
+    EXPECT_EQ(frame_->GetFade(c.slot).length, 12000);
     field->SetValue("5s");
-    EXPECT_EQ(frame_->m_fadeLength[c.slot], 12000);
+    EXPECT_EQ(frame_->GetFade(c.slot).length, 12000);
     EXPECT_EQ(field->GetValue(), "12");
     field->SetValue("-3");
-    EXPECT_EQ(frame_->m_fadeLength[c.slot], -3000);
+    EXPECT_EQ(frame_->GetFade(c.slot).length, -3000);
 
     // An emptied field waits for the deck's next tick to get the stored value back.
     field->SetValue("");
     EXPECT_EQ(field->GetValue(), "");
-    EXPECT_EQ(frame_->m_fadeLength[c.slot], -3000);
+    EXPECT_EQ(frame_->GetFade(c.slot).length, -3000);
     frame_->RefillEmptyFadeFields(c.deck == kLeft ? kRight : kLeft);
     EXPECT_EQ(field->GetValue(), "");
     frame_->RefillEmptyFadeFields(c.deck);
@@ -81,23 +82,23 @@ TEST_F(Fades, LengthFieldsStoreWholeSecondsAndPutBackAnythingElse) {
 
     // Beyond a day the length is limited, and the field says so.
     field->SetValue("3000000");
-    EXPECT_EQ(frame_->m_fadeLength[c.slot], 86400000);
+    EXPECT_EQ(frame_->GetFade(c.slot).length, 86400000);
     EXPECT_EQ(field->GetValue(), "86400");
 
     SendFrom(field, wxEVT_COMBOBOX, c.field, "8");
-    EXPECT_EQ(frame_->m_fadeLength[c.slot], 8000);
+    EXPECT_EQ(frame_->GetFade(c.slot).length, 8000);
     SendFrom(field, wxEVT_COMBOBOX, c.field, "eight");
-    EXPECT_EQ(frame_->m_fadeLength[c.slot], 8000);
+    EXPECT_EQ(frame_->GetFade(c.slot).length, 8000);
   }
   // Each field wrote only its own slot: all end at 8 s.
-  for (int slot = 0; slot < 4; ++slot) EXPECT_EQ(frame_->m_fadeLength[slot], 8000);
+  for (int slot = 0; slot < 4; ++slot) EXPECT_EQ(frame_->GetFade(slot).length, 8000);
 }
 
 TEST_F(Fades, ButtonsShowTheActivePictureWhileTheirFadeRuns) {
   MySoundSource track("missing.mp3", 0, true);
   // Start-up state: every length 0, so nothing fades and the pictures rest.
   frame_->FadeStep(kLeft, &track, 0, 1000);
-  for (int slot = 0; slot < 4; ++slot) EXPECT_FALSE(frame_->m_fadeActive[slot]);
+  for (int slot = 0; slot < 4; ++slot) EXPECT_FALSE(frame_->GetFade(slot).active);
   EXPECT_TRUE(Shows(ids::LeftFadeInType, 0, false, false));
 
   struct Case {
@@ -107,44 +108,44 @@ TEST_F(Fades, ButtonsShowTheActivePictureWhileTheirFadeRuns) {
                {kRight, ids::RightFadeInType, ids::RightFadeOutType, kRightFadeIn, kRightFadeOut}};
   for (const Case& c : decks) {
     SCOPED_TRACE(c.deck);
-    frame_->m_fadeType[c.in] = 1;
-    frame_->m_fadeType[c.out] = 2;
-    frame_->m_fadeLength[c.in] = 10000;
-    frame_->m_fadeLength[c.out] = 10000;
+    FrameTestAccess::Fade(*frame_, c.in).type = 1;
+    FrameTestAccess::Fade(*frame_, c.out).type = 2;
+    FrameTestAccess::Fade(*frame_, c.in).length = 10000;
+    FrameTestAccess::Fade(*frame_, c.out).length = 10000;
 
     frame_->FadeStep(c.deck, &track, 2500, 60000);  // inside the fade-in only
-    EXPECT_TRUE(frame_->m_fadeActive[c.in]);
-    EXPECT_FALSE(frame_->m_fadeActive[c.out]);
+    EXPECT_TRUE(frame_->GetFade(c.in).active);
+    EXPECT_FALSE(frame_->GetFade(c.out).active);
     EXPECT_TRUE(Shows(c.inButton, 1, true));
     EXPECT_TRUE(Shows(c.outButton, 0, false, false));
 
     frame_->FadeStep(c.deck, &track, 55000, 5000);  // inside the fade-out only
-    EXPECT_FALSE(frame_->m_fadeActive[c.in]);
-    EXPECT_TRUE(frame_->m_fadeActive[c.out]);
+    EXPECT_FALSE(frame_->GetFade(c.in).active);
+    EXPECT_TRUE(frame_->GetFade(c.out).active);
     EXPECT_TRUE(Shows(c.inButton, 1, false));
     EXPECT_TRUE(Shows(c.outButton, 4, true));
 
     frame_->FadeStep(c.deck, &track, 30000, 30000);  // between the two
-    EXPECT_FALSE(frame_->m_fadeActive[c.out]);
+    EXPECT_FALSE(frame_->GetFade(c.out).active);
     EXPECT_TRUE(Shows(c.outButton, 4, false));
   }
   // The other deck's buttons were left alone by the left deck's steps and the reverse.
-  EXPECT_FALSE(frame_->m_fadeActive[kLeftFadeIn] || frame_->m_fadeActive[kRightFadeIn]);
+  EXPECT_FALSE(frame_->GetFade(kLeftFadeIn).active || frame_->GetFade(kRightFadeIn).active);
 
   // In player mode the pictures are not touched, though the fade runs.
   frame_->GetMenuBar()->Check(ids::ShowMixer, false);
   frame_->FadeStep(kLeft, &track, 2500, 60000);
-  EXPECT_FALSE(frame_->m_fadeActive[kLeftFadeIn]);
+  EXPECT_FALSE(frame_->GetFade(kLeftFadeIn).active);
   EXPECT_TRUE(Shows(ids::LeftFadeInType, 1, false));
 }
 
 TEST_F(Fades, ResetFadeTypesPutsEverySlotBackToNoFade) {
-  for (int slot = 0; slot < 4; ++slot) frame_->m_fadeType[slot] = 1 + slot % 2;
+  for (int slot = 0; slot < 4; ++slot) FrameTestAccess::Fade(*frame_, slot).type = 1 + slot % 2;
   MySoundSource track("missing.mp3", 0, true);
-  frame_->m_fadeLength[kLeftFadeIn] = 10000;
+  FrameTestAccess::Fade(*frame_, kLeftFadeIn).length = 10000;
   frame_->FadeStep(kLeft, &track, 100, 60000);
   frame_->ResetFadeTypes();
-  for (int slot = 0; slot < 4; ++slot) EXPECT_EQ(frame_->m_fadeType[slot], 0);
+  for (int slot = 0; slot < 4; ++slot) EXPECT_EQ(frame_->GetFade(slot).type, 0);
   for (int id : {ids::LeftFadeInType, ids::LeftFadeOutType, ids::RightFadeInType,
                  ids::RightFadeOutType}) {
     EXPECT_TRUE(Shows(id, 0, false)) << id;
@@ -209,12 +210,12 @@ TEST_F(Fades, AutomaticCrossfadeSwapsCrossfaderForFadeGroups) {
 
   // Player mode: neither group, no fade types, the crossfader at full left.
   frame_->GetMenuBar()->Check(ids::ShowMixer, false);
-  for (int slot = 0; slot < 4; ++slot) frame_->m_fadeType[slot] = 2;
+  for (int slot = 0; slot < 4; ++slot) FrameTestAccess::Fade(*frame_, slot).type = 2;
   frame_->SetAutoCrossfade(true);
   EXPECT_FALSE(fadesShown());
   EXPECT_FALSE(crossfaderShown());
   EXPECT_EQ(Slider(ids::Crossfader)->GetValue(), -50);
-  for (int slot = 0; slot < 4; ++slot) EXPECT_EQ(frame_->m_fadeType[slot], 0);
+  for (int slot = 0; slot < 4; ++slot) EXPECT_EQ(frame_->GetFade(slot).type, 0);
   EXPECT_TRUE(frame_->IsChecked(ids::AutoCrossfade));
 }
 
@@ -235,12 +236,12 @@ TEST_F(Fades, EarlyStartWakesTheOtherDeckOnceLessThanItsFadeInRemains) {
   // Entries that never open: a start fails but still makes the track current.
   for (const char* name : {"l0.mp3", "l1.mp3"}) frame_->Playlist(kLeft)->AddFile(Broken(name));
   for (const char* name : {"r0.mp3", "r1.mp3"}) frame_->Playlist(kRight)->AddFile(Broken(name));
-  frame_->m_fadeLength[kRightFadeIn] = 8000;
+  FrameTestAccess::Fade(*frame_, kRightFadeIn).length = 8000;
 
   frame_->EarlyStartStep(kLeft, 7000);  // a right deck that never played is left alone
-  EXPECT_EQ(frame_->m_current[1], nullptr);
+  EXPECT_EQ(frame_->GetDeck(kRight).current, nullptr);
 
-  frame_->m_current[1] = Row(kRight, 0);  // played before, now stopped
+  FrameTestAccess::DeckOf(*frame_, kRight).current = Row(kRight, 0);  // played before, now stopped
   frame_->EarlyStartStep(kLeft, 8000);
   EXPECT_EQ(CurrentRow(kRight), 0);
   EXPECT_FALSE(HasTimer(kRight));
@@ -250,8 +251,8 @@ TEST_F(Fades, EarlyStartWakesTheOtherDeckOnceLessThanItsFadeInRemains) {
 
   // The right deck wakes a left deck that never played; a fade-in of 0 never does.
   frame_->EarlyStartStep(kRight, 100);
-  EXPECT_EQ(frame_->m_current[0], nullptr);
-  frame_->m_fadeLength[kLeftFadeIn] = 5000;
+  EXPECT_EQ(frame_->GetDeck(kLeft).current, nullptr);
+  FrameTestAccess::Fade(*frame_, kLeftFadeIn).length = 5000;
   frame_->EarlyStartStep(kRight, 4999);
   EXPECT_EQ(CurrentRow(kLeft), 0);
 }
@@ -281,8 +282,8 @@ TEST_F(RenderedFades, TwoPlaylistsCrossOverAlongTheirCurves) {
   frame_->Playlist(kLeft)->AddFile(Tone("in.wav", 12, 440));
   frame_->Playlist(kLeft)->AddFile(Tone("in2.wav", 2, 440));
   ToggleMenu(ids::AutoCrossfade, true);
-  frame_->m_fadeType[kRightFadeOut] = 2;
-  frame_->m_fadeType[kLeftFadeIn] = 1;
+  FrameTestAccess::Fade(*frame_, kRightFadeOut).type = 2;
+  FrameTestAccess::Fade(*frame_, kLeftFadeIn).type = 1;
   static_cast<wxComboBox*>(frame_->Control(ids::RightFadeOutLength))->SetValue("5");
   static_cast<wxComboBox*>(frame_->Control(ids::LeftFadeInLength))->SetValue("5");
   MySoundSource* out = Row(kRight, 0);
@@ -303,7 +304,7 @@ TEST_F(RenderedFades, TwoPlaylistsCrossOverAlongTheirCurves) {
     SCOPED_TRACE(block);
     // The volumes now set were computed from these positions.
     const bool outPlays = out->IsPlaying();
-    const bool inPlays = frame_->m_current[0] == in && in->IsPlaying();
+    const bool inPlays = frame_->GetDeck(kLeft).current == in && in->IsPlaying();
     const long outRemaining = out->GetLength() - out->GetTime();
     const long inTime = inPlays ? in->GetTime() : 0;
 
@@ -332,13 +333,13 @@ TEST_F(RenderedFades, TwoPlaylistsCrossOverAlongTheirCurves) {
       EXPECT_LT(inLevel, 0.005) << "incoming before its start";
     }
 
-    const bool inWasCurrent = frame_->m_current[0] != nullptr;
+    const bool inWasCurrent = frame_->GetDeck(kLeft).current != nullptr;
     const long remainingAtTick = out->GetLength() - out->GetTime();
     for (int deck : {kLeft, kRight}) {
       if (HasTimer(deck)) Tick(deck);
     }
-    if (!inWasCurrent && frame_->m_current[0]) startedAtRemaining = remainingAtTick;
-    bothRedSeen |= frame_->m_fadeActive[kRightFadeOut] && frame_->m_fadeActive[kLeftFadeIn];
+    if (!inWasCurrent && frame_->GetDeck(kLeft).current) startedAtRemaining = remainingAtTick;
+    bothRedSeen |= frame_->GetFade(kRightFadeOut).active && frame_->GetFade(kLeftFadeIn).active;
   }
   // The incoming track started at the first tick with less than its fade-in left.
   EXPECT_LT(startedAtRemaining, 5000);
@@ -347,10 +348,10 @@ TEST_F(RenderedFades, TwoPlaylistsCrossOverAlongTheirCurves) {
   // The outgoing track ended and nothing else started: the incoming one plays on.
   EXPECT_FALSE(out->IsPlaying());
   EXPECT_FALSE(HasTimer(kRight));
-  EXPECT_EQ(frame_->m_current[1], out);
-  EXPECT_EQ(frame_->m_current[0], in);
+  EXPECT_EQ(frame_->GetDeck(kRight).current, out);
+  EXPECT_EQ(frame_->GetDeck(kLeft).current, in);
   EXPECT_TRUE(in->IsPlaying());
-  EXPECT_FALSE(frame_->m_fadeActive[kLeftFadeIn]);  // its fade is over
+  EXPECT_FALSE(frame_->GetFade(kLeftFadeIn).active);  // its fade is over
   // No jump larger than the two tones can make between two samples.
   EXPECT_LT(maxStep, kAmplitude * 2 * M_PI * (440 + 660) / 44100 + 0.01);
 }
@@ -372,8 +373,8 @@ TEST_F(RenderedFades, AFadeScalesTheDeckLevelWithNoStepAtItsEdges) {
   for (int type = 0; type < 3; ++type) {
     SCOPED_TRACE(type);
     frame_->Playlist(kLeft)->AddFile(path);
-    frame_->m_fadeType[kLeftFadeIn] = type;
-    frame_->m_fadeType[kLeftFadeOut] = type;
+    FrameTestAccess::Fade(*frame_, kLeftFadeIn).type = type;
+    FrameTestAccess::Fade(*frame_, kLeftFadeOut).type = type;
     static_cast<wxComboBox*>(frame_->Control(ids::LeftFadeInLength))->SetValue("3");
     static_cast<wxComboBox*>(frame_->Control(ids::LeftFadeOutLength))->SetValue("3");
     ASSERT_TRUE(frame_->PlayOnDeck(Row(kLeft, type), kLeft));

@@ -100,7 +100,7 @@ TEST_F(Layout, NoControlCrossesABoxFrameAndGtkDoesNotWarn) {
     if (v.menu) ToggleMenu(v.menu, v.on);
     RunEventLoopFor(150);
     std::vector<std::string> crossings;
-    CheckBoxes(g_panelGroups.main, crossings);
+    CheckBoxes(frame_->Groups().main, crossings);
     EXPECT_EQ(crossings, std::vector<std::string>{});
   }
   const std::string text = errors.Text();

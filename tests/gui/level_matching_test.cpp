@@ -46,7 +46,7 @@ class LevelMatching : public DeckFixture {
     zarbel::audio::UseOfflineOutput(true);
     StartFrame();
   }
-  analysis::LoudnessService& Loudness() { return *frame_->m_loudness; }
+  analysis::LoudnessService& Loudness() { return FrameTestAccess::Loudness(*frame_); }
   // Waits until every queued measurement is back.
   void WaitForMeasurements() {
     ASSERT_TRUE(RunUntil([&] { return Loudness().Outstanding() == 0; }, 60000));
@@ -179,7 +179,7 @@ TEST_F(LevelMatching, MidiModuleAndMp3ComeOutAtOneLevel) {
   std::map<const MySoundSource*, std::vector<float>> heard;
   ASSERT_TRUE(frame_->PlayOnDeck(Row(kLeft, 0), kLeft));
   RenderWithTicks(12, [&](const std::vector<float>& block) {
-    if (const MySoundSource* current = frame_->m_current[0]) {
+    if (const MySoundSource* current = frame_->GetDeck(kLeft).current) {
       std::vector<float>& to = heard[current];
       to.insert(to.end(), block.begin(), block.end());
     }

@@ -3,6 +3,7 @@
 #include <wx/msgdlg.h>
 
 #include "deck_fixture.h"
+#include "support/frame_access.h"
 #include "ui/main_panel.h"
 
 using testsupport::AnswerMessageBox;
@@ -18,8 +19,8 @@ class Modes : public DeckFixture {
     EXPECT_EQ(tools->GetToolState(ids::ToolMixer), on);
     EXPECT_EQ(tools->GetToolShortHelp(ids::ToolMixer),
               on ? "Player mode (Ctrl-M)" : "Mixer mode (Ctrl-M)");
-    EXPECT_EQ(g_panelGroups.rightDeck->AreAnyItemsShown(), on);
-    EXPECT_EQ(g_panelGroups.rightPlaylist->AreAnyItemsShown(), on);
+    EXPECT_EQ(frame_->GetDeck(kRight).groups.stream->AreAnyItemsShown(), on);
+    EXPECT_EQ(frame_->GetDeck(kRight).groups.playlist->AreAnyItemsShown(), on);
     EXPECT_EQ(frame_->Control(ids::MoveToRight)->IsShown(), on);
     EXPECT_EQ(frame_->GetMenuBar()->IsEnabled(ids::AutoCrossfade), on);
     EXPECT_EQ(tools->GetToolEnabled(ids::ToolAutoCrossfade), on);
@@ -41,6 +42,19 @@ TEST_F(Modes, EmptyRightPlaylistSwitchesWithoutAQuestion) {
   EXPECT_EQ(frame_->GetSize().x, mixerWidth);
 }
 
+// Each window shows and hides its own groups: a second window that came and went leaves
+// the first one's handles as they were.
+TEST_F(Modes, AWindowClosedBeforeLeavesTheOthersGroupsAlone) {
+  MyFrame* first = StartFrame();
+  StartFrame();
+  CloseFrame();
+  frame_ = first;
+  ToggleTool(ids::ToolMixer, false);
+  ExpectMixerMode(false);
+  ToggleMenu(ids::ShowMixer, true);
+  ExpectMixerMode(true);
+}
+
 TEST_F(Modes, NoToTheQuestionKeepsMixerModeAndTheRightPlaylist) {
   StartFrame();
   for (const char* name : {"a.mp3", "b.mp3"}) frame_->Playlist(kRight)->AddFile(Broken(name));
@@ -52,12 +66,12 @@ TEST_F(Modes, NoToTheQuestionKeepsMixerModeAndTheRightPlaylist) {
   ExpectMixerMode(true);
   EXPECT_EQ(frame_->Playlist(kRight)->Count(), 2);
   EXPECT_EQ(List(kRight)->GetItemCount(), 2);
-  EXPECT_FALSE(frame_->m_modified);
+  EXPECT_FALSE(frame_->Modified());
 }
 
 TEST_F(Modes, YesEmptiesTheRightPlaylistAndMarksTheTitle) {
   StartFrame();
-  frame_->m_playlistFile = dir_.File("party.m3u");
+  FrameTestAccess::PlaylistFile(*frame_) = dir_.File("party.m3u");
   for (const char* name : {"a.mp3", "b.mp3", "c.mp3"}) frame_->Playlist(kRight)->AddFile(Broken(name));
   frame_->PlayOnDeck(Row(kRight, 1), kRight);  // does not open: the deck waits for its tick
   ExpectDialog(AnswerMessageBox(wxID_YES));
@@ -65,7 +79,7 @@ TEST_F(Modes, YesEmptiesTheRightPlaylistAndMarksTheTitle) {
   ExpectMixerMode(false);
   EXPECT_EQ(frame_->Playlist(kRight)->Count(), 0);
   EXPECT_EQ(List(kRight)->GetItemCount(), 0);
-  EXPECT_EQ(frame_->m_current[1], nullptr);
+  EXPECT_EQ(frame_->GetDeck(kRight).current, nullptr);
   EXPECT_EQ(frame_->GetTitle(), "Zarbel - Zarbel - [party.m3u *]");
   // The right deck's timer finds no track and stops.
   EXPECT_TRUE(testsupport::RunUntil([&] { return !HasTimer(kRight); }, 2000));
@@ -102,16 +116,16 @@ TEST_F(Modes, HiddenRightDeckTakesNoCommands) {
   key('A');  // would open the file dialog for the right playlist: no dialog is expected
   frame_->Playlist(kRight)->AddFile(Tone("right.wav", 4.0));
   key('P');
-  EXPECT_EQ(frame_->m_current[1], nullptr);
+  EXPECT_EQ(frame_->GetDeck(kRight).current, nullptr);
   EXPECT_FALSE(HasTimer(kRight));
 
   // Back in mixer mode the keys reach the right deck again.
   ToggleMenu(ids::ShowMixer, true);
   key('P');
-  ASSERT_NE(frame_->m_current[1], nullptr);
-  EXPECT_TRUE(frame_->m_current[1]->IsPlaying());
+  ASSERT_NE(frame_->GetDeck(kRight).current, nullptr);
+  EXPECT_TRUE(frame_->GetDeck(kRight).current->IsPlaying());
   key('S');
-  EXPECT_FALSE(frame_->m_current[1]->IsPlaying());
+  EXPECT_FALSE(frame_->GetDeck(kRight).current->IsPlaying());
 }
 
 }  // namespace

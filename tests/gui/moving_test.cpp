@@ -8,6 +8,7 @@
 #include "audio/sound_source.h"
 #include "playlist/path_helpers.h"
 #include "playlist/playlist.h"
+#include "support/frame_access.h"
 #include "support/gui_harness.h"
 #include "support/test_media.h"
 #include "ui/ids.h"
@@ -24,11 +25,11 @@ class Moving : public GuiTest {
   void SetUp() override {
     GuiTest::SetUp();
     StartFrame();
-    frame_->m_playlistFile = "/lists/party.m3u";
+    FrameTestAccess::PlaylistFile(*frame_) = "/lists/party.m3u";
   }
   void Fill(int deck, const Names& names) {
     for (const auto& n : names) frame_->Playlist(deck)->AddFile("/m/" + n);
-    frame_->m_modified = false;
+    FrameTestAccess::Modified(*frame_) = false;
   }
   void Select(int deck, const Rows& rows) {
     wxListCtrl* view = frame_->ListView(deck);
@@ -87,7 +88,7 @@ TEST_F(Moving, UpAndDownByOneRow) {
     Press(c.button);
     EXPECT_EQ(Entries(kLeft), c.after) << c.button << " " << ::testing::PrintToString(c.selected);
     EXPECT_EQ(Selected(kLeft), c.selectedAfter) << c.button;
-    EXPECT_TRUE(frame_->m_modified);  // even when nothing moved
+    EXPECT_TRUE(frame_->Modified());  // even when nothing moved
     EXPECT_EQ(frame_->GetTitle(), "Zarbel - Zarbel - [party.m3u *]");
   }
 }
@@ -109,7 +110,7 @@ TEST_F(Moving, NothingSelectedOrASingleEntryChangesNothing) {
   Select(kLeft, {0});
   Press(ids::LeftMoveDown);
   for (int id : {ids::RightMoveUp, ids::RightMoveDown, ids::MoveToLeft}) Press(id);
-  EXPECT_FALSE(frame_->m_modified);
+  EXPECT_FALSE(frame_->Modified());
   EXPECT_EQ(Entries(kRight), (Names{"b", "c"}));
 }
 
@@ -122,7 +123,7 @@ TEST_F(Moving, ToTheOtherPlaylist) {
   Press(ids::MoveToRight);
   EXPECT_EQ(Entries(kLeft), Names{"b"});
   EXPECT_EQ(Entries(kRight), (Names{"x", "a", "c", "d", "y", "z"}));
-  EXPECT_TRUE(frame_->m_modified);
+  EXPECT_TRUE(frame_->Modified());
   EXPECT_EQ(frame_->GetTitle(), "Zarbel - Zarbel - [party.m3u *]");
 
   // With the target's last row selected they are appended.
@@ -146,7 +147,7 @@ TEST_F(Moving, APlayingEntryStaysBehind) {
   MySoundSource* playing = frame_->Playlist(kLeft)->GetSource(1);
   frame_->SettleEntries();  // opened, as the decks open a track they play
   if (playing->Play(255) != 0 || !playing->IsPlaying()) GTEST_SKIP() << "the audio layer does not play";
-  frame_->m_current[0] = playing;
+  FrameTestAccess::DeckOf(*frame_, kLeft).current = playing;
 
   Select(kLeft, {0, 1, 2});
   Press(ids::MoveToRight);

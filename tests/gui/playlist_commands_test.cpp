@@ -13,6 +13,7 @@
 #include "playlist/path_helpers.h"
 #include "playlist/playlist.h"
 #include "support/file_faults.h"
+#include "support/frame_access.h"
 #include "support/gui_harness.h"
 #include "support/test_media.h"
 #include "ui/ids.h"
@@ -51,7 +52,7 @@ class PlaylistFiles : public GuiTest {
   }
   void Add(int deck, const Paths& paths) {
     for (const auto& p : paths) frame_->Playlist(deck)->AddFile(p);
-    frame_->m_modified = true;
+    FrameTestAccess::Modified(*frame_) = true;
     frame_->UpdateTitle();
   }
   Paths PathsOf(int deck) {
@@ -96,10 +97,10 @@ TEST_F(PlaylistFiles, SavedPlaylistsComeBackAfterARestart) {
   Add(kLeft, left);
   Add(kRight, right);
   SaveAs(list, ids::SavePlaylist);  // no current file yet: Save asks for a name
-  EXPECT_EQ(frame_->m_playlistFile, list);
-  EXPECT_FALSE(frame_->m_modified);
+  EXPECT_EQ(frame_->PlaylistFile(), list);
+  EXPECT_FALSE(frame_->Modified());
   EXPECT_EQ(Title(), "Zarbel - Zarbel - [party.m3u]");
-  EXPECT_EQ(frame_->m_recent, Paths{list});
+  EXPECT_EQ(frame_->Recent(), Paths{list});
   EXPECT_EQ(Labels(ids::RecentLoadMenu), Paths{list});
   EXPECT_EQ(Labels(ids::RecentAppendMenu), Paths{list});
   EXPECT_TRUE(frame_->GetMenuBar()->IsEnabled(ids::RecentLoadMenu));
@@ -116,9 +117,9 @@ TEST_F(PlaylistFiles, SavedPlaylistsComeBackAfterARestart) {
                   "#EXTINF:N," + left[2] + " (L)\n../music/rock/c\xe9.wav\n");
 
   // Save again: the name is kept, no dialog.
-  frame_->m_modified = true;
+  FrameTestAccess::Modified(*frame_) = true;
   Command(ids::SavePlaylist);
-  EXPECT_FALSE(frame_->m_modified);
+  EXPECT_FALSE(frame_->Modified());
   CloseFrame();
 
   StartFrame({list});
@@ -128,11 +129,11 @@ TEST_F(PlaylistFiles, SavedPlaylistsComeBackAfterARestart) {
   CloseFrame();
 
   StartFrame();
-  ASSERT_EQ(frame_->m_recent, Paths{list});
+  ASSERT_EQ(frame_->Recent(), Paths{list});
   Command(ids::RecentLoadFirst);
   EXPECT_EQ(PathsOf(kLeft), left);
   EXPECT_EQ(PathsOf(kRight), right);
-  EXPECT_EQ(frame_->m_playlistFile, list);
+  EXPECT_EQ(frame_->PlaylistFile(), list);
   EXPECT_EQ(Title(), "Zarbel - Zarbel - [party.m3u]");
 }
 
@@ -146,7 +147,7 @@ TEST_F(PlaylistFiles, ARelativeNameOnTheCommandLineIsTakenFromTheWorkingFolder) 
   StartFrame({"./lists/party.m3u"});
   std::filesystem::current_path(before);
   EXPECT_EQ(PathsOf(kLeft), Paths{dir_.File("music/a.mp3")});
-  EXPECT_EQ(frame_->m_recent, Paths{dir_.File("lists/party.m3u")});
+  EXPECT_EQ(frame_->Recent(), Paths{dir_.File("lists/party.m3u")});
   EXPECT_EQ(Title(), "Zarbel - Zarbel - [party.m3u]");
 }
 
@@ -156,10 +157,10 @@ TEST_F(PlaylistFiles, LoadReplacesAppendAddsAndTheMarkFollows) {
   StartFrame();
 
   // Appending to empty playlists names them like a load and leaves the mark alone.
-  frame_->m_modified = true;
+  FrameTestAccess::Modified(*frame_) = true;
   LoadWithDialog(b, ids::AppendPlaylist);
-  EXPECT_EQ(frame_->m_playlistFile, b);
-  EXPECT_TRUE(frame_->m_modified);
+  EXPECT_EQ(frame_->PlaylistFile(), b);
+  EXPECT_TRUE(frame_->Modified());
   EXPECT_EQ(Title(), "Zarbel - Zarbel - [b.m3u *]");
 
   // Loading over unsaved changes asks first; Discard goes on.
@@ -167,15 +168,15 @@ TEST_F(PlaylistFiles, LoadReplacesAppendAddsAndTheMarkFollows) {
   LoadWithDialog(a);
   EXPECT_EQ(PathsOf(kLeft), (Paths{"/m/1.mp3", "/m/2.mp3"}));
   EXPECT_EQ(PathsOf(kRight), Paths{"/m/3.mp3"});
-  EXPECT_EQ(frame_->m_playlistFile, a);
-  EXPECT_FALSE(frame_->m_modified);
+  EXPECT_EQ(frame_->PlaylistFile(), a);
+  EXPECT_FALSE(frame_->Modified());
   EXPECT_EQ(frame_->ListView(kLeft)->GetItemCount(), 2);
 
   LoadWithDialog(b, ids::AppendPlaylist);
   EXPECT_EQ(PathsOf(kLeft), (Paths{"/m/1.mp3", "/m/2.mp3", "/m/4.mp3"}));
-  EXPECT_EQ(frame_->m_playlistFile, a);
+  EXPECT_EQ(frame_->PlaylistFile(), a);
   EXPECT_EQ(Title(), "Zarbel - Zarbel - [a.m3u *]");
-  EXPECT_EQ(frame_->m_recent, (Paths{b, a}));
+  EXPECT_EQ(frame_->Recent(), (Paths{b, a}));
 
   // The append submenu's item for entry 1 appends a; the load one for entry 0 loads it.
   Command(ids::RecentAppendFirst + 1);
@@ -183,18 +184,18 @@ TEST_F(PlaylistFiles, LoadReplacesAppendAddsAndTheMarkFollows) {
   ExpectDialog(AnswerMessageBox(wxID_NO));
   Command(ids::RecentLoadFirst);
   EXPECT_EQ(frame_->Playlist(kLeft)->Count(), 2);
-  EXPECT_FALSE(frame_->m_modified);
+  EXPECT_FALSE(frame_->Modified());
 
   // Cancelled dialogs change nothing.
-  frame_->m_modified = true;
+  FrameTestAccess::Modified(*frame_) = true;
   for (int id : {ids::LoadPlaylist, ids::AppendPlaylist, ids::SavePlaylistAs}) {
     if (id == ids::LoadPlaylist) ExpectDialog(AnswerMessageBox(wxID_NO));
     ExpectDialog(AnswerFileDialog({}));
     Command(id);
   }
   EXPECT_EQ(frame_->Playlist(kLeft)->Count(), 2);
-  EXPECT_EQ(frame_->m_playlistFile, a);
-  EXPECT_TRUE(frame_->m_modified);
+  EXPECT_EQ(frame_->PlaylistFile(), a);
+  EXPECT_TRUE(frame_->Modified());
 }
 
 TEST_F(PlaylistFiles, InPlayerModeRightEntriesGoLeftInFileOrder) {
@@ -204,7 +205,7 @@ TEST_F(PlaylistFiles, InPlayerModeRightEntriesGoLeftInFileOrder) {
   frame_->GetMenuBar()->Check(ids::ShowMixer, false);
   LoadWithDialog(list);
   EXPECT_EQ(PathsOf(kLeft), (Paths{"/m/l0", "/m/r0", "/m/l1"}));
-  EXPECT_TRUE(frame_->m_modified);
+  EXPECT_TRUE(frame_->Modified());
   EXPECT_EQ(Title(), "Zarbel - Zarbel - [p.m3u *]");
 }
 
@@ -214,13 +215,13 @@ TEST_F(PlaylistFiles, PlainListsLoadAndADeletedRecentPlaylistChangesNothing) {
   const std::string gone = List("gone.m3u", {"/m/a.mp3"});
   StartFrame();
   LoadWithDialog(gone);
-  ASSERT_EQ(frame_->m_recent, Paths{gone});
+  ASSERT_EQ(frame_->Recent(), Paths{gone});
   std::filesystem::remove(gone);
 
   LoadWithDialog(plain);
   EXPECT_EQ(PathsOf(kLeft), (Paths{"/m/a.mp3", "/m/b.mp3"}));
-  EXPECT_EQ(frame_->m_playlistFile, plain);
-  EXPECT_EQ(frame_->m_recent, (Paths{plain, gone}));
+  EXPECT_EQ(frame_->PlaylistFile(), plain);
+  EXPECT_EQ(frame_->Recent(), (Paths{plain, gone}));
 
   // A recent playlist that was deleted: the user is told, and nothing changes.
   wxString message;
@@ -228,8 +229,8 @@ TEST_F(PlaylistFiles, PlainListsLoadAndADeletedRecentPlaylistChangesNothing) {
   Command(ids::RecentLoadFirst + 1);
   EXPECT_NE(message.Find("No such file"), wxNOT_FOUND) << message.utf8_string();
   EXPECT_EQ(PathsOf(kLeft), (Paths{"/m/a.mp3", "/m/b.mp3"}));
-  EXPECT_EQ(frame_->m_playlistFile, plain);
-  EXPECT_EQ(frame_->m_recent, (Paths{plain, gone}));
+  EXPECT_EQ(frame_->PlaylistFile(), plain);
+  EXPECT_EQ(frame_->Recent(), (Paths{plain, gone}));
 }
 
 TEST_F(PlaylistFiles, RecentSubmenusKeepTenAndFoldLetterCase) {
@@ -237,21 +238,21 @@ TEST_F(PlaylistFiles, RecentSubmenusKeepTenAndFoldLetterCase) {
   Paths lists;
   for (int i = 0; i < 11; ++i) lists.push_back(List("l" + std::to_string(i) + ".m3u", {}));
   for (const auto& l : lists) LoadWithDialog(l);
-  ASSERT_EQ(frame_->m_recent.size(), 10u);
-  EXPECT_EQ(frame_->m_recent.front(), lists[10]);
-  EXPECT_EQ(frame_->m_recent.back(), lists[1]);
+  ASSERT_EQ(frame_->Recent().size(), 10u);
+  EXPECT_EQ(frame_->Recent().front(), lists[10]);
+  EXPECT_EQ(frame_->Recent().back(), lists[1]);
   for (int menu : {ids::RecentLoadMenu, ids::RecentAppendMenu}) {
-    EXPECT_EQ(Labels(menu), frame_->m_recent) << menu;
+    EXPECT_EQ(Labels(menu), frame_->Recent()) << menu;
   }
 
   // The same name in other letters moves that entry up and takes the new spelling.
   const std::string upper = List("L5.M3U", {});
   LoadWithDialog(upper);
-  EXPECT_EQ(frame_->m_recent.size(), 10u);
-  EXPECT_EQ(frame_->m_recent[0], upper);
-  EXPECT_EQ(frame_->m_recent[1], lists[10]);
-  EXPECT_EQ(std::count(frame_->m_recent.begin(), frame_->m_recent.end(), lists[5]), 0);
-  EXPECT_EQ(Labels(ids::RecentAppendMenu), frame_->m_recent);
+  EXPECT_EQ(frame_->Recent().size(), 10u);
+  EXPECT_EQ(frame_->Recent()[0], upper);
+  EXPECT_EQ(frame_->Recent()[1], lists[10]);
+  EXPECT_EQ(std::count(frame_->Recent().begin(), frame_->Recent().end(), lists[5]), 0);
+  EXPECT_EQ(Labels(ids::RecentAppendMenu), frame_->Recent());
 }
 
 class FailedSave : public PlaylistFiles {
@@ -263,16 +264,16 @@ class FailedSave : public PlaylistFiles {
     Add(kLeft, {"/m/first.mp3"});
     SaveAs(list_);
     saved_ = Contents(list_);
-    frame_->m_recent.clear();
+    FrameTestAccess::Recent(*frame_).clear();
     Paths more;
     for (int i = 0; i < 100; ++i) more.push_back("/m/" + std::string(80, 'a' + i % 26) + ".mp3");
     Add(kRight, more);
   }
   void ExpectNothingLost(const wxString& message, const char* reason) {
     EXPECT_EQ(Contents(list_), saved_);
-    EXPECT_TRUE(frame_->m_modified);
+    EXPECT_TRUE(frame_->Modified());
     EXPECT_EQ(Title(), "Zarbel - Zarbel - [party.m3u *]");
-    EXPECT_TRUE(frame_->m_recent.empty());
+    EXPECT_TRUE(frame_->Recent().empty());
     EXPECT_NE(message.Find(reason), wxNOT_FOUND) << message.utf8_string();
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()), {}), 1);
   }

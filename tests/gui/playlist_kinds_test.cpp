@@ -11,6 +11,7 @@
 #include "audio/sound_source.h"
 #include "playlist/m3u.h"
 #include "playlist/playlist.h"
+#include "support/frame_access.h"
 #include "support/gui_harness.h"
 #include "support/test_media.h"
 #include "support/test_songs.h"
@@ -58,7 +59,7 @@ TEST_F(OtherPlaylists, LoadFromTheDialogsAndTheCommandLine) {
   StartFrame({bom, pls});
   EXPECT_EQ(PathsOf(kLeft), (Paths{"/m/a.mp3", "/m/b.mp3", "/m/c.mp3"}));
   EXPECT_EQ(Title(), "Zarbel - Zarbel - [bom.m3u8]");
-  EXPECT_EQ(frame_->m_recent, (Paths{pls, bom}));
+  EXPECT_EQ(frame_->Recent(), (Paths{pls, bom}));
 
   // Both file dialogs offer every kind the program reads.
   for (int id : {ids::LoadPlaylist, ids::AppendPlaylist}) {
@@ -72,7 +73,7 @@ TEST_F(OtherPlaylists, LoadFromTheDialogsAndTheCommandLine) {
     EXPECT_NE(wildcard.Find("|M3U files (*.m3u)|*.m3u"), wxNOT_FOUND) << wildcard;
   }
   EXPECT_EQ(PathsOf(kLeft), (Paths{"/m/b.mp3", "/m/c.mp3", "/m/b.mp3", "/m/c.mp3"}));
-  EXPECT_EQ(frame_->m_playlistFile, pls);
+  EXPECT_EQ(frame_->PlaylistFile(), pls);
 
   // An address is shown as one and not opened.
   const std::string web = Make("web.m3u", "http://radio.example/live.mp3\n");
@@ -134,8 +135,8 @@ TEST_F(OtherPlaylists, AFileThatGivesNothingIsNotTakenAndSaveLeavesIt) {
       Command(id);
       EXPECT_NE(message.Find(c.reason), wxNOT_FOUND) << message.utf8_string();
       EXPECT_EQ(PathsOf(kLeft), Paths{"/m/a.mp3"});
-      EXPECT_EQ(frame_->m_playlistFile, mine);
-      EXPECT_EQ(frame_->m_recent, Paths{mine});
+      EXPECT_EQ(frame_->PlaylistFile(), mine);
+      EXPECT_EQ(frame_->Recent(), Paths{mine});
       EXPECT_EQ(Title(), "Zarbel - Zarbel - [mine.m3u]");
     }
     Command(ids::SavePlaylist);  // Ctrl+S
@@ -163,18 +164,18 @@ TEST_F(OtherPlaylists, APlsFileIsNeverWrittenOver) {
   Command(ids::SavePlaylist);
   EXPECT_EQ(offered.utf8_string(), dir_.File("radio.m3u"));
   EXPECT_EQ(testsupport::ReadText(pls), text);
-  EXPECT_EQ(frame_->m_playlistFile, dir_.File("radio.m3u"));
+  EXPECT_EQ(frame_->PlaylistFile(), dir_.File("radio.m3u"));
   EXPECT_EQ(EntriesIn(dir_.File("radio.m3u")), "L:/m/a.mp3|");
 
   // Cancelled, nothing is written; a .pls name typed in the dialog is saved as .m3u.
-  frame_->m_playlistFile = pls;
+  FrameTestAccess::PlaylistFile(*frame_) = pls;
   ExpectDialog(AnswerFileDialog({}));
   Command(ids::SavePlaylist);
   ExpectDialog(AnswerFileDialog({dir_.File("other.pls")}));
   Command(ids::SavePlaylistAs);
   EXPECT_EQ(testsupport::ReadText(pls), text);
   EXPECT_FALSE(std::filesystem::exists(dir_.File("other.pls")));
-  EXPECT_EQ(frame_->m_playlistFile, dir_.File("other.m3u"));
+  EXPECT_EQ(frame_->PlaylistFile(), dir_.File("other.m3u"));
 }
 
 TEST_F(OtherPlaylists, SaveAsAddsTheExtensionAndAsksBeforeReplacing) {
@@ -183,7 +184,7 @@ TEST_F(OtherPlaylists, SaveAsAddsTheExtensionAndAsksBeforeReplacing) {
   ExpectDialog(AnswerFileDialog({dir_.File("noext")}));
   Command(ids::SavePlaylistAs);
   EXPECT_FALSE(std::filesystem::exists(dir_.File("noext")));
-  EXPECT_EQ(frame_->m_playlistFile, dir_.File("noext.m3u"));
+  EXPECT_EQ(frame_->PlaylistFile(), dir_.File("noext.m3u"));
   const std::string saved = testsupport::ReadText(dir_.File("noext.m3u"));
   EXPECT_NE(saved.find("/m/a.mp3"), std::string::npos);
 
@@ -195,12 +196,12 @@ TEST_F(OtherPlaylists, SaveAsAddsTheExtensionAndAsksBeforeReplacing) {
   Command(ids::SavePlaylistAs);
   EXPECT_NE(question.Find("already exists"), wxNOT_FOUND) << question.utf8_string();
   EXPECT_EQ(testsupport::ReadText(old), "#EXTM3U\n#EXTINF:0,/m/old.mp3 (L)\n/m/old.mp3\n");
-  EXPECT_EQ(frame_->m_playlistFile, dir_.File("noext.m3u"));
+  EXPECT_EQ(frame_->PlaylistFile(), dir_.File("noext.m3u"));
   ExpectDialog(AnswerFileDialog({old}));
   ExpectDialog(AnswerMessageBox(wxID_YES));
   Command(ids::SavePlaylistAs);
   EXPECT_EQ(testsupport::ReadText(old), saved);
-  EXPECT_EQ(frame_->m_playlistFile, old);
+  EXPECT_EQ(frame_->PlaylistFile(), old);
 }
 
 TEST_F(OtherPlaylists, NamesWithLineBreaksAreLeftOutAndNamed) {
@@ -216,7 +217,7 @@ TEST_F(OtherPlaylists, NamesWithLineBreaksAreLeftOutAndNamed) {
   EXPECT_NE(message.Find("/m/c"), wxNOT_FOUND) << message.utf8_string();
   EXPECT_EQ(message.Find("ok.mp3"), wxNOT_FOUND) << message.utf8_string();
   EXPECT_EQ(EntriesIn(list), "L:/m/ok.mp3|R:/m/r.mp3|");
-  EXPECT_TRUE(frame_->m_modified);  // the file lacks two entries
+  EXPECT_TRUE(frame_->Modified());  // the file lacks two entries
   EXPECT_EQ(Title(), "Zarbel - Zarbel - [list.m3u *]");
 }
 

@@ -88,7 +88,7 @@ class RandomCommands : public DeckFixture {
   }
   // Loading over unsaved changes asks first.
   bool AnswerUnsavedQuestion(const Step& step) {
-    if (!frame_->m_modified || frame_->m_playlistFile.empty()) return true;
+    if (!frame_->Modified() || frame_->PlaylistFile().empty()) return true;
     const int answer = Answer(step, {wxID_YES, wxID_NO, wxID_CANCEL});
     ExpectDialog(AnswerMessageBox(answer));
     return answer != wxID_CANCEL;
@@ -159,7 +159,7 @@ class RandomCommands : public DeckFixture {
       case StepKind::Load:
       case StepKind::Append: {
         // Through the recent-playlist items, which need no file dialog.
-        const std::vector<std::string>& recent = frame_->m_recent;
+        const std::vector<std::string>& recent = frame_->Recent();
         if (recent.empty()) break;
         const int k = static_cast<int>(Pick(step, 0) % recent.size());
         if (step.kind == StepKind::Load) {
@@ -171,14 +171,14 @@ class RandomCommands : public DeckFixture {
         break;
       }
       case StepKind::Save: {
-        if (frame_->m_playlistFile.empty()) {  // the first save asks for a name
+        if (frame_->PlaylistFile().empty()) {  // the first save asks for a name
           const std::string name = dir_.File("saved.m3u");
           const bool exists = wxFileExists(name);
           ExpectDialog(AnswerFileDialog({name}));
           if (exists) ExpectDialog(AnswerMessageBox(wxID_YES));  // an earlier seed's file
         }
         Send(ids::SavePlaylist);
-        for (const std::string& d : testsupport::SavedFileDifferences(frame_, frame_->m_playlistFile))
+        for (const std::string& d : testsupport::SavedFileDifferences(frame_, frame_->PlaylistFile()))
           pendingBroken_.push_back(d);
         break;
       }

@@ -2,6 +2,7 @@
 // activation (double-click, Enter, Space) and select-to-cue after removals, loads and
 // moves; the playing look follows its track into the other playlist.
 #include "deck_fixture.h"
+#include "support/frame_access.h"
 
 #include <wx/uiaction.h>
 
@@ -34,7 +35,7 @@ class RowActions : public DeckFixture {
     view->GetEventHandler()->ProcessEvent(event);
   }
   bool Plays(int deck, int row) {
-    MySoundSource* track = frame_->m_current[deck - 1];
+    MySoundSource* track = frame_->GetDeck(deck).current;
     return track && track->listIndex == row && track == Row(deck, row) && track->IsPlaying();
   }
   // The active look: the active picture in the row.
@@ -61,7 +62,7 @@ TEST_F(RowActions, RowsStayAliveAfterSelectedRowsGo) {
        [this] {
          const std::string list = dir_.File("two.m3u");
          ASSERT_TRUE(frame_->WritePlaylistFile(list));
-         frame_->m_modified = false;
+         FrameTestAccess::Modified(*frame_) = false;
          ExpectDialog(AnswerFileDialog({list}));
          Send(ids::LoadPlaylist);
        }},
@@ -95,11 +96,11 @@ TEST_F(RowActions, CurrentTrackMovedAcrossKeepsRowsApart) {
   Click(ids::LeftPlay);
   ASSERT_TRUE(Plays(kLeft, 0));
   Send(ids::LeftStop);  // S
-  MySoundSource* moved = frame_->m_current[0];
+  MySoundSource* moved = frame_->GetDeck(kLeft).current;
   Select(kLeft, {0});
   Click(ids::MoveToRight);
   ASSERT_EQ(frame_->Playlist(kLeft)->Count(), 1);
-  ASSERT_EQ(frame_->m_current[0], moved);
+  ASSERT_EQ(frame_->GetDeck(kLeft).current, moved);
   ASSERT_EQ(frame_->Playlist(kRight)->GetSource(moved->listIndex), moved);
 
   Send(ids::LeftStop);  // S again: no toolkit assertion (the harness fails on one)

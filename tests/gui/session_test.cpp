@@ -16,6 +16,7 @@
 #include "playlist/m3u.h"
 #include "playlist/path_helpers.h"
 #include "playlist/playlist.h"
+#include "support/frame_access.h"
 #include "support/gui_harness.h"
 #include "support/test_media.h"
 #include "support/test_songs.h"
@@ -46,17 +47,17 @@ TEST_F(Session, FirstRunOnAnEmptyStoreUsesTheDefaults) {
   EXPECT_TRUE(frame->IsChecked(ids::ShowMixer));
   EXPECT_TRUE(frame->IsChecked(ids::ShowMasterVolume));
   EXPECT_FALSE(frame->IsChecked(ids::ShowTags));
-  EXPECT_FALSE(frame->m_showTags);
+  EXPECT_FALSE(frame->ShowTags());
   EXPECT_TRUE(frame->IsChecked(ids::AutoCrossfade));
   EXPECT_FALSE(frame->IsChecked(ids::PlayLoop));
-  EXPECT_FALSE(frame->m_loop);
-  EXPECT_TRUE(frame->m_recent.empty());
+  EXPECT_FALSE(frame->Loop());
+  EXPECT_TRUE(frame->Recent().empty());
   for (int id : {ids::RecentLoadMenu, ids::RecentAppendMenu}) {
     EXPECT_FALSE(Enabled(id));
     EXPECT_EQ(SubMenu(id)->GetMenuItemCount(), 0u);
   }
   EXPECT_EQ(frame->GetTitle(), "Zarbel - Zarbel");
-  EXPECT_FALSE(frame->m_modified);
+  EXPECT_FALSE(frame->Modified());
   EXPECT_EQ(frame->Playlist(kLeft)->Count(), 0);
   EXPECT_EQ(frame->Playlist(kRight)->Count(), 0);
 }
@@ -81,8 +82,8 @@ TEST_F(Session, StoredValuesAreReadByTheirRules) {
   EXPECT_FALSE(frame->IsChecked(ids::ShowTags));
   EXPECT_FALSE(frame->IsChecked(ids::AutoCrossfade));
   EXPECT_TRUE(frame->IsChecked(ids::PlayLoop));
-  EXPECT_TRUE(frame->m_loop);
-  EXPECT_EQ(frame->m_recent, (std::vector<std::string>{"/lists/party.m3u", "", ""}));
+  EXPECT_TRUE(frame->Loop());
+  EXPECT_EQ(frame->Recent(), (std::vector<std::string>{"/lists/party.m3u", "", ""}));
   // The toolkit takes no empty label: an empty path shows as a blank item.
   const std::vector<std::string> labels = {"/lists/party.m3u", " ", " "};
   EXPECT_EQ(Labels(ids::RecentLoadMenu), labels);
@@ -101,7 +102,7 @@ TEST_F(Session, StoredCdDriveMappingPlaysTracksFromADiscImage) {
                                      "    INDEX 01 00:00:00\n"));
   WriteStore("[CdDrives]\nE=" + disc.File("disc.cue") + "\nnot-a-letter=/dev/null\n");
   MyFrame* frame = StartFrame();
-  MySoundSource track("E:\\Track01.cda", 0, frame->m_midiAsStream);
+  MySoundSource track("E:\\Track01.cda", 0, frame->MidiAsStream());
   EXPECT_EQ(track.GetLength(), 1000);
   ASSERT_EQ(track.Play(255), 0);
   EXPECT_TRUE(track.IsPlaying());
@@ -113,8 +114,8 @@ TEST_F(Session, MoreThanTenStoredRecentPlaylistsReadsTen) {
   for (int i = 0; i < 12; ++i) store += "recpl" + std::to_string(i) + "=/l/" + std::to_string(i) + ".m3u\n";
   WriteStore(store);
   MyFrame* frame = StartFrame();
-  ASSERT_EQ(frame->m_recent.size(), 10u);
-  EXPECT_EQ(frame->m_recent.back(), "/l/9.m3u");
+  ASSERT_EQ(frame->Recent().size(), 10u);
+  EXPECT_EQ(frame->Recent().back(), "/l/9.m3u");
   EXPECT_EQ(SubMenu(ids::RecentLoadMenu)->GetMenuItemCount(), 10u);
 }
 
@@ -127,7 +128,7 @@ TEST_F(Session, CloseWritesEveryKeyAndARestartReadsThemBack) {
   frame->GetMenuBar()->Check(ids::ShowTags, true);
   frame->GetMenuBar()->Check(ids::ShowMasterVolume, false);
   // Names are bytes: one that is not UTF-8 must come back unchanged.
-  frame->m_recent = {"/lists/b.m3u", "/lists/caf\xe9.m3u"};
+  FrameTestAccess::Recent(*frame) = {"/lists/b.m3u", "/lists/caf\xe9.m3u"};
   RunEventLoopFor(50);
   CloseFrame();
 
@@ -154,9 +155,9 @@ TEST_F(Session, CloseWritesEveryKeyAndARestartReadsThemBack) {
   EXPECT_TRUE(frame->IsChecked(ids::PlayLoop));
   EXPECT_FALSE(frame->IsChecked(ids::AutoCrossfade));
   EXPECT_TRUE(frame->IsChecked(ids::ShowTags));
-  EXPECT_TRUE(frame->m_showTags);
+  EXPECT_TRUE(frame->ShowTags());
   EXPECT_FALSE(frame->IsChecked(ids::ShowMasterVolume));
-  EXPECT_EQ(frame->m_recent, (std::vector<std::string>{"/lists/b.m3u", "/lists/caf\xe9.m3u"}));
+  EXPECT_EQ(frame->Recent(), (std::vector<std::string>{"/lists/b.m3u", "/lists/caf\xe9.m3u"}));
 }
 
 TEST_F(Session, TitleShowsThePlaylistFileAndTheModifiedMark) {
@@ -173,8 +174,8 @@ TEST_F(Session, TitleShowsThePlaylistFileAndTheModifiedMark) {
       {"/music/caf\xc3\xa9.m3u", false, "Zarbel - Zarbel - [caf\xc3\xa9.m3u]"},
   };
   for (const auto& c : cases) {
-    frame->m_playlistFile = c.file;
-    frame->m_modified = c.modified;
+    FrameTestAccess::PlaylistFile(*frame) = c.file;
+    FrameTestAccess::Modified(*frame) = c.modified;
     frame->UpdateTitle();
     EXPECT_EQ(frame->GetTitle(), wxString::FromUTF8(c.title)) << c.file << " " << c.modified;
   }
@@ -201,9 +202,9 @@ TEST_F(CommandLine, PlaylistWithUpperCaseExtensionNamesTheWindow) {
   const std::string track = Tone("a.wav");
   const std::string list = Playlist("party.M3U", track);
   MyFrame* frame = StartFrame({list});
-  EXPECT_EQ(frame->m_playlistFile, list);
+  EXPECT_EQ(frame->PlaylistFile(), list);
   EXPECT_EQ(frame->GetTitle(), "Zarbel - Zarbel - [party.M3U]");
-  EXPECT_FALSE(frame->m_modified);
+  EXPECT_FALSE(frame->Modified());
 }
 
 TEST_F(CommandLine, OnlyTheFirstArgumentNamesThePlaylistAndTracksGoLeft) {
@@ -212,7 +213,7 @@ TEST_F(CommandLine, OnlyTheFirstArgumentNamesThePlaylistAndTracksGoLeft) {
   const std::string list = Playlist("second.m3u", a);
   // "party.m3u" has no directory part and is skipped.
   MyFrame* frame = StartFrame({a, list, "party.m3u", b});
-  EXPECT_EQ(frame->m_playlistFile, "");
+  EXPECT_EQ(frame->PlaylistFile(), "");
   EXPECT_EQ(frame->GetTitle(), "Zarbel - Zarbel");
   MyPlayList* left = frame->Playlist(kLeft);
   ASSERT_GE(left->Count(), 2);

@@ -17,8 +17,8 @@ TEST_F(Transport, PlayOnAnEmptyDeckDoesNothing) {
   for (int id : {ids::LeftPlay, ids::RightPlay}) Click(id);
   EXPECT_FALSE(HasTimer(kLeft));
   EXPECT_FALSE(HasTimer(kRight));
-  EXPECT_EQ(frame_->m_current[0], nullptr);
-  EXPECT_EQ(frame_->m_current[1], nullptr);
+  EXPECT_EQ(frame_->GetDeck(kLeft).current, nullptr);
+  EXPECT_EQ(frame_->GetDeck(kRight).current, nullptr);
 }
 
 TEST_F(Transport, PlayTakesTheFirstSelectedRowAndDeselectsOnlyIt) {
@@ -77,7 +77,7 @@ TEST_F(Transport, TickOfADeckWhoseEndedTrackWasRemovedOnlyStopsIt) {
   ASSERT_TRUE(HasTimer(kLeft));  // the start failed; the first tick has not come yet
   Select(kLeft, {0});
   frame_->RemoveSelected(ids::LeftRemove);
-  ASSERT_EQ(frame_->m_current[0], nullptr);
+  ASSERT_EQ(frame_->GetDeck(kLeft).current, nullptr);
   ASSERT_TRUE(HasTimer(kLeft));
 
   Tick(kLeft);
@@ -118,19 +118,19 @@ TEST_F(Transport, SeekWithoutCurrentTrackNeedsExactlyOneSelectedRow) {
   Send(ids::LeftPosition, wxEVT_SLIDER);
   EXPECT_EQ(Slider(ids::LeftPosition)->GetValue(), 0);
   EXPECT_FALSE(HasTimer(kLeft));
-  EXPECT_EQ(frame_->m_current[0], nullptr);
+  EXPECT_EQ(frame_->GetDeck(kLeft).current, nullptr);
 }
 
 TEST_F(Transport, LoopModeFollowsTheMenuAndTheTool) {
   StartFrame();
   wxToolBar* tools = frame_->GetToolBar();
   ToggleMenu(ids::PlayLoop, true);
-  EXPECT_TRUE(frame_->m_loop);
+  EXPECT_TRUE(frame_->Loop());
   EXPECT_TRUE(tools->GetToolState(ids::ToolLoop));
   EXPECT_EQ(tools->GetToolShortHelp(ids::ToolLoop), "Switch off loop mode");
 
   ToggleTool(ids::ToolLoop, false);
-  EXPECT_FALSE(frame_->m_loop);
+  EXPECT_FALSE(frame_->Loop());
   EXPECT_FALSE(frame_->IsChecked(ids::PlayLoop));
   EXPECT_EQ(tools->GetToolShortHelp(ids::ToolLoop), "Switch on loop mode");
 }
@@ -144,7 +144,7 @@ class TransportPlaying : public Transport {
     MySoundSource* seen[2] = {nullptr, nullptr};
     RunUntil([&] {
       for (int deck : {kLeft, kRight}) {
-        MySoundSource* track = frame_->m_current[deck - 1];
+        MySoundSource* track = frame_->GetDeck(deck).current;
         if (track && track != seen[deck - 1] && track->IsPlaying()) {
           started.emplace_back(deck, track->listIndex);
           seen[deck - 1] = track;
@@ -229,13 +229,12 @@ TEST_F(TransportPlaying, EndingTrackStopsTheDeckInMixerModeWithoutAutomaticCross
   EXPECT_EQ(CurrentRow(kRight), -1);
 }
 
-TEST_F(TransportPlaying, PlayOnAPlayingDeckRestartsWithANewTimer) {
+TEST_F(TransportPlaying, PlayOnAPlayingDeckRestartsItsTimer) {
   StartFrame();
   frame_->Playlist(kLeft)->AddFile(Tone("a.wav", 4.0));
   frame_->Playlist(kLeft)->AddFile(Tone("b.wav", 4.0, 880));
   Click(ids::LeftPlay);
   ASSERT_TRUE(RunUntil([&] { return Label(ids::LeftElapsed) == "00:01"; }, 2500));
-  wxTimer* first = frame_->m_deckTimer[0];
 
   Select(kLeft, {1});
   Click(ids::LeftPlay);
@@ -243,7 +242,6 @@ TEST_F(TransportPlaying, PlayOnAPlayingDeckRestartsWithANewTimer) {
   EXPECT_TRUE(Row(kLeft, 1)->IsPlaying());
   EXPECT_EQ(CurrentRow(kLeft), 1);
   ASSERT_TRUE(HasTimer(kLeft));
-  EXPECT_NE(frame_->m_deckTimer[0], first);
   EXPECT_EQ(Label(ids::LeftElapsed), "00:00");
   EXPECT_TRUE(PlayShows(kLeft, 2));
   // Row 0 lost its mark: no longer bold.

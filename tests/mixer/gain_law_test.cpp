@@ -46,13 +46,6 @@ TEST(GainLaw, CrossfaderPresetsAndDeckCodes) {
                {2, 50},           {ids::SetRight, 50},  {ids::RightPlay, 50},
                {ids::SetCenter, 0}, {ids::Crossfader, 17}, {0, 17}};
   for (const Case& c : cases) EXPECT_EQ(CrossfaderTarget(c.code, now), c.target) << c.code;
-
-  for (int code : {1, static_cast<int>(ids::LeftPlay), static_cast<int>(ids::LeftVolume)}) {
-    EXPECT_TRUE(IsLeftDeckCode(code)) << code;
-  }
-  for (int code : {2, static_cast<int>(ids::RightPlay), static_cast<int>(ids::RightVolume), 0}) {
-    EXPECT_FALSE(IsLeftDeckCode(code)) << code;
-  }
 }
 
 TEST(GainLaw, ToolTipTexts) {

@@ -25,8 +25,8 @@ void Tick(MyFrame* frame, int deck) {
 }
 
 bool DeckHasDueWork(MyFrame* frame, int deck) {
-  MySoundSource* track = frame->m_current[deck - 1];
-  return frame->m_deckTimer[deck - 1] && (!track || !track->IsPlaying());
+  MySoundSource* track = frame->GetDeck(deck).current;
+  return frame->GetDeck(deck).Ticks() && (!track || !track->IsPlaying());
 }
 
 bool ActiveLook(wxListCtrl* view, int row) {
@@ -61,7 +61,7 @@ void CheckRows(MyFrame* frame, int deck, std::vector<std::string>& broken) {
     if (view->GetItemText(row) != frame->RowText(source))
       broken.push_back(Say(Side(deck), " row ", row, " shows \"", view->GetItemText(row).utf8_string(),
                            "\" for \"", frame->RowText(source).utf8_string(), "\""));
-    const bool playing = (source == frame->m_current[0] || source == frame->m_current[1]) &&
+    const bool playing = (source == frame->GetDeck(kLeft).current || source == frame->GetDeck(kRight).current) &&
                          source->IsPlaying();
     if (ActiveLook(view, row) != playing)
       broken.push_back(Say(Side(deck), " row ", row, playing ? " plays without" : " has",
@@ -91,7 +91,7 @@ void SettleDecks(MyFrame* frame) {
 std::vector<std::string> BrokenInvariants(MyFrame* frame) {
   std::vector<std::string> broken;
   for (int deck : {kLeft, kRight}) CheckRows(frame, deck, broken);
-  const wxString title = PathToDisplay(WindowTitle(frame->m_playlistFile, frame->m_modified));
+  const wxString title = PathToDisplay(WindowTitle(frame->PlaylistFile(), frame->Modified()));
   if (frame->GetTitle() != title)
     broken.push_back(Say("title \"", frame->GetTitle().utf8_string(), "\" instead of \"",
                          title.utf8_string(), "\""));

@@ -1,7 +1,7 @@
 // MIDI files rendered by FluidSynth without an audio driver: the decoder
 // thread pulls samples with fluid_synth_write_float, and the player follows
 // the synthesiser's sample clock, so rendering runs as fast as it is pulled.
-#include "audio/midi_decoder.h"
+#include "audio/decoders/midi_decoder.h"
 
 #include <fluidsynth.h>
 

@@ -1,0 +1,61 @@
+// One deck of the main window: its side, controls, playlist, current track, tick timer,
+// fade settings, hand-over and the layout groups that show or hide it.
+#pragma once
+
+#include <wx/timer.h>
+
+#include "mixer/handover.h"
+#include "ui/deck_controls.h"
+#include "ui/main_panel.h"
+
+class MyPlayList;
+class MySoundSource;
+
+// Fade slots, in the order both decks list them: left in, left out, right in, right out.
+enum FadeSlot { kLeftFadeIn = 0, kLeftFadeOut = 1, kRightFadeIn = 2, kRightFadeOut = 3 };
+
+// One fade of a deck: the curve chosen, its length, and whether its picture shows it running.
+struct DeckFade {
+  int type = 0;
+  int length = 0;  // milliseconds
+  bool active = false;
+};
+
+class Deck {
+ public:
+  // The timer sends its ticks to `owner` under the deck's timer identifier.
+  Deck(wxEvtHandler* owner, Side side);
+  Deck(const Deck&) = delete;
+  Deck& operator=(const Deck&) = delete;
+
+  Side side() const { return side_; }
+  Side other() const { return side_ == kLeft ? kRight : kLeft; }
+  const DeckControls& controls() const { return ControlsOf(side_); }
+
+  // The 100 ms tick runs from a start until the deck stops.
+  void StartTicks();
+  void StopTicks();
+  bool Ticks() const { return timer_.IsRunning(); }
+
+  // The deck's fade-in and fade-out.
+  DeckFade& fadeIn() { return fades_[0]; }
+  DeckFade& fadeOut() { return fades_[1]; }
+  const DeckFade& fadeIn() const { return fades_[0]; }
+  const DeckFade& fadeOut() const { return fades_[1]; }
+  // The deck's fade slots, in FadeSlot order.
+  int fadeInSlot() const { return side_ == kLeft ? kLeftFadeIn : kRightFadeIn; }
+  int fadeOutSlot() const { return side_ == kLeft ? kLeftFadeOut : kRightFadeOut; }
+
+  // Owned by the list view it is the drop target of; set once the views exist.
+  MyPlayList* playlist = nullptr;
+  // The track the deck plays or played last; may sit in the other playlist after a move.
+  MySoundSource* current = nullptr;
+  Handover handover;
+  unsigned long startedAt = 0;  // the frame's count of starts when this deck last started
+  DeckGroups groups;            // the deck's sizers, owned by the main panel
+
+ private:
+  Side side_;
+  wxTimer timer_;
+  DeckFade fades_[2];
+};

@@ -1,0 +1,26 @@
+// Setting up a main window's private state for a test: what a test cannot reach through
+// the window's controls in reasonable time (a track made current, a fade chosen, the
+// modified mark). Reading goes through the window's own const accessors.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "analysis/loudness_service.h"
+#include "app/frame.h"
+#include "playlist/entry_probes.h"
+
+struct FrameTestAccess {
+  static Deck& DeckOf(MyFrame& frame, int side) { return frame.DeckOf(side); }
+  static DeckFade& Fade(MyFrame& frame, int slot) {
+    Deck& deck = frame.m_decks[slot < kRightFadeIn ? 0 : 1];
+    return slot % 2 == 0 ? deck.fadeIn() : deck.fadeOut();
+  }
+  static bool& Modified(MyFrame& frame) { return frame.m_modified; }
+  static std::string& PlaylistFile(MyFrame& frame) { return frame.m_playlistFile; }
+  static std::vector<std::string>& Recent(MyFrame& frame) { return frame.m_recent; }
+  static bool& AllowCd(MyFrame& frame) { return frame.m_allowCd; }
+  static analysis::LoudnessService& Loudness(MyFrame& frame) { return *frame.m_loudness; }
+  static std::unique_ptr<EntryProbes>& Probes(MyFrame& frame) { return frame.m_probes; }
+};
