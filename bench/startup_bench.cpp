@@ -25,6 +25,7 @@
 #include <unistd.h>
 
 #include "app/frame.h"
+#include "app/idle_modes.h"
 #include "playlist/entry_probes.h"
 #include "playlist/playlist.h"
 
@@ -37,6 +38,13 @@ const Clock::time_point g_start = Clock::now();
 double ThreadCpu() {
   timespec now{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// CPU time of the whole process (every thread).
+double ProcessCpu() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
@@ -86,7 +94,10 @@ class Watch : public wxTimer {
 
 class BenchApp : public wxApp {
  public:
-  bool OnInit() override { return true; }
+  bool OnInit() override {
+    SendIdleEventsOnlyWhereAsked();  // as the program does
+    return true;
+  }
 };
 
 }  // namespace
@@ -124,6 +135,7 @@ int main(int argc, char** argv) {
   frame->Show();
   double baseline = 0;  // the latest tick while both decks play, before the add
   double shown = 0, shownCpu = 0, probed = -1, addDone = 0, addCpu = 0;
+  double probeStartCpu = 0, probeCpu = 0;  // the whole process's, while the probes run
   long rssIdle = 0;
   int ticksIdle = 0;
   bool adding = false;
@@ -137,6 +149,7 @@ int main(int argc, char** argv) {
       frame->CallAfter([&] {
         const Clock::time_point begin = Clock::now();
         const double cpu = ThreadCpu();
+        probeStartCpu = ProcessCpu();
         frame->AddChosenFiles(kLeft, files);
         addDone = Since(begin);
         addCpu = ThreadCpu() - cpu;
@@ -145,6 +158,7 @@ int main(int argc, char** argv) {
     }
     if (probed < 0 && shown > 0 && (mode == "start" || adding) && frame->EntriesWaiting() == 0) {
       probed = Since(g_start) - shown;
+      probeCpu = ProcessCpu() - probeStartCpu;
       watch->Record(false);
     }
     if (probed >= 0 && ++ticksIdle == 10) {
@@ -155,6 +169,7 @@ int main(int argc, char** argv) {
   frame->CallAfter([&] {
     shown = Since(g_start);
     shownCpu = ThreadCpu();
+    probeStartCpu = ProcessCpu();
     watch->Record(true);
     if (mode == "add") {
       frame->Playlist(kRight)->AddFile(track);
@@ -173,6 +188,9 @@ int main(int argc, char** argv) {
     std::printf("%zu entries added in %.3f s (GUI thread CPU %.3f s), all probed %.3f s after\n",
                 files.size(), addDone, addCpu, probed);
   }
+  // The machine's other load stretches the time, not the processor time.
+  std::printf("process CPU meanwhile: %.3f s (%.3f ms per entry)\n", probeCpu,
+              files.empty() ? 0.0 : probeCpu * 1000 / static_cast<double>(files.size()));
   std::printf("latest 100 ms tick: %.0f ms late", watch->Worst());
   if (mode == "add") std::printf(" (in the 2 s of both decks playing before: %.0f ms)", baseline);
   std::printf("\n");

@@ -8,6 +8,8 @@
 
 #include <ctime>
 
+#include "audio/foreground_work.h"
+
 namespace analysis {
 
 namespace {
@@ -91,6 +93,10 @@ void AnalysisWorker::Handle(const MeasureRequest& request, LoudnessCache& cache)
   if (key) result.loudness = cache.Find(*key);
   result.fromCache = result.loudness.has_value();
   if (!result.fromCache) {
+    // Entries being opened go first: their rows wait for it, and decoding here would
+    // take the memory and disk they need.
+    zarbel::audio::ForegroundWork::WaitUntilNone(cancel_);
+    if (cancel_) return;
     const long long start = ThreadCpuMicros();
     result.loudness = MeasureItem(request, cancel_);
     cpuMicros_ += ThreadCpuMicros() - start;

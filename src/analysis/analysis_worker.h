@@ -1,7 +1,8 @@
 // One low-priority thread that measures queued items, one at a time, in the order
 // they were queued. Items already in the cache are answered from it. The thread runs
 // at the lowest priority the system has (SCHED_IDLE, nice 19), so it only gets the
-// processor when playback and the window have none to spare.
+// processor when playback and the window have none to spare; and it measures nothing
+// while playlist entries are being opened (foreground work).
 #pragma once
 #include <atomic>
 #include <condition_variable>

@@ -3,6 +3,7 @@
 #include <SDL_hints.h>
 
 #include "app/frame.h"
+#include "app/idle_modes.h"
 
 wxIMPLEMENT_APP_NO_MAIN(MyApp);
 
@@ -21,6 +22,7 @@ bool MyApp::OnInit() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // Gives the configuration file a stable name: ~/.zarbel.
   SetAppName("zarbel");
+  SendIdleEventsOnlyWhereAsked();
   auto* frame = new MyFrame(g_argc, g_argv, "", wxPoint(50, 50), wxSize(5000, 5000),
                             wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX | wxCLIP_CHILDREN);
   frame->Show(true);

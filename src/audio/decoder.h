@@ -42,6 +42,9 @@ bool IsRegularFile(const std::string& path);
 // Openers return nullptr on failure. Both may be called from any thread and
 // only touch regular files. Paths are bytes, passed as they are.
 std::optional<ItemInfo> ProbeFfmpeg(const std::string& path);
+// The same answers found the slow way: the format guessed from the bytes and the
+// first packets of every stream read. For checking the quick probe against.
+std::optional<ItemInfo> ProbeFfmpegFully(const std::string& path);
 std::unique_ptr<Decoder> OpenFfmpeg(const std::string& path);
 
 // MIDI (header "MThd" or RIFF RMID) through the synthesiser. The probe's

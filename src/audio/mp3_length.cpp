@@ -83,15 +83,8 @@ std::optional<long> WalkedMs(const ReadOnlyFile& file, std::uint64_t start, std:
   return Milliseconds(walk.Samples(), walk.First()->sampleRate);
 }
 
-}  // namespace
-
-std::optional<long> Mp3LengthFromFramesMs(const std::string& path) {
-  const ReadOnlyFile file(path);
-  const std::uint64_t size = file.Size();
-  if (size == 0) return std::nullopt;
-
-  // The audio lies between the ID3v2 tags in front (there may be several) and the
-  // ID3v1/APE tags at the end.
+// Where the audio starts: after the ID3v2 tags in front (there may be several).
+std::uint64_t AfterLeadingTags(const ReadOnlyFile& file) {
   std::uint64_t start = 0;
   unsigned char head[10];
   while (file.Read(start, head, sizeof head) == sizeof head) {
@@ -99,6 +92,38 @@ std::optional<long> Mp3LengthFromFramesMs(const std::string& path) {
     if (tag == 0) break;
     start += tag;
   }
+  return start;
+}
+
+}  // namespace
+
+bool StartsWithMp3Frames(const std::string& path) {
+  const ReadOnlyFile file(path);
+  if (file.Size() == 0) return false;
+  // Several frames in a row of one stream, as a format guess would want them, from the
+  // very first byte; four of the largest frames (MPEG-1 layer II at 384 kbit/s, 32 kHz) fit.
+  constexpr int kFrames = 4;
+  unsigned char start[kFrames * 1730 + 4];
+  const std::size_t got = file.Read(AfterLeadingTags(file), start, sizeof start);
+  std::size_t at = 0;
+  std::optional<mp3::FrameHeader> first;
+  for (int i = 0; i < kFrames; ++i) {
+    if (at + 4 > got) return false;
+    const std::optional<mp3::FrameHeader> header = mp3::ParseHeader(start + at);
+    if (!header || (first && !mp3::SameStream(*header, *first))) return false;
+    if (!first) first = header;
+    at += static_cast<std::size_t>(header->bytes);
+  }
+  return true;
+}
+
+std::optional<long> Mp3LengthFromFramesMs(const std::string& path) {
+  const ReadOnlyFile file(path);
+  const std::uint64_t size = file.Size();
+  if (size == 0) return std::nullopt;
+
+  // The audio lies between the ID3v2 tags in front and the ID3v1/APE tags at the end.
+  std::uint64_t start = AfterLeadingTags(file);
   unsigned char tail[160];
   const std::size_t tailBytes = static_cast<std::size_t>(std::min<std::uint64_t>(size, sizeof tail));
   if (file.Read(size - tailBytes, tail, tailBytes) != tailBytes) return std::nullopt;

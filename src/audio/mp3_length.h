@@ -12,4 +12,11 @@ namespace zarbel::audio {
 // this reader can follow (free-format bit rate, for one).
 std::optional<long> Mp3LengthFromFramesMs(const std::string& path);
 
+// True when the bytes right after the file's ID3v2 tags (if any) are several MPEG
+// audio frames of one stream in a row: the file is an MP3 stream without guessing
+// among other formats. Junk or padding before the
+// first frame, or any other start, gives false (the caller then lets the format
+// be guessed from the bytes).
+bool StartsWithMp3Frames(const std::string& path);
+
 }  // namespace zarbel::audio

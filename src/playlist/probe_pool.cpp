@@ -4,6 +4,8 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include "audio/foreground_work.h"
+
 namespace {
 // Below the GUI thread and the decoders, above the loudness measurement: probes fill in
 // rows, but a window that answers and sound that plays come first.
@@ -20,6 +22,7 @@ ProbePool::~ProbePool() {
   }
   work_.notify_all();
   for (std::thread& thread : threads_) thread.join();
+  Finish(unfinished_);  // the jobs left waiting
 }
 
 ProbePool::Ticket ProbePool::Submit(ProbeJob job) {
@@ -41,6 +44,8 @@ std::vector<ProbePool::Ticket> ProbePool::Submit(std::vector<ProbeJob> jobs) {
       waiting_.push_back(ticket);
       tickets.push_back(ticket);
     }
+    unfinished_ += tickets.size();
+    zarbel::audio::ForegroundWork::Add(tickets.size());
     // Threads cost nothing until a playlist has entries to open.
     if (threads_.empty() && !tickets.empty()) {
       for (int i = 0; i < threadCount_; ++i) threads_.emplace_back([this] { Work(); });
@@ -63,6 +68,7 @@ void ProbePool::Cancel(Ticket ticket) {
   std::lock_guard<std::mutex> lock(mutex_);
   const auto found = jobs_.find(ticket);
   if (found == jobs_.end()) return;
+  if (found->second.state == State::Waiting) Finish(1);
   if (found->second.state == State::Running) found->second.state = State::Dropped;
   else jobs_.erase(found);
 }
@@ -77,6 +83,7 @@ std::optional<zarbel::audio::EntryProbe> ProbePool::Take(Ticket ticket) {
     lock.unlock();
     zarbel::audio::EntryProbe result = prober_(job);
     lock.lock();
+    Finish(1);
     jobs_.erase(ticket);
     return result;
   }
@@ -111,6 +118,11 @@ std::size_t ProbePool::Outstanding() const {
   return jobs_.size();
 }
 
+void ProbePool::Finish(std::size_t jobs) {
+  unfinished_ -= jobs;
+  zarbel::audio::ForegroundWork::Done(jobs);
+}
+
 ProbePool::Ticket ProbePool::NextWaiting() {
   const auto waits = [this](Ticket ticket) {
     const auto found = jobs_.find(ticket);
@@ -142,6 +154,7 @@ void ProbePool::Work() {
     lock.unlock();
     zarbel::audio::EntryProbe result = prober_(what);
     lock.lock();
+    Finish(1);
     // The map may have grown meanwhile: look the job up again.
     const auto found = jobs_.find(ticket);
     bool announce = false;

@@ -3,7 +3,8 @@
 // owner learns through `notify` that results are ready and takes them on its own
 // thread; a result can also be waited for, which runs a job no worker has begun on
 // the caller's thread. Every member may be called from any one owner thread; the
-// workers call only the prober and `notify`.
+// workers call only the prober and `notify`. Jobs waiting or running count as
+// foreground work, which background work yields to.
 #pragma once
 #include <condition_variable>
 #include <cstdint>
@@ -63,6 +64,8 @@ class ProbePool {
   void Work();
   // With the lock held: the next waiting ticket, or 0.
   Ticket NextWaiting();
+  // With the lock held: jobs that no longer wait or run (see ForegroundWork).
+  void Finish(std::size_t jobs);
 
   const Prober prober_;
   const std::function<void()> notify_;
@@ -77,5 +80,6 @@ class ProbePool {
   bool announced_ = false;         // notify ran and the owner has not taken results since
   bool closing_ = false;
   Ticket last_ = 0;
+  std::size_t unfinished_ = 0;     // jobs waiting or running
   std::vector<std::thread> threads_;  // started with the first job
 };

@@ -77,6 +77,55 @@ TEST(Mp3Length, ProbedLengthMatchesTheDecodedLength) {
   }
 }
 
+std::string TagsText(const std::vector<zarbel::audio::TagField>& tags) {
+  std::string text;
+  for (const auto& tag : tags) text += tag.name + "=" + tag.value + "\n";
+  return text;
+}
+
+// The quick probe takes an MP3 file's format from its first frames and skips reading
+// packets; it must find what the probe that guesses the format and reads the first
+// packets finds: the same tags in the same order, the same length.
+TEST(Mp3Length, QuickProbeFindsWhatTheFullProbeFinds) {
+  TempDir dir;
+  const std::string source = dir.File("source.wav");
+  ASSERT_TRUE(RunQuiet("ffmpeg -nostdin -y -loglevel error -f lavfi -i 'anoisesrc=d=8:c=pink:a=0.5' -af "
+                       "\"volume='0.02+0.98*abs(sin(t*1.3))':eval=frame\" -ac 2 -ar 44100 " + source));
+  const std::string lame = "lame --quiet --tt 'Tit\xC3\xA9le' --ta Artist --tl Album --ty 1999 --tn 3/9 "
+                           "--tc Comment --tg Rock ";
+  const std::string ffmpeg = "ffmpeg -nostdin -y -loglevel error -i " + source +
+                             " -metadata title=T -metadata artist=A -metadata album_artist=AA -metadata date=2001 ";
+  const struct {
+    const char* name;
+    std::string command;  // the output file's name follows
+    bool tagged = true;
+  } cases[] = {
+      {"CBR, Info header, ID3v2 and ID3v1", lame + "--add-id3v2 -b 192 " + source},
+      {"CBR, no header", lame + "-t -b 128 " + source},
+      {"VBR, Xing header", lame + "-V 2 " + source},
+      {"VBR, no header", lame + "-t -V 4 " + source},
+      {"ID3v1 only", lame + "--id3v1-only -t -V 2 " + source},
+      {"no tags, MPEG-2 mono", "lame --quiet -t -V 5 -m m --resample 22.05 " + source, false},
+      {"ID3v2.4 and a Xing header", ffmpeg + "-q:a 2"},
+      {"ID3v2.3, no header", ffmpeg + "-b:a 160k -id3v2_version 3 -write_xing 0"},
+      {"AAC in a file named .mp3", ffmpeg + "-c:a aac -f mp4"},
+      {"Ogg in a file named .mp3", ffmpeg + "-c:a libvorbis -f ogg"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.File("made.mp3");
+    ASSERT_TRUE(RunQuiet(c.command + " " + path));
+    const auto quick = zarbel::audio::ProbeFfmpeg(path);
+    const auto full = zarbel::audio::ProbeFfmpegFully(path);
+    ASSERT_TRUE(quick.has_value());
+    ASSERT_TRUE(full.has_value());
+    EXPECT_GT(quick->lengthMs, 7900);
+    EXPECT_NEAR(quick->lengthMs, full->lengthMs, 1);
+    EXPECT_EQ(TagsText(quick->tags), TagsText(full->tags));
+    EXPECT_EQ(TagsText(quick->tags).find("TITLE=T") != std::string::npos, c.tagged);
+  }
+}
+
 TEST(Mp3Length, NoLengthFromWhatHoldsNoFrames) {
   TempDir dir;
   const struct {

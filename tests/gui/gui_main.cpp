@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 #include <wx/wx.h>
 
+#include "app/idle_modes.h"
+
 namespace {
 class TestApp : public wxApp {
  public:
   bool OnInit() override {
     SetAppName("zarbel");
+    SendIdleEventsOnlyWhereAsked();  // as the program does
     return true;
   }
 };

@@ -1,5 +1,7 @@
 #include "playlist/probe_pool.h"
 
+#include "audio/foreground_work.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -13,6 +15,7 @@
 namespace {
 
 using zarbel::audio::EntryProbe;
+using zarbel::audio::ForegroundWork;
 
 // A prober that gives each path's length in ms and holds "hold" paths until let go;
 // it records the order and the threads of the probes it ran.
@@ -112,6 +115,7 @@ TEST(ProbePool, TakeRunsAWaitingJobHereAndWaitsForARunningOne) {
   EXPECT_FALSE(pool.Take(held).has_value());  // taken once only
   EXPECT_TRUE(pool.TakeReady(10).empty());
   EXPECT_EQ(pool.Outstanding(), 0u);
+  EXPECT_FALSE(ForegroundWork::Any());
 }
 
 TEST(ProbePool, CancelledJobsAreNeitherRunNorReportedAndPreferredOnesGoFirst) {
@@ -128,6 +132,7 @@ TEST(ProbePool, CancelledJobsAreNeitherRunNorReportedAndPreferredOnesGoFirst) {
   pool.Prefer(d);
   pool.Prefer(c);  // the latest preferred goes first
   pool.Prefer(b);  // cancelled: no effect
+  EXPECT_TRUE(ForegroundWork::Any());  // background work stands aside meanwhile
   fake.Open();
   const auto results = Collect(pool, 3);
   ASSERT_EQ(results.size(), 3u);
@@ -137,6 +142,7 @@ TEST(ProbePool, CancelledJobsAreNeitherRunNorReportedAndPreferredOnesGoFirst) {
   EXPECT_EQ(fake.Order(), (std::vector<std::string>{"hold-running", "ccc", "dddd", "a"}));
   EXPECT_FALSE(pool.Take(running).has_value());
   EXPECT_EQ(pool.Outstanding(), 0u);
+  EXPECT_FALSE(ForegroundWork::Any());  // the cancelled ones count as done too
 }
 
 TEST(ProbePool, ClosingDropsWaitingJobsAndWaitsForTheRunningOnes) {
@@ -153,6 +159,7 @@ TEST(ProbePool, ClosingDropsWaitingJobsAndWaitsForTheRunningOnes) {
   pool.reset();
   letGo.join();
   EXPECT_EQ(fake.Order().size(), 2u);
+  EXPECT_FALSE(ForegroundWork::Any());
 }
 
 }  // namespace

@@ -55,6 +55,17 @@ int AudioStreamOf(AVFormatContext* context) {
   return av_find_best_stream(context, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
 }
 
+// The audio stream of a file opened without reading packets. Some demuxers (MP3)
+// leave the sample rate and channel count for the packets to tell, and FFmpeg's choice
+// skips such streams: the first audio stream whose codec is known is taken.
+int HeaderAudioStreamOf(AVFormatContext* context) {
+  for (unsigned i = 0; i < context->nb_streams; ++i) {
+    const AVCodecParameters* codec = context->streams[i]->codecpar;
+    if (codec->codec_type == AVMEDIA_TYPE_AUDIO && codec->codec_id != AV_CODEC_ID_NONE) return static_cast<int>(i);
+  }
+  return -1;
+}
+
 // True when the header alone gave the audio stream's codec, layout and length,
 // which is all a probe needs (most containers: WAV, AIFF, Ogg, MP4, ASF).
 bool HeaderTellsAll(AVFormatContext* context) {
@@ -79,29 +90,48 @@ bool IsPcmContainer(const AVInputFormat* format) {
 constexpr int64_t kPcmProbeBytes = 4096;
 
 // A probe reads only what it needs: a player reads the first packets to learn
-// everything about the streams.
-enum class Purpose { Probe, Play };
+// everything about the streams. A full probe reads like a player but keeps the
+// probe's answers: the reference the quick one must agree with.
+enum class Purpose { Probe, FullProbe, Play };
+
+// An MP3 file is told by its first frames (our own check, a few kilobytes), which
+// spares guessing among every format FFmpeg knows. The demuxer's header then holds
+// all a probe needs: the tags, the stream's layout, and the length when there is a
+// Xing/Info or VBRI header (without one, the frame headers give it).
+const AVInputFormat* KnownFormat(const std::string& path, Purpose purpose) {
+  if (purpose != Purpose::Probe || !StartsWithMp3Frames(path)) return nullptr;
+  return av_find_input_format("mp3");
+}
 
 // Opens a local regular file only: the "file:" prefix keeps a name with a colon
 // from being read as a protocol, and the whitelist keeps playlists and
-// manifests inside the file from reaching other protocols.
-FormatPtr OpenInput(const std::string& path, Purpose purpose) {
+// manifests inside the file from reaching other protocols. `stream` is set to the
+// audio stream to use; without one the file is refused.
+FormatPtr OpenInput(const std::string& path, Purpose purpose, int& stream) {
+  stream = -1;
   if (!IsRegularFile(path)) return nullptr;
   SilenceLibraryLog();
+  const AVInputFormat* known = KnownFormat(path, purpose);
   AVDictionary* options = nullptr;
   av_dict_set(&options, "protocol_whitelist", "file", 0);
   AVFormatContext* raw = nullptr;
   const std::string url = "file:" + path;
-  const int opened = avformat_open_input(&raw, url.c_str(), nullptr, &options);
+  const int opened = avformat_open_input(&raw, url.c_str(), known, &options);
   av_dict_free(&options);
   if (opened < 0) return nullptr;  // the library frees the context itself
   FormatPtr context(raw);
-  if (purpose == Purpose::Probe) {
-    if (HeaderTellsAll(raw)) return context;
-    if (IsPcmContainer(raw->iformat)) raw->probesize = kPcmProbeBytes;
+  if (known) {
+    stream = HeaderAudioStreamOf(raw);
+    return stream >= 0 ? std::move(context) : nullptr;
   }
+  if (purpose == Purpose::Probe && HeaderTellsAll(raw)) {
+    stream = AudioStreamOf(raw);
+    return context;
+  }
+  if (purpose == Purpose::Probe && IsPcmContainer(raw->iformat)) raw->probesize = kPcmProbeBytes;
   if (avformat_find_stream_info(raw, nullptr) < 0) return nullptr;
-  return context;
+  stream = AudioStreamOf(raw);
+  return stream >= 0 ? std::move(context) : nullptr;
 }
 
 // Without a Xing/Info header the MP3 demuxer guesses the length from the bit
@@ -122,7 +152,10 @@ long SumOfPacketDurationsMs(AVFormatContext* context, int index) {
 long LengthMs(AVFormatContext* context, int index, const std::string& path) {
   AVStream* stream = context->streams[index];
   const bool mp3 = std::strcmp(context->iformat->name, "mp3") == 0;
-  if (mp3 && context->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE) {
+  // Without the streams' first packets read, FFmpeg has made no guess yet.
+  const bool guessed = context->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE ||
+                       stream->duration == AV_NOPTS_VALUE || stream->duration <= 0;
+  if (mp3 && guessed) {
     if (std::optional<long> ms = Mp3LengthFromFramesMs(path)) return *ms;
     return SumOfPacketDurationsMs(context, index);
   }
@@ -345,13 +378,10 @@ class FfmpegDecoder : public Decoder {
   std::vector<float> converted_;
 };
 
-}  // namespace
-
-std::optional<ItemInfo> ProbeFfmpeg(const std::string& path) {
-  FormatPtr context = OpenInput(path, Purpose::Probe);
+std::optional<ItemInfo> ProbeWith(const std::string& path, Purpose purpose) {
+  int index = -1;
+  FormatPtr context = OpenInput(path, purpose, index);
   if (!context) return std::nullopt;
-  const int index = AudioStreamOf(context.get());
-  if (index < 0) return std::nullopt;
   ItemInfo info;
   AppendTags(context->metadata, info.tags);
   AppendTags(context->streams[index]->metadata, info.tags);
@@ -359,11 +389,16 @@ std::optional<ItemInfo> ProbeFfmpeg(const std::string& path) {
   return info;
 }
 
+}  // namespace
+
+std::optional<ItemInfo> ProbeFfmpeg(const std::string& path) { return ProbeWith(path, Purpose::Probe); }
+
+std::optional<ItemInfo> ProbeFfmpegFully(const std::string& path) { return ProbeWith(path, Purpose::FullProbe); }
+
 std::unique_ptr<Decoder> OpenFfmpeg(const std::string& path) {
-  FormatPtr context = OpenInput(path, Purpose::Play);
+  int index = -1;
+  FormatPtr context = OpenInput(path, Purpose::Play, index);
   if (!context) return nullptr;
-  const int index = AudioStreamOf(context.get());
-  if (index < 0) return nullptr;
   AVStream* stream = context->streams[index];
   const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
   if (!codec) return nullptr;
