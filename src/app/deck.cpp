@@ -3,7 +3,8 @@
 #include <wx/bmpbuttn.h>
 #include <wx/combobox.h>
 #include <wx/slider.h>
-#include <wx/stattext.h>
+
+#include "ui/time_readout.h"
 
 namespace {
 
@@ -25,9 +26,9 @@ void Deck::StopTicks() { timer_.Stop(); }
 void Deck::FindWidgets(wxWindow* panel) {
   const DeckControls& id = controls();
   widgets_.position = Find<wxSlider>(panel, id.position);
-  widgets_.elapsed = Find<wxStaticText>(panel, id.elapsed);
-  widgets_.length = Find<wxStaticText>(panel, id.length);
-  widgets_.remaining = Find<wxStaticText>(panel, id.remaining);
+  widgets_.elapsed = Find<TimeReadout>(panel, id.elapsed);
+  widgets_.length = Find<TimeReadout>(panel, id.length);
+  widgets_.remaining = Find<TimeReadout>(panel, id.remaining);
   widgets_.fadeInType = Find<wxBitmapButton>(panel, id.fadeInType);
   widgets_.fadeInLength = Find<wxComboBox>(panel, id.fadeInLength);
   widgets_.fadeOutType = Find<wxBitmapButton>(panel, id.fadeOutType);

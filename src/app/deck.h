@@ -13,7 +13,7 @@ class MySoundSource;
 class wxBitmapButton;
 class wxComboBox;
 class wxSlider;
-class wxStaticText;
+class TimeReadout;
 class wxWindow;
 
 // Fade slots, in the order both decks list them: left in, left out, right in, right out.
@@ -30,9 +30,9 @@ struct DeckFade {
 // whole panel, ten times a second per deck.
 struct DeckWidgets {
   wxSlider* position = nullptr;
-  wxStaticText* elapsed = nullptr;
-  wxStaticText* length = nullptr;
-  wxStaticText* remaining = nullptr;
+  TimeReadout* elapsed = nullptr;
+  TimeReadout* length = nullptr;
+  TimeReadout* remaining = nullptr;
   wxBitmapButton* fadeInType = nullptr;
   wxComboBox* fadeInLength = nullptr;
   wxBitmapButton* fadeOutType = nullptr;

@@ -17,6 +17,7 @@
 #include "ui/ids.h"
 #include "ui/pictures.h"
 #include "ui/shown_value.h"
+#include "ui/time_readout.h"
 
 namespace {
 
@@ -106,6 +107,12 @@ void MyFrame::ResetTimeDisplay(MySoundSource* track, int listId) {
   ShowText(w.elapsed, ClockText(0));
   ShowText(w.length, length);
   ShowText(w.remaining, length);
+  // The read-outs keep one width through the track: wide enough for its length.
+  bool resized = false;
+  for (TimeReadout* readout : {w.elapsed, w.length, w.remaining}) {
+    if (readout && readout->FitTo(length)) resized = true;
+  }
+  if (resized) RefitFrame();
 }
 
 void MyFrame::SetPlayImage(int buttonId, int index) {
