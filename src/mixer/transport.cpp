@@ -228,7 +228,7 @@ void MyFrame::OnSeek(wxCommandEvent& event) {
   if (!track) {
     wxListCtrl* list = ListView(deck);
     const int row = FirstSelectedRow(list);
-    if (CountSelected(list) != 1 || row < 0 || row >= playlist->Count()) {
+    if (CountSelectedRows(list, 2) != 1 || row < 0 || row >= playlist->Count()) {
       slider->SetValue(0);
       return;
     }

@@ -9,6 +9,7 @@
 #include "playlist/entry_probes.h"
 #include "playlist/long_work.h"
 #include "playlist/playlist.h"
+#include "playlist/selection.h"
 #include "ui/ids.h"
 
 namespace {
@@ -32,7 +33,7 @@ void MyFrame::EntriesOpened(const std::vector<MySoundSource*>& sources) {
 
     // An idle deck shows the length of its one selected row, which may be one of these.
     MySoundSource* current = DeckOf(deck).current;
-    if ((current && current->IsPlaying()) || CountSelected(view) != 1) continue;
+    if ((current && current->IsPlaying()) || CountSelectedRows(view, 2) != 1) continue;
     const long row = view->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
     if (row < 0 || row >= list->Count()) continue;
     MySoundSource* shown = list->GetSource(static_cast<int>(row));

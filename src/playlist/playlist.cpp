@@ -120,13 +120,25 @@ bool MyPlayList::Holds(const MySoundSource* source) const {
   return index >= 0 && index < Count() && m_entries[index] == source;
 }
 
-void MyPlayList::RemoveEntry(int index, bool destroy) {
-  MySoundSource* source = m_entries[index];
-  m_entries.erase(m_entries.begin() + index);
-  Renumber(index);
-  if (!destroy) return;
-  m_frame->EntryRemoved(source);
-  delete source;  // stops it and frees its audio objects
+void MyPlayList::RemoveEntries(const std::vector<int>& rows) {
+  if (rows.empty()) return;
+  // One pass: erasing entries one by one from the top of a long list would move every
+  // entry below for each of them.
+  std::vector<MySoundSource*> kept, gone;
+  kept.reserve(m_entries.size() - std::min(m_entries.size(), rows.size()));
+  gone.reserve(rows.size());
+  size_t next = 0;
+  for (size_t i = 0; i < m_entries.size(); ++i) {
+    const bool goes = next < rows.size() && static_cast<size_t>(rows[next]) == i;
+    (goes ? gone : kept).push_back(m_entries[i]);
+    if (goes) ++next;
+  }
+  m_entries.swap(kept);
+  Renumber(rows.front());
+  for (MySoundSource* source : gone) {
+    m_frame->EntryRemoved(source);
+    delete source;  // stops it and frees its audio objects
+  }
 }
 
 void MyPlayList::MoveEntryUp(int index) {

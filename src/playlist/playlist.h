@@ -31,8 +31,9 @@ class MyPlayList : public wxFileDropTarget {
   void InsertFiles(const std::vector<std::string>& paths, int index);
   void InsertFilesAfterSelection(const std::vector<std::string>& paths);
   MySoundSource* GetSource(int index) const { return m_entries[index]; }
-  // Takes the entry out of the playlist (not out of the view); destroy deletes its source.
-  void RemoveEntry(int index, bool destroy);
+  // Takes the entries at `rows` (ascending) out of the playlist, not out of the view, and
+  // deletes their sources; the rest are renumbered once.
+  void RemoveEntries(const std::vector<int>& rows);
   // Exchange an entry with its neighbour (not in the view); nothing at either end.
   void MoveEntryUp(int index);
   void MoveEntryDown(int index);

@@ -100,7 +100,7 @@ void MyFrame::OnShowTagsTool(wxCommandEvent&) {
 
 void MyFrame::OnListItemSelected(wxListEvent& event) {
   const int deck = DeckOf(event.GetId()).side();
-  if (CountSelected(ListView(deck)) > 1) return;
+  if (CountSelectedRows(ListView(deck), 2) > 1) return;  // every row of a range sends this
   MySoundSource* current = DeckOf(deck).current;
   if (current && current->IsPlaying()) return;
   MySoundSource* selected = Playlist(deck)->GetSource(event.GetIndex());
@@ -163,33 +163,44 @@ void MyFrame::RemoveSelected(int id) {
       if (view->GetItem(item)) looks[row] = item.GetImage();
     }
   }
-  // Bottom up, with the view frozen: every row above keeps its number, and the view
-  // neither renumbers nor paints a row per removal.
-  view->Freeze();
-  for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
-    const int d = *it;
-    MySoundSource* source = list->GetSource(d);
-    // The deck playing it may be the other one, when the track was moved across.
+  std::vector<char> goes(static_cast<size_t>(list->Count()), 0);
+  for (int row : rows) goes[static_cast<size_t>(row)] = 1;
+  // A deck playing a track that goes stops (it may be the other deck, when the track was
+  // moved across); a deck whose current track goes moves on to the next row that stays.
+  for (int row : rows) {
+    MySoundSource* source = list->GetSource(row);
     for (Deck& player : m_decks) {
-      if (player.current == source && source->IsPlaying()) {
-        StopDeck(player.side());
-        if (player.side() == deck) refresh = true;
-      }
+      if (player.current != source || !source->IsPlaying()) continue;
+      StopDeck(player.side());
+      if (player.side() == deck) refresh = true;
     }
-    // The rows below are already gone when selected: d + 1 is the next row that stays.
-    for (Deck& player : m_decks) {
-      if (player.current == source) player.current = d + 1 < list->Count() ? list->GetSource(d + 1) : nullptr;
-    }
-    list->RemoveEntry(d, true);
-    if (rebuild) looks.erase(looks.begin() + d);
-    else view->DeleteItem(d);
   }
+  for (Deck& player : m_decks) {
+    if (!list->Holds(player.current)) continue;
+    int next = player.current->listIndex;
+    if (!goes[static_cast<size_t>(next)]) continue;
+    while (next < list->Count() && goes[static_cast<size_t>(next)]) ++next;
+    player.current = next < list->Count() ? list->GetSource(next) : nullptr;
+  }
+  if (rebuild) {
+    std::vector<int> kept;
+    kept.reserve(looks.size() - rows.size());
+    for (size_t row = 0; row < looks.size(); ++row)
+      if (!goes[row]) kept.push_back(looks[row]);
+    looks.swap(kept);
+  }
+  list->RemoveEntries(rows);
+  // With the view frozen it neither renumbers nor paints a row per removal; bottom up,
+  // every row above keeps its number.
+  view->Freeze();
   if (rebuild) {
     view->DeleteAllItems();
     for (int row = 0; row < list->Count(); ++row) {
       view->InsertItem(row, RowText(list->GetSource(row)));
       if (looks[row] >= 0) PaintRow(list, row, looks[row] == 1);
     }
+  } else {
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) view->DeleteItem(*it);
   }
   view->Thaw();
   if (refresh) ResetTimeDisplay(nullptr, DeckOf(deck).controls().list);

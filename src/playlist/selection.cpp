@@ -1,5 +1,7 @@
 #include "playlist/selection.h"
 
+#include <limits>
+
 namespace {
 long NextSelected(const wxListCtrl* view, long after) {
   return view->GetNextItem(after, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
@@ -15,9 +17,14 @@ std::vector<int> SelectedRows(const wxListCtrl* view) {
 }
 
 int CountSelectedRows(const wxListCtrl* view) {
+  return CountSelectedRows(view, std::numeric_limits<int>::max());
+}
+
+int CountSelectedRows(const wxListCtrl* view, int limit) {
   int count = 0;
   if (!view) return count;
-  for (long row = NextSelected(view, -1); row != -1; row = NextSelected(view, row)) ++count;
+  for (long row = NextSelected(view, -1); row != -1 && count < limit; row = NextSelected(view, row))
+    ++count;
   return count;
 }
 

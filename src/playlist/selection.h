@@ -9,4 +9,7 @@
 // Rows in ascending order.
 std::vector<int> SelectedRows(const wxListCtrl* view);
 int CountSelectedRows(const wxListCtrl* view);
+// The count of selected rows, but no more than `limit`: the walk stops there, so asking
+// "one or several?" costs two rows, not the whole selection.
+int CountSelectedRows(const wxListCtrl* view, int limit);
 void DeselectAll(wxListCtrl* view);
