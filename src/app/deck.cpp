@@ -1,5 +1,20 @@
 #include "app/deck.h"
 
+#include <wx/bmpbuttn.h>
+#include <wx/combobox.h>
+#include <wx/slider.h>
+
+#include "ui/time_readout.h"
+
+namespace {
+
+template <typename T>
+T* Find(wxWindow* panel, int id) {
+  return dynamic_cast<T*>(panel->FindWindow(id));
+}
+
+}  // namespace
+
 Deck::Deck(wxEvtHandler* owner, Side side) : side_(side), timer_(owner, ControlsOf(side).timer) {}
 
 void Deck::StartTicks() {
@@ -7,3 +22,16 @@ void Deck::StartTicks() {
 }
 
 void Deck::StopTicks() { timer_.Stop(); }
+
+void Deck::FindWidgets(wxWindow* panel) {
+  const DeckControls& id = controls();
+  widgets_.position = Find<wxSlider>(panel, id.position);
+  widgets_.elapsed = Find<TimeReadout>(panel, id.elapsed);
+  widgets_.length = Find<TimeReadout>(panel, id.length);
+  widgets_.remaining = Find<TimeReadout>(panel, id.remaining);
+  widgets_.fadeInType = Find<wxBitmapButton>(panel, id.fadeInType);
+  widgets_.fadeInLength = Find<wxComboBox>(panel, id.fadeInLength);
+  widgets_.fadeOutType = Find<wxBitmapButton>(panel, id.fadeOutType);
+  widgets_.fadeOutLength = Find<wxComboBox>(panel, id.fadeOutLength);
+  widgets_.volume = Find<wxSlider>(panel, id.volume);
+}

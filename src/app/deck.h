@@ -10,6 +10,11 @@
 
 class MyPlayList;
 class MySoundSource;
+class wxBitmapButton;
+class wxComboBox;
+class wxSlider;
+class TimeReadout;
+class wxWindow;
 
 // Fade slots, in the order both decks list them: left in, left out, right in, right out.
 enum FadeSlot { kLeftFadeIn = 0, kLeftFadeOut = 1, kRightFadeIn = 2, kRightFadeOut = 3 };
@@ -19,6 +24,20 @@ struct DeckFade {
   int type = 0;
   int length = 0;  // milliseconds
   bool active = false;
+};
+
+// The deck's controls the tick touches, found once: a lookup by identifier walks the
+// whole panel, ten times a second per deck.
+struct DeckWidgets {
+  wxSlider* position = nullptr;
+  TimeReadout* elapsed = nullptr;
+  TimeReadout* length = nullptr;
+  TimeReadout* remaining = nullptr;
+  wxBitmapButton* fadeInType = nullptr;
+  wxComboBox* fadeInLength = nullptr;
+  wxBitmapButton* fadeOutType = nullptr;
+  wxComboBox* fadeOutLength = nullptr;
+  wxSlider* volume = nullptr;
 };
 
 class Deck {
@@ -37,6 +56,10 @@ class Deck {
   void StopTicks();
   bool Ticks() const { return timer_.IsRunning(); }
 
+  // Finds the deck's controls among `panel`'s children; once the panel is built.
+  void FindWidgets(wxWindow* panel);
+  const DeckWidgets& widgets() const { return widgets_; }
+
   // The deck's fade-in and fade-out.
   DeckFade& fadeIn() { return fades_[0]; }
   DeckFade& fadeOut() { return fades_[1]; }
@@ -53,9 +76,12 @@ class Deck {
   Handover handover;
   unsigned long startedAt = 0;  // the frame's count of starts when this deck last started
   DeckGroups groups;            // the deck's sizers, owned by the main panel
+  // A fade-length field was emptied: the deck's next tick puts the stored length back.
+  bool refillFadeFields = false;
 
  private:
   Side side_;
   wxTimer timer_;
   DeckFade fades_[2];
+  DeckWidgets widgets_;
 };

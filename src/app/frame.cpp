@@ -1,5 +1,7 @@
 #include "app/frame.h"
 
+#include <wx/slider.h>
+
 #include <wx/toolbar.h>
 
 #include <cstdio>
@@ -28,7 +30,11 @@ MyFrame::MyFrame(int argc, char** argv, const wxString& title, const wxPoint& po
                         wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
   const PanelLayout layout = MainPanelLayout(m_panel, true, true);
   m_groups = layout.panel;
-  for (Deck& deck : m_decks) deck.groups = layout.deck[deck.side() - 1];
+  for (Deck& deck : m_decks) {
+    deck.groups = layout.deck[deck.side() - 1];
+    deck.FindWidgets(m_panel);
+  }
+  m_crossfader = dynamic_cast<wxSlider*>(m_panel->FindWindow(ids::Crossfader));
   SendSizeEvent();
 
   auto* toolbar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,

@@ -97,7 +97,7 @@ class MyFrame : public wxFrame {
   void FadeStep(int deck, MySoundSource* track, long t, long r);
   // What the deck's two fades do at t ms with r ms remaining (no fade before the tables exist).
   FadeStepResult DeckFades(int deck, long t, long r) const;
-  void UpdateFadeImage(int buttonId, int type, bool* flag, bool resting);
+  void UpdateFadeImage(wxBitmapButton* button, bool fadeIn, int type, bool* flag, bool resting);
   void ResetFadeTypes();
   void RefillEmptyFadeFields(int deck);
   void OnFadeLengthText(wxCommandEvent& event);
@@ -261,6 +261,7 @@ class MyFrame : public wxFrame {
   SimpleTransientPopup* m_chooser = nullptr;
   std::unique_ptr<FadeCurves> m_curves;  // both tables, built at start
   wxPanel* m_panel = nullptr;
+  wxSlider* m_crossfader = nullptr;  // found once the panel is built
   PanelGroups m_groups;             // the panel's sizers; each deck keeps its own
   std::unique_ptr<wxImageList> m_rowImages;  // both views show it; the frame owns it
   std::vector<std::string> m_recent;  // recent playlists, most recent first

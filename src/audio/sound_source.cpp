@@ -74,6 +74,7 @@ MySoundSource::~MySoundSource() {
 }
 
 int MySoundSource::Play(int volume, long fromMs) {
+  appliedVolume_ = -1;
   if (song) {
     FMUSIC_SetLooping(song, false);
     if (FMUSIC_IsPlaying(song)) return 1;
@@ -118,10 +119,14 @@ bool MySoundSource::IsPlaying() {
 }
 
 bool MySoundSource::SetVolume(int volume) {
-  if (stream && IsCdTrack()) return FSOUND_CD_SetVolume(Drive(), volume) == 1;
-  if (stream) return channel != -1 && FSOUND_SetVolume(channel, volume);
-  if (song) return FMUSIC_SetMasterVolume(song, volume);
-  return false;
+  if (volume == appliedVolume_ && channel == appliedChannel_ && IsPlaying()) return true;
+  bool set = false;
+  if (stream && IsCdTrack()) set = FSOUND_CD_SetVolume(Drive(), volume) == 1;
+  else if (stream) set = channel != -1 && FSOUND_SetVolume(channel, volume);
+  else if (song) set = FMUSIC_SetMasterVolume(song, volume);
+  appliedVolume_ = set ? volume : -1;
+  appliedChannel_ = channel;
+  return set;
 }
 
 int MySoundSource::GetTime() {

@@ -28,6 +28,8 @@ class MySoundSource {
   void SetLevel(float level);
   void Stop();
   bool IsPlaying();
+  // Sets the playing item's volume; a volume equal to the last one set on the same play is
+  // not sent again (the deck timers ask ten times a second).
   bool SetVolume(int volume);
   int GetTime();
   int GetLength();
@@ -51,4 +53,6 @@ class MySoundSource {
 
   bool midiAsStream_;
   bool pending_ = false;
+  int appliedVolume_ = -1;   // the last volume set since Play; -1: none
+  int appliedChannel_ = -1;  // the channel it was set on
 };

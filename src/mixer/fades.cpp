@@ -16,8 +16,7 @@
 
 namespace {
 
-void ShowPicture(wxWindow* control, const wxBitmap& picture) {
-  auto* button = dynamic_cast<wxBitmapButton*>(control);
+void ShowPicture(wxBitmapButton* button, const wxBitmap& picture) {
   if (!button) return;
   NotePicture(button, 0);
   button->SetBitmapLabel(picture);
@@ -31,8 +30,8 @@ wxString SecondsText(int ms) { return wxString::Format("%d", ms / 1000); }
 
 void MyFrame::BuildFadeCurves() {
   int n = 100;
-  if (auto* crossfader = dynamic_cast<wxSlider*>(Control(ids::Crossfader))) {
-    n = crossfader->GetMax() - crossfader->GetMin();
+  if (m_crossfader) {
+    n = m_crossfader->GetMax() - m_crossfader->GetMin();
   }
   m_curves = std::make_unique<FadeCurves>(BuildFadeTables(n));
 }
@@ -55,31 +54,32 @@ void MyFrame::FadeStep(int code, MySoundSource* track, long t, long r) {
   const FadeStepResult step = DeckFades(code, t, r);
   // A fade scales the deck's own level (fades run only with automatic crossfade, where
   // the crossfader leaves the deck slider as it is).
-  auto* slider = dynamic_cast<wxSlider*>(Control(deck.controls().volume));
+  const wxSlider* slider = deck.widgets().volume;
   if ((step.inRuns || step.outRuns) && slider) {
     track->SetVolume(FadedVolume(step, DeckVolume(slider->GetValue(), 1.0)));
   }
-  UpdateFadeImage(deck.controls().fadeInType, deck.fadeIn().type, &deck.fadeIn().active, !step.inRuns);
-  UpdateFadeImage(deck.controls().fadeOutType, deck.fadeOut().type, &deck.fadeOut().active,
+  UpdateFadeImage(deck.widgets().fadeInType, true, deck.fadeIn().type, &deck.fadeIn().active,
+                  !step.inRuns);
+  UpdateFadeImage(deck.widgets().fadeOutType, false, deck.fadeOut().type, &deck.fadeOut().active,
                   !step.outRuns);
   // Outside both windows the deck plays at its own volume again; otherwise the last
   // fade-in tick (252 of 255 on a 5 s linear fade) would stay until the slider moved.
   if (!step.inRuns && !step.outRuns) ApplyDeckVolume(code);
 }
 
-void MyFrame::UpdateFadeImage(int buttonId, int type, bool* flag, bool resting) {
+void MyFrame::UpdateFadeImage(wxBitmapButton* button, bool fadeIn, int type, bool* flag,
+                              bool resting) {
   if (!IsChecked(ids::ShowMixer)) return;
-  const int index = FadePictureIndex(buttonId == DeckOf(buttonId).controls().fadeInType, type);
+  const int index = FadePictureIndex(fadeIn, type);
   if (resting) {
     if (!*flag) return;
     *flag = false;
-    ShowPicture(Control(buttonId), FadePicture(index, false));
+    ShowPicture(button, FadePicture(index, false));
     return;
   }
   // Every tick of a running fade: the type may have changed since the last one. The
   // picture is made and set only when it does.
   *flag = true;
-  wxWindow* button = Control(buttonId);
   const auto key = static_cast<std::uintptr_t>(index) + 1;
   if (ShowsPicture(button, key)) return;
   ShowPicture(button, FadePicture(index, true));
@@ -90,17 +90,18 @@ void MyFrame::ResetFadeTypes() {
   for (Deck& deck : m_decks) {
     deck.fadeIn().type = 0;
     deck.fadeOut().type = 0;
-    ShowPicture(Control(deck.controls().fadeInType), FadePicture(0, false));
-    ShowPicture(Control(deck.controls().fadeOutType), FadePicture(0, false));
+    ShowPicture(deck.widgets().fadeInType, FadePicture(0, false));
+    ShowPicture(deck.widgets().fadeOutType, FadePicture(0, false));
   }
 }
 
 void MyFrame::RefillEmptyFadeFields(int code) {
   Deck& deck = DeckOf(code);
-  const std::pair<int, const DeckFade*> fields[2] = {
-      {deck.controls().fadeInLength, &deck.fadeIn()}, {deck.controls().fadeOutLength, &deck.fadeOut()}};
-  for (const auto& [id, fade] : fields) {
-    auto* field = dynamic_cast<wxComboBox*>(Control(id));
+  if (!deck.refillFadeFields) return;  // no field was emptied since the last refill
+  deck.refillFadeFields = false;
+  const std::pair<wxComboBox*, const DeckFade*> fields[2] = {
+      {deck.widgets().fadeInLength, &deck.fadeIn()}, {deck.widgets().fadeOutLength, &deck.fadeOut()}};
+  for (const auto& [field, fade] : fields) {
     if (field && field->GetValue().empty()) field->ChangeValue(SecondsText(fade->length));
   }
 }
@@ -114,7 +115,10 @@ void MyFrame::OnFadeLengthText(wxCommandEvent& event) {
   DeckFade& fade = FadeOfLengthField(event.GetId());
   const wxString text = event.GetString();
   // An emptied field is being edited; the deck's next tick puts the stored value back.
-  if (text.empty()) return;
+  if (text.empty()) {
+    DeckOf(event.GetId()).refillFadeFields = true;
+    return;
+  }
   auto* field = dynamic_cast<wxComboBox*>(Control(event.GetId()));
   bool limited = false;
   if (ParseFadeLength(text.ToStdString(), &fade.length, &limited)) {

@@ -17,6 +17,7 @@
 #include "ui/ids.h"
 #include "ui/pictures.h"
 #include "ui/shown_value.h"
+#include "ui/time_readout.h"
 
 namespace {
 
@@ -93,8 +94,8 @@ void MyFrame::StopDeck(int code) {
 }
 
 void MyFrame::ResetTimeDisplay(MySoundSource* track, int listId) {
-  const DeckControls& id = DeckOf(listId).controls();
-  auto* slider = static_cast<wxSlider*>(Control(id.position));
+  const DeckWidgets& w = DeckOf(listId).widgets();
+  wxSlider* slider = w.position;
   const long seconds = track ? track->GetLength() / 1000 : 0;
   const wxString length = ClockText(seconds);
   // The toolkit keeps no empty range: a track shorter than a second (or of unknown
@@ -103,9 +104,15 @@ void MyFrame::ResetTimeDisplay(MySoundSource* track, int listId) {
   slider->SetRange(0, range && track ? static_cast<int>(seconds) : 1);
   slider->SetValue(0);
   slider->Enable(range);
-  Control(id.elapsed)->SetLabel(ClockText(0));
-  Control(id.length)->SetLabel(length);
-  Control(id.remaining)->SetLabel(length);
+  ShowText(w.elapsed, ClockText(0));
+  ShowText(w.length, length);
+  ShowText(w.remaining, length);
+  // The read-outs keep one width through the track: wide enough for its length.
+  bool resized = false;
+  for (TimeReadout* readout : {w.elapsed, w.length, w.remaining}) {
+    if (readout && readout->FitTo(length)) resized = true;
+  }
+  if (resized) RefitFrame();
 }
 
 void MyFrame::SetPlayImage(int buttonId, int index) {
@@ -199,17 +206,18 @@ void MyFrame::OnDeckTimer(wxTimerEvent& event) {
   const long r = track->stream ? HandOverRemaining(track, t) : readout.remainingMs;
   if (track->stream && FadesRun(deck)) FadeStep(deck, track, t, r);
   if (track->stream && IsChecked(ids::AutoCrossfade)) EarlyStartStep(deck, r);
-  ShowText(Control(id.elapsed), readout.elapsed);
-  ShowText(Control(id.remaining), readout.remaining);
-  ShowSliderValue(static_cast<wxSlider*>(Control(id.position)), readout.slider);
+  const DeckWidgets& w = ticking.widgets();
+  ShowText(w.elapsed, readout.elapsed);
+  ShowText(w.remaining, readout.remaining);
+  ShowSliderValue(w.position, readout.slider);
   RefillEmptyFadeFields(deck);
   DesktopChanged();
 }
 
 void MyFrame::OnSeek(wxCommandEvent& event) {
   const int deck = DeckOf(event.GetId()).side();
-  const DeckControls& id = DeckOf(deck).controls();
-  auto* slider = static_cast<wxSlider*>(Control(id.position));
+  const DeckWidgets& w = DeckOf(deck).widgets();
+  wxSlider* slider = w.position;
   ApplyDeckVolume(deck);
   MyPlayList* playlist = Playlist(deck);
   if (playlist->Count() == 0) {
@@ -229,8 +237,8 @@ void MyFrame::OnSeek(wxCommandEvent& event) {
   if (!track->stream) return;  // only streams can be positioned
 
   const SeekPoint point = SeekPointOf(slider->GetValue(), slider->GetMax(), track->GetLength());
-  Control(id.elapsed)->SetLabel(ClockText(point.elapsedSeconds));
-  Control(id.remaining)->SetLabel(ClockText(point.remainingSeconds));
+  ShowText(w.elapsed, ClockText(point.elapsedSeconds));
+  ShowText(w.remaining, ClockText(point.remainingSeconds));
   // One click can bring EVT_SLIDER twice with the same value (wxGTK sends it again when
   // the mouse is let go): a second the track already plays within is no new seek, so
   // the stretch since the first event is not played twice.

@@ -31,10 +31,10 @@ void MyFrame::ApplyDeckVolume(int code) {
   // While a deck's fades run (automatic crossfade, or a hand-over by "fade now") they shape
   // its level as automatic crossfade does: the crossfader is left out until they are over.
   const double factor = CrossfaderFactor(
-      side == kLeft, PositionOf(dynamic_cast<wxSlider*>(Control(ids::Crossfader))), FadesRun(side));
+      side == kLeft, PositionOf(m_crossfader), FadesRun(side));
   MySoundSource* track = deck.current;
   if (!track) return;
-  auto* slider = dynamic_cast<wxSlider*>(Control(deck.controls().volume));
+  const wxSlider* slider = deck.widgets().volume;
   if (!slider) return;
   int volume = DeckVolume(slider->GetValue(), factor);
   // Inside a fade window the fade decides, also between two ticks: a track that starts a
@@ -48,8 +48,8 @@ void MyFrame::ApplyDeckVolume(int code) {
 }
 
 void MyFrame::SetCrossfader(int code) {
-  if (auto* crossfader = dynamic_cast<wxSlider*>(Control(ids::Crossfader))) {
-    crossfader->SetValue(CrossfaderTarget(code, PositionOf(crossfader)));
+  if (m_crossfader) {
+    m_crossfader->SetValue(CrossfaderTarget(code, PositionOf(m_crossfader)));
   }
   ApplyDeckVolume(kLeft);
   ApplyDeckVolume(kRight);
@@ -100,8 +100,8 @@ void MyFrame::EarlyStartStep(int deck, long r) {
 
 void MyFrame::OnCrossfader(wxCommandEvent& event) {
   SetCrossfader(event.GetId());
-  if (auto* crossfader = dynamic_cast<wxSlider*>(Control(ids::Crossfader))) {
-    crossfader->SetToolTip(CrossfaderToolTip(PositionOf(crossfader)));
+  if (m_crossfader) {
+    m_crossfader->SetToolTip(CrossfaderToolTip(PositionOf(m_crossfader)));
   }
 }
 

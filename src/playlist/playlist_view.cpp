@@ -65,8 +65,9 @@ void PaintRow(MyPlayList* list, int row, bool active) {
 void MyFrame::MarkRow(int viewId, int row, bool active) {
   Deck& deck = DeckOf(viewId);
   if (!active) {
-    UpdateFadeImage(deck.controls().fadeInType, deck.fadeIn().type, &deck.fadeIn().active, true);
-    UpdateFadeImage(deck.controls().fadeOutType, deck.fadeOut().type, &deck.fadeOut().active, true);
+    UpdateFadeImage(deck.widgets().fadeInType, true, deck.fadeIn().type, &deck.fadeIn().active, true);
+    UpdateFadeImage(deck.widgets().fadeOutType, false, deck.fadeOut().type, &deck.fadeOut().active,
+                    true);
   }
   PaintRow(deck.playlist, row, active);
 }

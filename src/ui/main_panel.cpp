@@ -24,6 +24,7 @@
 #include "ui/ids.h"
 #include "ui/pictures.h"
 #include "ui/preset_swatch.h"
+#include "ui/time_readout.h"
 
 namespace {
 
@@ -85,6 +86,12 @@ wxStaticText* Text(wxWindow* parent, int id, const wxString& label, long style,
   return text;
 }
 
+wxStaticText* Readout(wxWindow* parent, int id, long align, const wxString& tip) {
+  auto* text = new TimeReadout(parent, id, "00:00", align);
+  text->SetToolTip(tip);
+  return text;
+}
+
 // A "Fade in" or "Fade out" box: the type button over the length field and its unit.
 wxSizer* FadeGroup(wxWindow* parent, const wxString& label, int typeId, int lengthId) {
   PaddedBox group(parent, label, wxVERTICAL);
@@ -135,10 +142,10 @@ wxSizer* Deck(wxWindow* parent, const DeckControls& d, const DeckLook& look, Dec
   control->Add(Slider(parent, d.position, 0, 0, 100, wxSize(200, 30), "Song position"), 0,
                wxALIGN_CENTRE, kBorder);
   auto* readouts = new wxGridSizer(0, 3, 0, 0);
-  readouts->Add(Text(parent, d.elapsed, "00:00", wxALIGN_LEFT, "Ellapsed"), 0, wxRIGHT, kBorder);
-  readouts->Add(Text(parent, d.length, "00:00", wxALIGN_CENTRE_HORIZONTAL, "Length"), 0,
+  readouts->Add(Readout(parent, d.elapsed, wxALIGN_LEFT, "Ellapsed"), 0, wxRIGHT, kBorder);
+  readouts->Add(Readout(parent, d.length, wxALIGN_CENTRE_HORIZONTAL, "Length"), 0,
                 wxALIGN_CENTRE_HORIZONTAL, kBorder);
-  readouts->Add(Text(parent, d.remaining, "00:00", wxALIGN_RIGHT, "Remainig"), 0,
+  readouts->Add(Readout(parent, d.remaining, wxALIGN_RIGHT, "Remainig"), 0,
                 wxALIGN_RIGHT | wxLEFT, kBorder);
   control->Add(readouts, 0, wxEXPAND | look.transportBorder, kBorder);
   three->Add(control.sizer(), 0, wxALIGN_CENTRE | wxLEFT | wxRIGHT | wxBOTTOM, kBorder);

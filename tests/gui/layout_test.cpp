@@ -9,6 +9,7 @@
 
 #include "deck_fixture.h"
 #include "ui/main_panel.h"
+#include "ui/time_readout.h"
 
 using testsupport::RunEventLoopFor;
 
@@ -106,6 +107,39 @@ TEST_F(Layout, NoControlCrossesABoxFrameAndGtkDoesNotWarn) {
   const std::string text = errors.Text();
   EXPECT_EQ(text.find("Gtk-WARNING"), std::string::npos) << text;
   EXPECT_EQ(text.find("Gtk-CRITICAL"), std::string::npos) << text;
+}
+
+// A read-out keeps its width while its time changes (no relayout ten times a second),
+// widens for a track whose length has more digits, and the boxes still hold it.
+TEST_F(Layout, TimeReadoutsKeepTheirWidthAndFitLongLengths) {
+  StartFrame();
+  RunEventLoopFor(100);
+  auto* elapsed = dynamic_cast<TimeReadout*>(frame_->Control(ids::LeftElapsed));
+  auto* remaining = dynamic_cast<TimeReadout*>(frame_->Control(ids::RightRemaining));
+  ASSERT_TRUE(elapsed && remaining);
+  const wxSize start = elapsed->GetSize();
+
+  elapsed->SetLabel("11:11");
+  RunEventLoopFor(50);
+  EXPECT_EQ(elapsed->GetSize(), start);
+  EXPECT_FALSE(elapsed->FitTo("59:59"));  // as many digits as at the start: no change
+
+  for (TimeReadout* readout : {elapsed, remaining}) {
+    EXPECT_TRUE(readout->FitTo("123:45"));
+    EXPECT_GE(readout->GetMinSize().x, readout->GetTextExtent("888:88").x);
+  }
+  ToggleMenu(ids::ShowMasterVolume, false);  // lays the window out again
+  RunEventLoopFor(100);
+  for (TimeReadout* readout : {elapsed, remaining}) {
+    readout->SetLabel("100:00");
+    EXPECT_GE(readout->GetSize().x, readout->GetTextExtent("100:00").x);
+  }
+  std::vector<std::string> crossings;
+  CheckBoxes(frame_->Groups().main, crossings);
+  EXPECT_EQ(crossings, std::vector<std::string>{});
+
+  EXPECT_TRUE(elapsed->FitTo("00:00"));  // a short track: back to the starting width
+  EXPECT_EQ(elapsed->GetMinSize().x, start.x);
 }
 
 }  // namespace
