@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "app/frame.h"
-#include "app/idle_modes.h"
 #include "playlist/playlist.h"
 #include "ui/ids.h"
 #include "window_watch.h"
@@ -22,14 +21,6 @@
 namespace {
 
 using namespace bench;
-
-class BenchApp : public wxApp {
- public:
-  bool OnInit() override {
-    SendIdleEventsOnlyWhereAsked();  // as the program does
-    return true;
-  }
-};
 
 void SelectRows(wxListCtrl* view, int from, int to) {
   for (int row = from; row < to; ++row) view->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
@@ -56,23 +47,12 @@ int main(int argc, char** argv) {
   }
   const std::vector<std::string> files = FilesOf(argv[1]);
   std::string track = argv[2];
-  char pattern[] = "/tmp/zarbel-bench-XXXXXX";
-  const char* home = mkdtemp(pattern);
-  if (!home) return 1;
-  setenv("HOME", home, 1);
-  setenv("XDG_CACHE_HOME", home, 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  setenv("GDK_GL", "disable", 0);  // as the program's own main() does
-  int wxArgc = 1;
-  wxApp::SetInstance(new BenchApp);
-  if (!wxEntryStart(wxArgc, argv) || !wxTheApp->CallOnInit()) {
-    std::fprintf(stderr, "cannot start the toolkit (is there a display?)\n");
-    return 1;
-  }
+  ToolkitRun run;
+  if (!run.Start(argv[0])) return 1;
   char* args[] = {argv[0], track.data(), nullptr};
   auto* frame = new MyFrame(2, args, "", wxPoint(50, 50), wxSize(1200, 900), wxDEFAULT_FRAME_STYLE);
   frame->Show();
-  const std::string saved = std::string(home) + "/work.m3u";
+  const std::string saved = run.Home() + "/work.m3u";
   wxListCtrl* view = frame->ListView(kLeft);
 
   const std::vector<Step> steps = {
@@ -128,9 +108,5 @@ int main(int argc, char** argv) {
   std::printf("%zu files; latest tick over all steps: %.0f ms late (target < 150 ms)\n",
               files.size(), worstOverall);
   delete watch;
-  frame->Destroy();
-  wxTheApp->ProcessIdle();
-  wxEntryCleanup();
-  const std::string cleanup = std::string("rm -rf '") + home + "'";
-  return std::system(cleanup.c_str()) == 0 ? 0 : 1;
+  return run.Finish(frame);
 }

@@ -25,7 +25,6 @@
 #include <unistd.h>
 
 #include "app/frame.h"
-#include "app/idle_modes.h"
 #include "window_watch.h"
 #include "playlist/entry_probes.h"
 #include "playlist/playlist.h"
@@ -33,14 +32,6 @@
 namespace {
 
 using namespace bench;
-
-class BenchApp : public wxApp {
- public:
-  bool OnInit() override {
-    SendIdleEventsOnlyWhereAsked();  // as the program does
-    return true;
-  }
-};
 
 }  // namespace
 
@@ -50,19 +41,8 @@ int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "start";
   const std::vector<std::string> files = FilesOf(argc > 2 ? argv[2] : "");
   const std::string track = argc > 3 ? argv[3] : "";
-  char pattern[] = "/tmp/zarbel-bench-XXXXXX";
-  const char* home = mkdtemp(pattern);
-  if (!home) return 1;
-  setenv("HOME", home, 1);
-  setenv("XDG_CACHE_HOME", home, 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  setenv("GDK_GL", "disable", 0);  // as the program's own main() does
-  int wxArgc = 1;
-  wxApp::SetInstance(new BenchApp);
-  if (!wxEntryStart(wxArgc, argv) || !wxTheApp->CallOnInit()) {
-    std::fprintf(stderr, "cannot start the toolkit (is there a display?)\n");
-    return 1;
-  }
+  ToolkitRun run;
+  if (!run.Start(argv[0])) return 1;
   const long rssToolkit = RssKiB();
 
   std::vector<std::string> args{argv[0]};
@@ -139,9 +119,5 @@ int main(int argc, char** argv) {
   std::printf("RSS: %.1f MiB after the toolkit started, %.1f MiB idle at the end\n",
               rssToolkit / 1024.0, rssIdle / 1024.0);
   delete watch;
-  frame->Destroy();
-  wxTheApp->ProcessIdle();
-  wxEntryCleanup();
-  const std::string cleanup = std::string("rm -rf '") + home + "'";
-  return std::system(cleanup.c_str()) == 0 ? 0 : 1;
+  return run.Finish(frame);
 }

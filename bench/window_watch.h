@@ -1,10 +1,13 @@
-// Pieces the window benchmarks share: clocks, memory, a folder's files and a 100 ms timer
-// that records how late its ticks come.
+// Pieces the window benchmarks share: the toolkit started as the program starts it, clocks,
+// memory, a folder's files and a 100 ms timer that records how late its ticks come.
 #pragma once
+#include <wx/wx.h>
 #include <wx/timer.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -14,7 +17,56 @@
 
 #include <unistd.h>
 
+#include "app/idle_modes.h"
+
 namespace bench {
+
+// The benchmarks' application: idle events only where asked, as the program's own.
+class BenchApp : public wxApp {
+ public:
+  bool OnInit() override {
+    SendIdleEventsOnlyWhereAsked();
+    return true;
+  }
+};
+
+// A run of the toolkit in a home folder of its own (the session and loudness cache go there),
+// with the program's own environment; the folder goes when the run ends.
+class ToolkitRun {
+ public:
+  // False, with the reason printed, when the toolkit cannot start (no display).
+  bool Start(char* program) {
+    char pattern[] = "/tmp/zarbel-bench-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    if (!made) return false;
+    home_ = made;
+    setenv("HOME", made, 1);
+    setenv("XDG_CACHE_HOME", made, 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("GDK_GL", "disable", 0);  // as the program's own main() does
+    int argc = 1;
+    char* argv[] = {program, nullptr};
+    wxApp::SetInstance(new BenchApp);
+    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
+      std::fprintf(stderr, "cannot start the toolkit (is there a display?)\n");
+      return false;
+    }
+    return true;
+  }
+  const std::string& Home() const { return home_; }
+  // Closes the window and the toolkit and removes the home folder; the exit status.
+  int Finish(wxWindow* window) {
+    window->Destroy();
+    wxTheApp->ProcessIdle();
+    wxEntryCleanup();
+    std::error_code failed;
+    std::filesystem::remove_all(home_, failed);
+    return failed ? 1 : 0;
+  }
+
+ private:
+  std::string home_;
+};
 
 using Clock = std::chrono::steady_clock;
 inline const Clock::time_point g_start = Clock::now();
