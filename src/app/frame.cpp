@@ -21,7 +21,7 @@
 
 MyFrame::MyFrame(int argc, char** argv, const wxString& title, const wxPoint& pos,
                  const wxSize& size, long style)
-    : wxFrame(nullptr, wxID_ANY, title, pos, size, style, "frame"),
+    : CachedAttributes(nullptr, wxID_ANY, title, pos, size, style, "frame"),
       m_decks{{Deck(this, kLeft), Deck(this, kRight)}} {
   SetIcons(MainIconBundle());
   SetMenuBar(BuildMenuBar());

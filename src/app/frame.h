@@ -15,6 +15,7 @@
 #include "mixer/fade_curves.h"
 #include "playlist/playlist_entry.h"
 #include "mixer/handover.h"
+#include "ui/cached_attributes.h"
 #include "ui/main_panel.h"
 
 class MySoundSource;
@@ -28,7 +29,7 @@ namespace analysis {
 class LoudnessService;
 }
 
-class MyFrame : public wxFrame {
+class MyFrame : public CachedAttributes<wxFrame> {
  public:
   MyFrame(int argc, char** argv, const wxString& title, const wxPoint& pos, const wxSize& size,
           long style);

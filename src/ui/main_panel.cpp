@@ -86,7 +86,7 @@ wxStaticText* Text(wxWindow* parent, int id, const wxString& label, long style,
   return text;
 }
 
-wxStaticText* Readout(wxWindow* parent, int id, long align, const wxString& tip) {
+wxStaticTextBase* Readout(wxWindow* parent, int id, long align, const wxString& tip) {
   auto* text = new TimeReadout(parent, id, "00:00", align);
   text->SetToolTip(tip);
   return text;

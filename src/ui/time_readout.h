@@ -1,11 +1,14 @@
-// A time read-out of a deck (elapsed, length, remaining) of a fixed width: a new time only
-// repaints it. A label that fitted itself to each new text would have the toolkit measure
-// it and lay the window out again on every change, ten times a second per deck.
+// A time read-out of a deck (elapsed, length, remaining) of a fixed width, drawn by us: a
+// new time only repaints its own rectangle. The toolkit's label measures its text and has
+// the whole window laid out again on every change, even at a fixed size, which cost more
+// than the rest of a deck's tick.
 #pragma once
 
-#include <wx/stattext.h>
+#include <wx/generic/stattextg.h>
 
-class TimeReadout : public wxStaticText {
+#include "ui/cached_attributes.h"
+
+class TimeReadout : public CachedAttributes<wxGenericStaticText> {
  public:
   TimeReadout(wxWindow* parent, int id, const wxString& label, long align);
 

@@ -146,7 +146,7 @@ TEST_F(Face, EveryPanelControlHasItsKindTooltipAndStartingValue) {
         break;
       }
       case kText:
-        ASSERT_NE(dynamic_cast<wxStaticText*>(w), nullptr);
+        ASSERT_NE(dynamic_cast<wxStaticTextBase*>(w), nullptr);
         EXPECT_EQ(w->GetLabel(), wxString(c.label));
         break;
       case kList: {
