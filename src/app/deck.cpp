@@ -4,6 +4,7 @@
 #include <wx/combobox.h>
 #include <wx/slider.h>
 
+#include "mixer/tick_plan.h"
 #include "ui/time_readout.h"
 
 namespace {
@@ -18,10 +19,25 @@ T* Find(wxWindow* panel, int id) {
 Deck::Deck(wxEvtHandler* owner, Side side) : side_(side), timer_(owner, ControlsOf(side).timer) {}
 
 void Deck::StartTicks() {
-  if (!timer_.IsRunning()) timer_.Start(100);
+  ticking_ = true;
+  if (!timer_.IsRunning()) NextTickIn(kFastTickMs);
 }
 
-void Deck::StopTicks() { timer_.Stop(); }
+void Deck::StopTicks() {
+  ticking_ = false;
+  timer_.Stop();
+}
+
+void Deck::NextTickIn(int ms) {
+  if (!ticking_) return;
+  tickDelay_ = ms;
+  ++ticksArmed_;
+  timer_.StartOnce(ms);
+}
+
+void Deck::HurryTicks() {
+  if (ticking_ && (!timer_.IsRunning() || tickDelay_ > kFastTickMs)) NextTickIn(kFastTickMs);
+}
 
 void Deck::FindWidgets(wxWindow* panel) {
   const DeckControls& id = controls();

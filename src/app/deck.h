@@ -51,10 +51,20 @@ class Deck {
   Side other() const { return side_ == kLeft ? kRight : kLeft; }
   const DeckControls& controls() const { return ControlsOf(side_); }
 
-  // The 100 ms tick runs from a start until the deck stops.
+  // Ticks run from a start until the deck stops. The first comes at the fast rate; each
+  // tick then says when the next is due.
   void StartTicks();
   void StopTicks();
-  bool Ticks() const { return timer_.IsRunning(); }
+  bool Ticks() const { return ticking_; }
+  void NextTickIn(int ms);
+  // A tick soon: what the last tick planned may no longer hold (a seek, new fade lengths,
+  // a hand-over begun, the track's measurement arrived).
+  void HurryTicks();
+  // The delay last armed, and how many times one was: a test follows the deck's own
+  // clock with them.
+  int TickDelay() const { return tickDelay_; }
+  unsigned TicksArmed() const { return ticksArmed_; }
+  bool TickArmed() const { return timer_.IsRunning(); }
 
   // Finds the deck's controls among `panel`'s children; once the panel is built.
   void FindWidgets(wxWindow* panel);
@@ -81,7 +91,10 @@ class Deck {
 
  private:
   Side side_;
-  wxTimer timer_;
+  wxTimer timer_;  // fires once per arming
+  bool ticking_ = false;
+  int tickDelay_ = 0;
+  unsigned ticksArmed_ = 0;
   DeckFade fades_[2];
   DeckWidgets widgets_;
 };

@@ -48,6 +48,7 @@ MyFrame::MyFrame(int argc, char** argv, const wxString& title, const wxPoint& po
   m_allowCd = false;
 
   m_loudness = std::make_unique<analysis::LoudnessService>(analysis::LoudnessCache::DefaultFile());
+  m_loudness->onArrival = [this](const std::string& path) { LevelArrived(path); };
   m_probes = std::make_unique<EntryProbes>(
       [this](const std::vector<MySoundSource*>& opened) { EntriesOpened(opened); });
 
@@ -114,7 +115,8 @@ wxWindow* MyFrame::Control(int id) const { return m_panel ? m_panel->FindWindow(
 
 bool MyFrame::IsChecked(int menuId) const {
   wxMenuBar* bar = GetMenuBar();
-  return bar && bar->FindItem(menuId) && bar->IsChecked(menuId);
+  const wxMenuItem* item = bar ? bar->FindItem(menuId) : nullptr;
+  return item && item->IsChecked();
 }
 
 wxListCtrl* MyFrame::ListView(int deck) const {

@@ -76,6 +76,9 @@ class MyFrame : public CachedAttributes<wxFrame> {
   // and refuses a silent track; a manual one starts where the track stands.
   bool PlayOnDeck(MySoundSource* track, int deck, bool automatic = false);
   void StopDeck(int deck);
+  // The playing decks tick soon: a seek, a new fade length or a hand-over can change when
+  // something is due.
+  void HurryTicks();
   void ResetTimeDisplay(MySoundSource* track, int listId);
   void SetPlayImage(int buttonId, int index);
   MySoundSource* NextOnDeck(int deck);
@@ -153,6 +156,8 @@ class MyFrame : public CachedAttributes<wxFrame> {
   void MeasureEntry(MySoundSource* source);
   void InstallRowTips();
   wxString RowTip(int deck, long row) const;
+  // A measurement arrived for `path`.
+  void LevelArrived(const std::string& path);
   // Time from t to the end the automatic crossfade counts down to.
   long HandOverRemaining(MySoundSource* track, long t) const;
   // The automatic crossfade is on and the stream is past its last sound.

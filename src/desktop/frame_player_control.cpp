@@ -111,6 +111,7 @@ long long FramePlayerControl::MoveTo(long long positionUs) {
   if (!FSOUND_Stream_SetTime(track->stream, ms)) return -1;
   // The fades follow the new position at once, as after a seek on the slider.
   frame_.ApplyDeckVolume(leading);
+  frame_.HurryTicks();
   return static_cast<long long>(ms) * 1000;
 }
 

@@ -52,6 +52,7 @@ void MyFrame::FadeNow() {
   if (!autoCrossfade) SetCrossfader(side);
   ApplyDeckVolume(kLeft);
   ApplyDeckVolume(kRight);
+  HurryTicks();
 }
 
 bool MyFrame::HandoverStep(int deck, long t) {

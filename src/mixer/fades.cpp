@@ -121,6 +121,7 @@ void MyFrame::OnFadeLengthText(wxCommandEvent& event) {
   }
   auto* field = dynamic_cast<wxComboBox*>(Control(event.GetId()));
   bool limited = false;
+  HurryTicks();
   if (ParseFadeLength(text.ToStdString(), &fade.length, &limited)) {
     if (limited && field) field->ChangeValue(SecondsText(fade.length));
   } else if (field) {
@@ -130,4 +131,5 @@ void MyFrame::OnFadeLengthText(wxCommandEvent& event) {
 
 void MyFrame::OnFadeLengthSelect(wxCommandEvent& event) {
   ParseFadeLength(event.GetString().ToStdString(), &FadeOfLengthField(event.GetId()).length);
+  HurryTicks();
 }

@@ -16,6 +16,13 @@ TickReadout ReadoutAt(long t, long length) {
   return {remaining, ClockText(t / 1000), ClockText(remaining / 1000), static_cast<int>(slider)};
 }
 
+bool MovesKnob(int shown, int value, int maximum, int pixels) {
+  if (shown == value) return false;
+  if (maximum <= 0 || pixels <= 0 || value <= 0 || value >= maximum) return true;
+  const auto at = [&](int v) { return static_cast<long long>(v) * pixels / maximum; };
+  return at(shown) != at(value);
+}
+
 SeekPoint SeekPointOf(int value, int maximum, long length) {
   const double f = maximum > 0 ? static_cast<double>(value) / maximum : 0.0;
   return {static_cast<long>(length * f * 0.001), static_cast<long>(length * (1.0 - f) * 0.001)};

@@ -16,6 +16,11 @@ struct TickReadout {
 };
 TickReadout ReadoutAt(long t, long length);
 
+// Whether a position slider `pixels` wide over 0..maximum shows `value` at another place
+// than `shown`. A track longer than the slider is wide moves the knob less than a pixel a
+// second, and each move has the toolkit lay the window out again.
+bool MovesKnob(int shown, int value, int maximum, int pixels);
+
 // Where the position slider lands a stream of `length` ms: whole seconds from the
 // slider's fraction value / maximum. A slider without range (maximum 0) means the start.
 struct SeekPoint {

@@ -1,15 +1,18 @@
-// The decks: starting and stopping tracks, the 100 ms deck timers with their read-outs,
+// The decks: starting and stopping tracks, the deck ticks with their read-outs,
 // the choice of the next track, seeking, and loop mode.
 #include <wx/bmpbuttn.h>
 #include <wx/slider.h>
 #include <wx/stattext.h>
 #include <wx/toolbar.h>
 
+#include <algorithm>
+
 #include "analysis/loudness_service.h"
 #include "app/frame.h"
 #include "audio/fmod_api.h"
 #include "audio/sound_source.h"
 #include "mixer/next_track.h"
+#include "mixer/tick_plan.h"
 #include "mixer/time_format.h"
 #include "playlist/entry_probes.h"
 #include "playlist/playlist.h"
@@ -20,6 +23,20 @@
 #include "ui/time_readout.h"
 
 namespace {
+
+// Whatever path a tick takes, a deck that still plays has its next tick armed.
+class NextTickGuard {
+ public:
+  explicit NextTickGuard(Deck& deck) : deck_(deck) {}
+  ~NextTickGuard() {
+    if (deck_.Ticks() && !deck_.TickArmed()) deck_.NextTickIn(kFastTickMs);
+  }
+  NextTickGuard(const NextTickGuard&) = delete;
+  NextTickGuard& operator=(const NextTickGuard&) = delete;
+
+ private:
+  Deck& deck_;
+};
 
 int FirstSelectedRow(wxListCtrl* list) {
   return list ? static_cast<int>(list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
@@ -176,6 +193,7 @@ void MyFrame::OnShortcutCommand(wxCommandEvent& event) {
 void MyFrame::OnDeckTimer(wxTimerEvent& event) {
   Deck& ticking = DeckOf(event.GetId());
   if (!ticking.Ticks()) return;  // a late tick of a deck that has stopped
+  const NextTickGuard guard(ticking);
   const int deck = ticking.side();
   const DeckControls& id = ticking.controls();
   MySoundSource* track = ticking.current;
@@ -209,9 +227,21 @@ void MyFrame::OnDeckTimer(wxTimerEvent& event) {
   const DeckWidgets& w = ticking.widgets();
   ShowText(w.elapsed, readout.elapsed);
   ShowText(w.remaining, readout.remaining);
-  ShowSliderValue(w.position, readout.slider);
+  ShowSliderPosition(w.position, readout.slider);
   RefillEmptyFadeFields(deck);
   DesktopChanged();
+  TickMoment moment;
+  moment.t = t;
+  moment.lengthMs = track->GetLength();
+  moment.toHandOverMs = r;
+  moment.fadeInMs = ticking.fadeIn().length;
+  moment.leadMs = std::max(ticking.fadeOut().length, DeckOf(ticking.other()).fadeIn().length);
+  moment.busy = ticking.handover.outEndMs >= 0 || ticking.handover.fadesWithoutAuto;
+  ticking.NextTickIn(NextTickDelay(moment));
+}
+
+void MyFrame::HurryTicks() {
+  for (Deck& deck : m_decks) deck.HurryTicks();
 }
 
 void MyFrame::OnSeek(wxCommandEvent& event) {
@@ -244,6 +274,7 @@ void MyFrame::OnSeek(wxCommandEvent& event) {
   // the stretch since the first event is not played twice.
   if (track->GetTime() / 1000 == point.elapsedSeconds) return;
   FSOUND_Stream_SetTime(track->stream, static_cast<int>(point.elapsedSeconds * 1000));
+  HurryTicks();
 }
 
 void MyFrame::OnLoopMenu(wxCommandEvent&) {

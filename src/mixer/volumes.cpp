@@ -78,6 +78,7 @@ void MyFrame::SetAutoCrossfade(bool on) {
   }
   if (m_groups.crossfader) m_groups.crossfader->ShowItems(!on && mixer);
   RefitFrame();
+  HurryTicks();
 }
 
 void MyFrame::SetMasterVolumeVisible(bool show) {

@@ -7,12 +7,17 @@
 
 #include <cstdint>
 
+#include "mixer/time_format.h"
+
 inline void ShowText(wxWindow* control, const wxString& text) {
   if (control && control->GetLabel() != text) control->SetLabel(text);
 }
 
-inline void ShowSliderValue(wxSlider* slider, int value) {
-  if (slider && slider->GetValue() != value) slider->SetValue(value);
+// The position slider moves only when its knob would move by a pixel.
+inline void ShowSliderPosition(wxSlider* slider, int value) {
+  if (slider && MovesKnob(slider->GetValue(), value, slider->GetMax(), slider->GetSize().x)) {
+    slider->SetValue(value);
+  }
 }
 
 // Pictures made on demand are known by a key (any number but 0), kept in the control's

@@ -84,11 +84,61 @@ class DeckFixture : public testsupport::GuiTest {
     return path;
   }
 
+  // For decks on the offline output: `ms` of output (a multiple of 10), ticking each
+  // running deck whenever the delay its last tick asked for has passed, as its timer
+  // would, on a clock that counts the audio rendered; returns the mix.
+  std::vector<float> Render(long ms) {
+    std::vector<float> all;
+    const long end = now_ + ms;
+    while (now_ < end) {
+      long next = end;
+      for (int deck : {kLeft, kRight}) {
+        if (HasTimer(deck)) next = std::min(next, std::max(Due(deck), now_));
+      }
+      if (next > now_) {
+        const std::size_t frames = static_cast<std::size_t>(next - now_) * 441 / 10;
+        std::vector<float> mix(frames * 2);
+        zarbel::audio::RenderOffline(mix.data(), frames);
+        all.insert(all.end(), mix.begin(), mix.end());
+        now_ = next;
+      }
+      for (int deck : {kLeft, kRight}) {
+        if (HasTimer(deck) && Due(deck) <= now_) {
+          Tick(deck);
+          ++ticks_[deck - 1];
+          if (HasTimer(deck) && frame_->GetDeck(deck).TicksArmed() == armed_[deck - 1]) {
+            ADD_FAILURE() << "a tick left its deck playing with no next tick";
+            return all;
+          }
+        }
+      }
+    }
+    return all;
+  }
+  // Ticks each deck had from Render.
+  int Ticks(int deck) const { return ticks_[deck - 1]; }
+
+ protected:
   testsupport::TempDir dir_;
+
+ private:
+  // When the deck's armed tick fires: a new arming counts from the clock's present, and
+  // the delay is rounded up to the 10 ms steps the clock takes.
+  long Due(int deck) {
+    const Deck& d = frame_->GetDeck(deck);
+    if (d.TicksArmed() != armed_[deck - 1]) {
+      armed_[deck - 1] = d.TicksArmed();
+      due_[deck - 1] = now_ + (d.TickDelay() + 9) / 10 * 10;
+    }
+    return due_[deck - 1];
+  }
+  long now_ = 0;  // ms of audio rendered
+  long due_[2] = {0, 0};
+  unsigned armed_[2] = {0, 0};
+  int ticks_[2] = {0, 0};
 };
 
-// Decks whose mixed output the test pulls from the engine itself, 100 ms at a time with
-// a deck tick after each pull, as the deck timers would give them.
+// Decks whose mixed output the test pulls from the engine itself.
 class RenderedDecks : public DeckFixture {
  protected:
   void SetUp() override {
@@ -103,17 +153,5 @@ class RenderedDecks : public DeckFixture {
     DeckFixture::TearDown();
     zarbel::audio::UseOfflineOutput(false);
   }
-  // `blocks` of 100 ms, each followed by a tick of every running deck; returns the mix.
-  std::vector<float> RenderTicking(int blocks) {
-    std::vector<float> all;
-    for (int block = 0; block < blocks; ++block) {
-      std::vector<float> mix(4410 * 2);
-      zarbel::audio::RenderOffline(mix.data(), 4410);
-      all.insert(all.end(), mix.begin(), mix.end());
-      for (int deck : {kLeft, kRight}) {
-        if (HasTimer(deck)) Tick(deck);
-      }
-    }
-    return all;
-  }
+  std::vector<float> RenderTicking(int blocks) { return Render(100L * blocks); }
 };

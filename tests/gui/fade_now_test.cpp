@@ -17,15 +17,10 @@ class FadeNow : public RenderedDecks {
   struct Levels {
     double left = 0, right = 0;  // of the 440 Hz and the 660 Hz tone, 1 = full scale tone
   };
-  // 100 ms of output, then a tick of each running deck.
+  // The levels of the next 100 ms of output.
   Levels Block() {
-    std::vector<float> mix(4410 * 2);
-    zarbel::audio::RenderOffline(mix.data(), 4410);
-    Levels levels{ToneAmplitude(mix, 440) / 0.5, ToneAmplitude(mix, 660) / 0.5};
-    for (int deck : {kLeft, kRight}) {
-      if (HasTimer(deck)) Tick(deck);
-    }
-    return levels;
+    const std::vector<float> mix = Render(100);
+    return {ToneAmplitude(mix, 440) / 0.5, ToneAmplitude(mix, 660) / 0.5};
   }
   void Lengths(const char* leftOut, const char* rightIn) {
     static_cast<wxComboBox*>(frame_->Control(ids::LeftFadeOutLength))->SetValue(leftOut);
@@ -53,7 +48,9 @@ TEST_F(FadeNow, HandsOverAtOnceWithTheSetFadesWithAndWithoutAutomaticCrossfade) 
     Select(kRight, {0});  // the other deck's next track: its selected row
     ASSERT_TRUE(frame_->PlayOnDeck(out, kLeft));
     frame_->SetCrossfader(kLeft);  // the left deck heard alone, as the crossfader is left
-    for (int i = 0; i < 10; ++i) Block();
+    // Between two seconds, while the outgoing deck waits for its next read-out: the
+    // hand-over must not wait for that tick.
+    for (int i = 0; i < 15; ++i) Block();
     const long handedOverAt = out->GetTime();
     Send(ids::FadeNow);
     ASSERT_TRUE(in->IsPlaying());

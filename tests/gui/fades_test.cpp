@@ -308,8 +308,8 @@ TEST_F(RenderedFades, TwoPlaylistsCrossOverAlongTheirCurves) {
     const long outRemaining = out->GetLength() - out->GetTime();
     const long inTime = inPlays ? in->GetTime() : 0;
 
-    std::vector<float> mix(4410 * 2);
-    zarbel::audio::RenderOffline(mix.data(), 4410);
+    const std::vector<float> mix = Render(100);
+    const bool inPlaysAfter = frame_->GetDeck(kLeft).current == in && in->IsPlaying();
     for (std::size_t i = 0; i < mix.size(); i += 2) {
       maxStep = std::max(maxStep, static_cast<double>(std::fabs(mix[i] - previous)));
       previous = mix[i];
@@ -329,16 +329,13 @@ TEST_F(RenderedFades, TwoPlaylistsCrossOverAlongTheirCurves) {
       const auto [lo, hi] = WithinOneTick(linear, inTime);
       EXPECT_GE(inLevel, lo) << "incoming at " << inTime << " ms";
       EXPECT_LE(inLevel, hi) << "incoming at " << inTime << " ms";
-    } else {
+    } else if (!inPlaysAfter) {
       EXPECT_LT(inLevel, 0.005) << "incoming before its start";
     }
-
-    const bool inWasCurrent = frame_->GetDeck(kLeft).current != nullptr;
-    const long remainingAtTick = out->GetLength() - out->GetTime();
-    for (int deck : {kLeft, kRight}) {
-      if (HasTimer(deck)) Tick(deck);
+    // What the outgoing track had left when the incoming one started.
+    if (!inPlays && inPlaysAfter) {
+      startedAtRemaining = out->GetLength() - out->GetTime() + in->GetTime();
     }
-    if (!inWasCurrent && frame_->GetDeck(kLeft).current) startedAtRemaining = remainingAtTick;
     bothRedSeen |= frame_->GetFade(kRightFadeOut).active && frame_->GetFade(kLeftFadeIn).active;
   }
   // The incoming track started at the first tick with less than its fade-in left.
@@ -432,6 +429,34 @@ TEST_F(RenderedFades, OneSliderActionSeeksOnceAndTheSeekMakesNoClick) {
   more = RenderTicking(3);
   mix.insert(mix.end(), more.begin(), more.end());
   EXPECT_LT(LargestStep(mix), own * 1.2);
+}
+
+// A deck ticks about twice a second while nothing moves with time, and every 100 ms from
+// a second before its fade-out to the end; a seek into the fade-out is followed at once.
+TEST_F(RenderedFades, TicksAreSparseBetweenFadesAndASeekIsFollowedAtOnce) {
+  frame_->Playlist(kLeft)->AddFile(Tone("long.wav", 24));
+  ToggleMenu(ids::AutoCrossfade, true);
+  FrameTestAccess::Fade(*frame_, kLeftFadeOut).type = 1;
+  static_cast<wxComboBox*>(frame_->Control(ids::LeftFadeInLength))->SetValue("0");
+  static_cast<wxComboBox*>(frame_->Control(ids::LeftFadeOutLength))->SetValue("4");
+  ASSERT_TRUE(frame_->PlayOnDeck(Row(kLeft, 0), kLeft));
+  Render(500);
+  const int before = Ticks(kLeft);
+  Render(10000);  // 0.5 s to 10.5 s: read-outs only
+  EXPECT_LE(Ticks(kLeft) - before, 22);
+  EXPECT_GE(Ticks(kLeft) - before, 10);  // each new second is shown
+  EXPECT_EQ(Label(ids::LeftElapsed), "00:10");
+
+  // To 21 s, 3 s before the end, inside the linear fade-out of 4 s. The next
+  // planned tick may be most of a second away; the fade must not wait for it.
+  Slider(ids::LeftPosition)->SetValue(21);
+  Send(ids::LeftPosition, wxEVT_SLIDER);
+  Render(150);
+  const std::vector<float> mix = Render(100);
+  EXPECT_NEAR(ToneAmplitude(mix, 440) / 0.5, 0.71, 0.04);  // 2.85 to 2.75 s left
+  const int fading = Ticks(kLeft);
+  Render(2000);
+  EXPECT_GE(Ticks(kLeft) - fading, 19);  // the fade steps every 100 ms
 }
 
 }  // namespace

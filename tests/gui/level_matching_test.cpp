@@ -56,19 +56,15 @@ class LevelMatching : public DeckFixture {
     EXPECT_TRUE(testsupport::MakeTone(path, spec)) << path;
     return path;
   }
-  // Renders `seconds` 100 ms at a time with a tick of each running deck after each
-  // block, as the deck timers give them; `onBlock` sees each block before the ticks.
+  // Renders `seconds` 100 ms at a time, the decks ticking as their timers would;
+  // `onBlock` sees each block.
   std::vector<float> RenderWithTicks(double seconds,
                                      const std::function<void(const std::vector<float>&)>& onBlock = {}) {
     std::vector<float> all;
     for (int block = 0; block < seconds * 10; ++block) {
-      std::vector<float> mix(4410 * 2);
-      zarbel::audio::RenderOffline(mix.data(), 4410);
+      const std::vector<float> mix = Render(100);
       if (onBlock) onBlock(mix);
       all.insert(all.end(), mix.begin(), mix.end());
-      for (int deck : {kLeft, kRight}) {
-        if (HasTimer(deck)) Tick(deck);
-      }
     }
     return all;
   }

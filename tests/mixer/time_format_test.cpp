@@ -36,6 +36,23 @@ TEST(ReadoutAt, ShowsElapsedAndRemainingWholeSeconds) {
   EXPECT_EQ(r.slider, 10);
 }
 
+TEST(MovesKnob, OnlyAMoveOfAPixelOrToAnEndCounts) {
+  const struct { int shown, value, maximum, pixels; bool moves; } cases[] = {
+      {10, 10, 300, 200, false},
+      {10, 11, 600, 200, false},  // pixel 3.33 and 3.66
+      {10, 12, 600, 200, true},   // pixel 4
+      {1, 2, 3, 200, true},       // a short track moves far every second
+      {299, 300, 300, 200, true}, // the end is always shown
+      {5, 0, 300, 200, true},     // and the start
+      {10, 11, 300, 0, true},     // no size known yet
+      {0, 1, 0, 200, true},       // no range
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(MovesKnob(c.shown, c.value, c.maximum, c.pixels), c.moves)
+        << c.shown << "->" << c.value << " of " << c.maximum << " on " << c.pixels;
+  }
+}
+
 TEST(SeekPointOf, LandsOnWholeSecondsOfTheSliderFraction) {
   const struct { int value, max; long length, elapsed, remaining; } cases[] = {
       {0, 180, 180500, 0, 180},
