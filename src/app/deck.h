@@ -27,7 +27,7 @@ struct DeckFade {
 };
 
 // The deck's controls the tick touches, found once: a lookup by identifier walks the
-// whole panel, ten times a second per deck.
+// whole panel, on every tick.
 struct DeckWidgets {
   wxSlider* position = nullptr;
   TimeReadout* elapsed = nullptr;

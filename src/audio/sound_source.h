@@ -29,7 +29,7 @@ class MySoundSource {
   void Stop();
   bool IsPlaying();
   // Sets the playing item's volume; a volume equal to the last one set on the same play is
-  // not sent again (the deck timers ask ten times a second).
+  // not sent again (the deck ticks ask on every tick).
   bool SetVolume(int volume);
   int GetTime();
   int GetLength();

@@ -6,7 +6,7 @@
 #include "audio/sound_source.h"
 
 namespace {
-// Work done on the GUI thread in one turn, at most: well inside a deck timer's 100 ms.
+// Work done on the GUI thread in one turn, at most: well inside a fading deck's 100 ms ticks.
 constexpr long kSliceMs = 20;
 // Results taken from the pool at once between two looks at the clock.
 constexpr std::size_t kBatch = 32;

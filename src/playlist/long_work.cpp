@@ -10,8 +10,8 @@ constexpr long kShowAfterMs = 1000;
 // Updating the dialog also paints the windows; a few times a second is smooth enough
 // and costs little next to the work.
 constexpr long kUpdateEveryMs = 100;
-// The deck timers tick every 100 ms; a tick held back no longer than this stays well
-// inside the 150 ms a fade can be late without being heard.
+// The deck timers tick every 100 ms while a fade runs; a tick held back no longer than
+// this stays well inside the 150 ms a fade can be late without being heard.
 constexpr long kTimersEveryMs = 40;
 // Items handed on at once: a few milliseconds of rows.
 constexpr size_t kSlice = 256;

@@ -1,6 +1,6 @@
 // Controls are set only when what they show changes: on GTK every new label, slider
 // value or picture costs a relayout or a repaint, even when it equals the old one, and
-// the deck timers would pay that ten times a second for nothing.
+// the deck ticks (ten a second during fades) would pay that for nothing.
 #pragma once
 #include <wx/slider.h>
 #include <wx/window.h>
