@@ -90,7 +90,14 @@ void SettleDecks(MyFrame* frame) {
 
 std::vector<std::string> BrokenInvariants(MyFrame* frame) {
   std::vector<std::string> broken;
-  for (int deck : {kLeft, kRight}) CheckRows(frame, deck, broken);
+  for (int deck : {kLeft, kRight}) {
+    CheckRows(frame, deck, broken);
+    // Each tick arms the next: a deck left without one would stand still for good.
+    const Deck& d = frame->GetDeck(deck);
+    if (d.Ticks() && !d.TickArmed()) {
+      broken.push_back(Say(Side(deck), " deck ticks with no next tick armed"));
+    }
+  }
   const wxString title = PathToDisplay(WindowTitle(frame->PlaylistFile(), frame->Modified()));
   if (frame->GetTitle() != title)
     broken.push_back(Say("title \"", frame->GetTitle().utf8_string(), "\" instead of \"",
