@@ -15,15 +15,14 @@ constexpr long kSoonestMs = 20;
 }  // namespace
 
 int NextTickDelay(const TickMoment& m) {
-  if (m.busy || m.t < m.fadeInMs) return kFastTickMs;
+  // A track of no known length (a module, a web stream) can end at any moment.
+  if (m.busy || m.t < m.fadeInMs || m.lengthMs <= 0) return kFastTickMs;
   long delay = kSlowestTickMs;
   if (m.t >= 0) delay = std::min(delay, 1000 - m.t % 1000 + kPastBoundaryMs);
-  if (m.lengthMs > 0) {
-    const long remaining = m.lengthMs - m.t;
-    if (remaining > 0) delay = std::min(delay, remaining % 1000 + 1 + kPastBoundaryMs);
-    const long untilWatch = m.toHandOverMs - std::max(m.leadMs, 0L) - kWatchAheadMs;
-    if (untilWatch <= 0) return kFastTickMs;
-    delay = std::min(delay, untilWatch);
-  }
+  const long remaining = m.lengthMs - m.t;
+  if (remaining > 0) delay = std::min(delay, remaining % 1000 + 1 + kPastBoundaryMs);
+  const long untilWatch = m.toHandOverMs - std::max(m.leadMs, 0L) - kWatchAheadMs;
+  if (untilWatch <= 0) return kFastTickMs;
+  delay = std::min(delay, untilWatch);
   return static_cast<int>(std::clamp(delay, kSoonestMs, static_cast<long>(kSlowestTickMs)));
 }

@@ -9,7 +9,7 @@ constexpr int kSlowestTickMs = 1000;
 
 struct TickMoment {
   long t = 0;             // position, ms
-  long lengthMs = 0;      // reported length; 0 while unknown (no end to watch for)
+  long lengthMs = 0;      // reported length; 0 when unknown
   long toHandOverMs = 0;  // to where the deck hands over: its last sound or its length
   long fadeInMs = 0;      // the deck's fade-in runs while t < fadeInMs
   long leadMs = 0;        // how long before the hand-over something starts there

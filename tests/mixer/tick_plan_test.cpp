@@ -21,7 +21,7 @@ TEST(NextTickDelay, FastWhileSomethingMovesElseAtTheNextNewSecond) {
       {"watching the end", {291100, 300000, 8900, 0, 8000, false}, kFastTickMs},
       {"the last second, nothing to lead", {299500, 300000, 500, 0, 0, false}, kFastTickMs},
       {"past the reported length", {300200, 300000, -200, 0, 0, false}, kFastTickMs},
-      {"no known length", {61500, 0, 0, 0, 0, false}, 540},
+      {"no known length: the end may come at once", {61500, 0, 0, 0, 0, false}, kFastTickMs},
       {"the music ends before the length", {100500, 300000, 20000, 0, 5000, false}, 540},
       {"just before a boundary", {1999, 300000, 298001, 0, 0, false}, 41},
   };
