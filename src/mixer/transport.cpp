@@ -38,11 +38,6 @@ class NextTickGuard {
   Deck& deck_;
 };
 
-int FirstSelectedRow(wxListCtrl* list) {
-  return list ? static_cast<int>(list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
-              : -1;
-}
-
 }  // namespace
 
 // The next-track rules see the decks as row numbers; the answer is applied here.

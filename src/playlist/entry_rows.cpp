@@ -34,9 +34,9 @@ void MyFrame::EntriesOpened(const std::vector<MySoundSource*>& sources) {
     // An idle deck shows the length of its one selected row, which may be one of these.
     MySoundSource* current = DeckOf(deck).current;
     if ((current && current->IsPlaying()) || CountSelectedRows(view, 2) != 1) continue;
-    const long row = view->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    const int row = FirstSelectedRow(view);
     if (row < 0 || row >= list->Count()) continue;
-    MySoundSource* shown = list->GetSource(static_cast<int>(row));
+    MySoundSource* shown = list->GetSource(row);
     if (std::find(sources.begin(), sources.end(), shown) != sources.end())
       ResetTimeDisplay(shown, DeckOf(deck).controls().list);
   }

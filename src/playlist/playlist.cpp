@@ -12,6 +12,7 @@
 #include "playlist/entry_probes.h"
 #include "playlist/long_work.h"
 #include "playlist/path_text.h"
+#include "playlist/selection.h"
 
 namespace {
 // Rows measured for the column's width when many rows come at once.
@@ -184,5 +185,5 @@ void MyPlayList::Renumber(int from) {
 }
 
 int MyPlayList::FirstSelected() const {
-  return static_cast<int>(m_view->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED));
+  return FirstSelectedRow(m_view);
 }

@@ -8,6 +8,10 @@ long NextSelected(const wxListCtrl* view, long after) {
 }
 }  // namespace
 
+int FirstSelectedRow(const wxListCtrl* view) {
+  return view ? static_cast<int>(NextSelected(view, -1)) : -1;
+}
+
 std::vector<int> SelectedRows(const wxListCtrl* view) {
   std::vector<int> rows;
   if (!view) return rows;

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+// The first selected row, or -1 when none is (or there is no view).
+int FirstSelectedRow(const wxListCtrl* view);
 // Rows in ascending order.
 std::vector<int> SelectedRows(const wxListCtrl* view);
 int CountSelectedRows(const wxListCtrl* view);
