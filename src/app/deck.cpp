@@ -4,6 +4,8 @@
 #include <wx/combobox.h>
 #include <wx/slider.h>
 
+#include <algorithm>
+
 #include "mixer/tick_plan.h"
 #include "ui/time_readout.h"
 
@@ -33,6 +35,17 @@ void Deck::NextTickIn(int ms) {
   tickDelay_ = ms;
   ++ticksArmed_;
   timer_.StartOnce(ms);
+}
+
+void Deck::PlanNextTick(long t, long lengthMs, long toHandOverMs, int otherFadeInMs) {
+  TickMoment moment;
+  moment.t = t;
+  moment.lengthMs = lengthMs;
+  moment.toHandOverMs = toHandOverMs;
+  moment.fadeInMs = fadeIn().length;
+  moment.leadMs = std::max(fadeOut().length, otherFadeInMs);
+  moment.busy = handover.outEndMs >= 0 || handover.fadesWithoutAuto;
+  NextTickIn(NextTickDelay(moment));
 }
 
 void Deck::HurryTicks() {

@@ -57,6 +57,9 @@ class Deck {
   void StopTicks();
   bool Ticks() const { return ticking_; }
   void NextTickIn(int ms);
+  // Arms the next tick from where the track stands: position t, its reported length,
+  // the time to its hand-over, and the other deck's fade-in (its early start).
+  void PlanNextTick(long t, long lengthMs, long toHandOverMs, int otherFadeInMs);
   // A tick soon: what the last tick planned may no longer hold (a seek, new fade lengths,
   // a hand-over begun, the track's measurement arrived).
   void HurryTicks();

@@ -1,7 +1,6 @@
 #include "app/frame.h"
 
 #include <wx/slider.h>
-
 #include <wx/toolbar.h>
 
 #include <cstdio>

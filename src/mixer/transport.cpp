@@ -5,8 +5,6 @@
 #include <wx/stattext.h>
 #include <wx/toolbar.h>
 
-#include <algorithm>
-
 #include "analysis/loudness_service.h"
 #include "app/frame.h"
 #include "audio/fmod_api.h"
@@ -225,14 +223,7 @@ void MyFrame::OnDeckTimer(wxTimerEvent& event) {
   ShowSliderPosition(w.position, readout.slider);
   RefillEmptyFadeFields(deck);
   DesktopChanged();
-  TickMoment moment;
-  moment.t = t;
-  moment.lengthMs = track->GetLength();
-  moment.toHandOverMs = r;
-  moment.fadeInMs = ticking.fadeIn().length;
-  moment.leadMs = std::max(ticking.fadeOut().length, DeckOf(ticking.other()).fadeIn().length);
-  moment.busy = ticking.handover.outEndMs >= 0 || ticking.handover.fadesWithoutAuto;
-  ticking.NextTickIn(NextTickDelay(moment));
+  ticking.PlanNextTick(t, track->GetLength(), r, DeckOf(ticking.other()).fadeIn().length);
 }
 
 void MyFrame::HurryTicks() {

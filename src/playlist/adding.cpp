@@ -29,8 +29,7 @@ void MyFrame::AddChosenFiles(int deck, const std::vector<std::string>& paths) {
       list->InsertFilesAfterSelection(slice);
     });
   }
-  m_modified = true;
-  UpdateTitle();
+  PlaylistsEdited();
 }
 
 void MyFrame::OnAddFiles(wxCommandEvent& event) { AddFilesDialog(event.GetId()); }

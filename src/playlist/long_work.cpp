@@ -16,7 +16,6 @@ constexpr long kTimersEveryMs = 40;
 // Items handed on at once: a few milliseconds of rows.
 constexpr size_t kSlice = 256;
 
-
 wxString Message(size_t done, size_t total) {
   return wxString::Format("Adding files: %zu of %zu", done, total);
 }
