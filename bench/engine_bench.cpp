@@ -109,10 +109,11 @@ void CrossfadeAgainstDecodeFloor(const std::string& dir) {
     best.engine = std::min(best.engine, run.engine);
     best.floor = std::min(best.floor, run.floor);
   }
-  std::printf("crossfade, 2 x 5 min 320 kbps MP3: engine %.3f s CPU (%.1f s mixed), "
-              "decode-only floor %.3f s CPU (%.1f s per deck): ratio %.3f (target <= 1.15)\n",
-              best.engine, best.mixed / 44100.0, best.floor, best.decoded / 2 / 44100.0,
-              best.engine / best.floor);
+  std::printf(
+      "crossfade, 2 x 5 min 320 kbps MP3: engine %.3f s CPU (%.1f s mixed), "
+      "decode-only floor %.3f s CPU (%.1f s per deck): ratio %.3f (target <= 1.15)\n",
+      best.engine, best.mixed / 44100.0, best.floor, best.decoded / 2 / 44100.0,
+      best.engine / best.floor);
 }
 
 void OpeningItems(const std::string& dir) {
@@ -124,7 +125,8 @@ void OpeningItems(const std::string& dir) {
     paths.push_back(path);
   }
   // Warm the page cache so both sides read from memory.
-  for (const std::string& path : paths) FSOUND_Stream_Close(FSOUND_Stream_Open(path.c_str(), 0, 0, 0));
+  for (const std::string& path : paths)
+    FSOUND_Stream_Close(FSOUND_Stream_Open(path.c_str(), 0, 0, 0));
 
   double wall = WallSeconds();
   for (const std::string& path : paths) {
@@ -140,15 +142,18 @@ void OpeningItems(const std::string& dir) {
   const int fdsBefore = OpenFileDescriptors();
   std::vector<FSOUND_STREAM*> items;
   wall = WallSeconds();
-  for (const std::string& path : paths) items.push_back(FSOUND_Stream_Open(path.c_str(), FSOUND_NORMAL_2D_ACCURATE, 0, 0));
+  for (const std::string& path : paths)
+    items.push_back(FSOUND_Stream_Open(path.c_str(), FSOUND_NORMAL_2D_ACCURATE, 0, 0));
   const double open = (WallSeconds() - wall) / 1000;
   const double perItem = static_cast<double>(mallinfo2().uordblks - heapBefore) / 1000;
-  std::printf("opening 1000 MP3 items: %.3f ms each, FFmpeg's own probe %.3f ms: ratio %.2f "
-              "(target <= 2); %.0f bytes per idle item (target <= 20 KB)\n",
-              open * 1000, probe * 1000, open / probe, perItem);
+  std::printf(
+      "opening 1000 MP3 items: %.3f ms each, FFmpeg's own probe %.3f ms: ratio %.2f "
+      "(target <= 2); %.0f bytes per idle item (target <= 20 KB)\n",
+      open * 1000, probe * 1000, open / probe, perItem);
 
   for (int round = 1; round < 10; ++round) {
-    for (const std::string& path : paths) items.push_back(FSOUND_Stream_Open(path.c_str(), FSOUND_NORMAL_2D_ACCURATE, 0, 0));
+    for (const std::string& path : paths)
+      items.push_back(FSOUND_Stream_Open(path.c_str(), FSOUND_NORMAL_2D_ACCURATE, 0, 0));
   }
   const long failed = std::count(items.begin(), items.end(), nullptr);
   std::printf("10000 items open: %ld failed, file descriptors %d before and %d after\n", failed,
@@ -161,7 +166,8 @@ std::string Source(const std::string& dir) {
   const std::string path = dir + "/source.wav";
   if (!Exists(path)) {
     Run("ffmpeg -nostdin -y -loglevel error -f lavfi -i 'anoisesrc=d=300:c=pink:a=0.5' -af "
-        "\"volume='0.05+0.95*abs(sin(t*0.7))':eval=frame\" -ac 2 -ar 44100 " + path);
+        "\"volume='0.05+0.95*abs(sin(t*0.7))':eval=frame\" -ac 2 -ar 44100 " +
+        path);
   }
   return path;
 }
@@ -177,7 +183,11 @@ double Median(std::vector<double> samples) {
 void OpeningEachFormat(const std::string& dir) {
   const std::string source = Source(dir);
   const std::string ffmpeg = "ffmpeg -nostdin -y -loglevel error -i " + source + " ";
-  const struct { const char* name; const char* file; std::string command; } formats[] = {
+  const struct {
+    const char* name;
+    const char* file;
+    std::string command;
+  } formats[] = {
       {"WAV", "f.wav", ffmpeg},
       {"AIFF", "f.aiff", ffmpeg},
       {"FLAC", "f.flac", ffmpeg},
@@ -190,7 +200,9 @@ void OpeningEachFormat(const std::string& dir) {
       {"MP3 VBR, Xing header", "vbr.mp3", "lame --quiet -V 2 " + source},
       {"MP3 VBR, no header", "vbr-bare.mp3", "lame --quiet -t -V 2 " + source},
   };
-  std::printf("opening one 5 min item, least and median of 200 (target <= 2 ms; headerless VBR MP3 <= 5 ms):\n");
+  std::printf(
+      "opening one 5 min item, least and median of 200 (target <= 2 ms; headerless VBR MP3 <= 5 "
+      "ms):\n");
   for (const auto& format : formats) {
     const std::string path = dir + "/" + format.file;
     if (!Exists(path)) Run(format.command + " " + path);
@@ -208,7 +220,8 @@ void OpeningEachFormat(const std::string& dir) {
       times.push_back(WallSeconds() - wall);
     }
     std::printf("  %-22s %6.3f ms  (median %6.3f ms)  length %d ms\n", format.name,
-                *std::min_element(times.begin(), times.end()) * 1000, Median(times) * 1000, lengthMs);
+                *std::min_element(times.begin(), times.end()) * 1000, Median(times) * 1000,
+                lengthMs);
   }
 }
 
@@ -245,10 +258,11 @@ void CallsWhilePlaying(const std::string& dir) {
     volume.push_back(std::chrono::duration<double>(t3 - t2).count());
     if (i % 20 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  std::printf("while two streams play (p99, target <= 50 us): GetTime %.2f us, IsPlaying %.2f us, "
-              "SetVolume %.2f us; position after the run %d ms\n",
-              P99Microseconds(time), P99Microseconds(playing), P99Microseconds(volume),
-              FSOUND_Stream_GetTime(left));
+  std::printf(
+      "while two streams play (p99, target <= 50 us): GetTime %.2f us, IsPlaying %.2f us, "
+      "SetVolume %.2f us; position after the run %d ms\n",
+      P99Microseconds(time), P99Microseconds(playing), P99Microseconds(volume),
+      FSOUND_Stream_GetTime(left));
   FSOUND_Close();
 }
 

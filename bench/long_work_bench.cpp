@@ -23,7 +23,8 @@ namespace {
 using namespace bench;
 
 void SelectRows(wxListCtrl* view, int from, int to) {
-  for (int row = from; row < to; ++row) view->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+  for (int row = from; row < to; ++row)
+    view->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
 }
 
 void PressRemove(MyFrame* frame) {

@@ -125,7 +125,8 @@ class BenchApp : public wxAppConsole {
     if (!service_ && now - start_ >= kBaselineSeconds) StartMeasuring();
     // Keep both decks playing for the whole run.
     for (FSOUND_STREAM* deck : decks_) {
-      if (FSOUND_Stream_GetTime(deck) > (kTrackSeconds - 2) * 1000) FSOUND_Stream_Play(FSOUND_FREE, deck);
+      if (FSOUND_Stream_GetTime(deck) > (kTrackSeconds - 2) * 1000)
+        FSOUND_Stream_Play(FSOUND_FREE, deck);
     }
   }
 
@@ -149,9 +150,10 @@ class BenchApp : public wxAppConsole {
                 kTrackSeconds, requestSeconds_ * 1000);
     std::printf("all measured in %.1f s wall while two decks played (%lu measured)\n", total,
                 worker.Measured());
-    std::printf("timer ticks: %ld, latest %.1f ms late (target < 150 ms); without measuring "
-                "(%.0f s before): %ld ticks, latest %.1f ms late\n",
-                ticks_, maxLate_ * 1000, kBaselineSeconds, baselineTicks_, baselineLate_ * 1000);
+    std::printf(
+        "timer ticks: %ld, latest %.1f ms late (target < 150 ms); without measuring "
+        "(%.0f s before): %ld ticks, latest %.1f ms late\n",
+        ticks_, maxLate_ * 1000, kBaselineSeconds, baselineTicks_, baselineLate_ * 1000);
     std::printf("CPU per track: measuring %.1f ms, plain decode %.1f ms (ratio %.2f)\n",
                 perTrack * 1000, decodePerTrack * 1000, perTrack / decodePerTrack);
     ExitMainLoop();

@@ -19,9 +19,7 @@
 
 namespace {
 
-void Sleep(double seconds) {
-  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-}
+void Sleep(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
 
 int Play(const char* path, double seconds, int bufferMs) {
   FSOUND_SetBufferSize(bufferMs);
@@ -58,8 +56,8 @@ int Gaps(const char* path) {
   std::ifstream in(path, std::ios::binary);
   const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
   const std::size_t frames = bytes.size() / 4;
-  constexpr int kQuiet = 64;         // -54 dBFS
-  constexpr std::size_t kRun = 88;   // 2 ms
+  constexpr int kQuiet = 64;        // -54 dBFS
+  constexpr std::size_t kRun = 88;  // 2 ms
   auto quiet = [&](std::size_t i) {
     const short l = static_cast<short>((bytes[4 * i] & 0xff) | (bytes[4 * i + 1] << 8));
     const short r = static_cast<short>((bytes[4 * i + 2] & 0xff) | (bytes[4 * i + 3] << 8));
@@ -93,6 +91,7 @@ int main(int argc, char** argv) {
   if (mode == "play" && argc == 5) return Play(argv[2], std::atof(argv[3]), std::atoi(argv[4]));
   if (mode == "idle" && argc == 3) return Idle(std::atof(argv[2]));
   if (mode == "gaps" && argc == 3) return Gaps(argv[2]);
-  std::fprintf(stderr, "usage: output_bench play FILE SECONDS BUFFER_MS | idle SECONDS | gaps RAW\n");
+  std::fprintf(stderr,
+               "usage: output_bench play FILE SECONDS BUFFER_MS | idle SECONDS | gaps RAW\n");
   return 2;
 }

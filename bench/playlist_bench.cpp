@@ -45,20 +45,23 @@ int main(int argc, char** argv) {
     return 1;
   }
   char* args[] = {argv[0], nullptr};
-  auto* frame = new MyFrame(1, args, "", wxPoint(50, 50), wxSize(5000, 5000), wxDEFAULT_FRAME_STYLE);
+  auto* frame =
+      new MyFrame(1, args, "", wxPoint(50, 50), wxSize(5000, 5000), wxDEFAULT_FRAME_STYLE);
   frame->Show();
   wxYield();
 
   auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < rows; ++i) {
-    frame->Playlist(kLeft)->AddFile(track.empty() ? "/nonexistent/" + std::to_string(i) + ".mp3" : track);
+    frame->Playlist(kLeft)->AddFile(track.empty() ? "/nonexistent/" + std::to_string(i) + ".mp3"
+                                                  : track);
   }
   std::printf("add %d rows: %.3f s\n", rows, Seconds(start));
 
   // Row by row, as a shift-click or Ctrl+A selects them: every row sends its own event.
   wxListCtrl* view = frame->ListView(kLeft);
   start = std::chrono::steady_clock::now();
-  for (int i = 0; i + 1 < rows; ++i) view->SetItemState(i, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+  for (int i = 0; i + 1 < rows; ++i)
+    view->SetItemState(i, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
   wxYield();
   std::printf("select %d rows one by one: %.3f s\n", rows - 1, Seconds(start));
   start = std::chrono::steady_clock::now();

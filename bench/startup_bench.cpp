@@ -17,17 +17,17 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
 
 #include "app/frame.h"
-#include "window_watch.h"
 #include "playlist/entry_probes.h"
 #include "playlist/playlist.h"
+#include "window_watch.h"
 
 namespace {
 
@@ -103,9 +103,10 @@ int main(int argc, char** argv) {
   wxTheApp->OnRun();
 
   if (mode == "start") {
-    std::printf("%zu entries: window answers %.3f s after main() (GUI thread CPU %.3f s); "
-                "all probed %.3f s later\n",
-                files.size(), shown, shownCpu, probed);
+    std::printf(
+        "%zu entries: window answers %.3f s after main() (GUI thread CPU %.3f s); "
+        "all probed %.3f s later\n",
+        files.size(), shown, shownCpu, probed);
   } else {
     std::printf("%zu entries added in %.3f s (GUI thread CPU %.3f s), all probed %.3f s after\n",
                 files.size(), addDone, addCpu, probed);

@@ -1,8 +1,8 @@
 // Pieces the window benchmarks share: the toolkit started as the program starts it, clocks,
 // memory, a folder's files and a 100 ms timer that records how late its ticks come.
 #pragma once
-#include <wx/wx.h>
 #include <wx/timer.h>
+#include <wx/wx.h>
 
 #include <algorithm>
 #include <chrono>
@@ -85,7 +85,9 @@ inline double ProcessCpu() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
-inline double Since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+inline double Since(Clock::time_point t) {
+  return std::chrono::duration<double>(Clock::now() - t).count();
+}
 
 inline long RssKiB() {
   std::ifstream statm("/proc/self/statm");

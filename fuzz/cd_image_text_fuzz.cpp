@@ -27,11 +27,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // Plain names need no escaping, so a second pass over the renamed text finds exactly
   // the new names, once each, in the same order.
-  const TocRename renamed = RenameTocDataFiles(text, [](std::size_t i) { return "n" + std::to_string(i); });
+  const TocRename renamed =
+      RenameTocDataFiles(text, [](std::size_t i) { return "n" + std::to_string(i); });
   Check(renamed.trackFiles.size() <= size);
-  const TocRename again = RenameTocDataFiles(renamed.text, [](std::size_t i) { return "n" + std::to_string(i); });
+  const TocRename again =
+      RenameTocDataFiles(renamed.text, [](std::size_t i) { return "n" + std::to_string(i); });
   Check(again.names.size() == renamed.names.size());
-  for (std::size_t i = 0; i < again.names.size(); ++i) Check(again.names[i] == "n" + std::to_string(i));
+  for (std::size_t i = 0; i < again.names.size(); ++i)
+    Check(again.names[i] == "n" + std::to_string(i));
   Check(again.text == renamed.text);
   return 0;
 }

@@ -30,7 +30,8 @@ void Check(bool condition) {
 }
 
 bool KeptAsWritten(const std::string& path) {
-  const bool driveLetter = path.size() >= 3 && path[1] == ':' && (path[2] == '\\' || path[2] == '/');
+  const bool driveLetter =
+      path.size() >= 3 && path[1] == ':' && (path[2] == '\\' || path[2] == '/');
   return driveLetter || IsWebAddress(path);
 }
 
@@ -53,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   chunked.Feed(text.substr(split));
   chunked.Finish();
   Check(SameEntries(whole, chunked.Entries()));
-  for (const M3uEntry& e : whole) Check(e.path.empty() || e.path[0] == '/' || KeptAsWritten(e.path));
+  for (const M3uEntry& e : whole)
+    Check(e.path.empty() || e.path[0] == '/' || KeptAsWritten(e.path));
 
   // With some files existing the reader picks other forms, but never fails.
   ReadM3u(text, kPlaylist, '/', maxLine, SomeExist);

@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   # build
-  build-essential cmake ninja-build pkg-config git ccache
+  build-essential cmake ninja-build pkg-config git ccache clang-format
   # toolkit and audio libraries
   libwxgtk3.2-dev libsdl2-dev
   libavformat-dev libavcodec-dev libavutil-dev libswresample-dev

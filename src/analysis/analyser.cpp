@@ -69,7 +69,8 @@ std::optional<CacheKey> CacheKeyOf(const MeasureRequest& request) {
   return key;
 }
 
-std::optional<Loudness> MeasureItem(const MeasureRequest& request, const std::atomic<bool>& cancel) {
+std::optional<Loudness> MeasureItem(const MeasureRequest& request,
+                                    const std::atomic<bool>& cancel) {
   std::unique_ptr<zarbel::audio::Decoder> decoder;
   zarbel::audio::ItemInfo info;
   if (request.cdTrack > 0) {
@@ -105,7 +106,8 @@ std::optional<Loudness> MeasureItem(const MeasureRequest& request, const std::at
     total += got;
   }
   if (total == 0) return std::nullopt;
-  if (windowFill > 0) windows.push_back(static_cast<float>(PowerToDb(windowSum / (2.0 * windowFill))));
+  if (windowFill > 0)
+    windows.push_back(static_cast<float>(PowerToDb(windowSum / (2.0 * windowFill))));
 
   Loudness loudness;
   double lufs = 0;

@@ -19,8 +19,8 @@
 namespace analysis {
 
 struct MeasureResult {
-  std::string path;                 // the request's path
-  std::optional<Loudness> loudness; // nullopt: could not be measured
+  std::string path;                  // the request's path
+  std::optional<Loudness> loudness;  // nullopt: could not be measured
   bool fromCache = false;
 };
 

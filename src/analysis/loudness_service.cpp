@@ -63,7 +63,8 @@ const Loudness* LoudnessService::Find(const std::string& path) const {
 
 long LoudnessService::RemainingMs(const std::string& path, long t, long lengthMs) const {
   const Loudness* known = Find(path);
-  if (known && settings.silenceAware && !known->silent) return HandOverEndMs(known, settings, lengthMs) - t;
+  if (known && settings.silenceAware && !known->silent)
+    return HandOverEndMs(known, settings, lengthMs) - t;
   return lengthMs >= 1 ? lengthMs - t : 0;
 }
 

@@ -8,9 +8,9 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <vector>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "analysis/analysis_worker.h"
 #include "analysis/loudness_rules.h"

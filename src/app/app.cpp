@@ -23,8 +23,9 @@ bool MyApp::OnInit() {
   // Gives the configuration file a stable name: ~/.zarbel.
   SetAppName("zarbel");
   SendIdleEventsOnlyWhereAsked();
-  auto* frame = new MyFrame(g_argc, g_argv, "", wxPoint(50, 50), wxSize(5000, 5000),
-                            wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX | wxCLIP_CHILDREN);
+  auto* frame =
+      new MyFrame(g_argc, g_argv, "", wxPoint(50, 50), wxSize(5000, 5000),
+                  wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX | wxCLIP_CHILDREN);
   frame->Show(true);
   return true;
 }

@@ -83,4 +83,4 @@ wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)
   // delivers them from anywhere but a text entry.
   EVT_CHAR_HOOK(MyFrame::OnCharHook)
 wxEND_EVENT_TABLE()
-// clang-format on
+    // clang-format on

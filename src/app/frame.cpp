@@ -3,8 +3,8 @@
 #include <wx/slider.h>
 #include <wx/toolbar.h>
 
-#include <cstdio>
 #include <unistd.h>
+#include <cstdio>
 
 #include "analysis/loudness_cache.h"
 #include "analysis/loudness_service.h"
@@ -86,10 +86,11 @@ namespace {
 void MyFrame::InitAudio() {
   const float version = FSOUND_GetVersion();
   if (version < 3.75f) {
-    FatalAudioError(this,
-                    wxString::Format("Unable to found <fmod.dll> or invalid version of <fmod.dll> (%f)",
-                                     static_cast<double>(version)),
-                    "Error <FMOD_VERSION>");
+    FatalAudioError(
+        this,
+        wxString::Format("Unable to found <fmod.dll> or invalid version of <fmod.dll> (%f)",
+                         static_cast<double>(version)),
+        "Error <FMOD_VERSION>");
   }
   FSOUND_SetBufferSize(200);
   FSOUND_SetOutput(FSOUND_GetOutput());
@@ -102,10 +103,11 @@ void MyFrame::InitAudio() {
   const std::string problem = zarbel::audio::OutputProblem();
   if (!problem.empty()) {
     CallAfter([this, problem] {
-      wxMessageBox("No sound device could be opened, so Zarbel runs without sound output: "
-                   "tracks play, but nothing is heard.\n\nOutputs tried:\n" +
-                       wxString::FromUTF8(problem),
-                   "No sound output", wxOK | wxICON_WARNING, this);
+      wxMessageBox(
+          "No sound device could be opened, so Zarbel runs without sound output: "
+          "tracks play, but nothing is heard.\n\nOutputs tried:\n" +
+              wxString::FromUTF8(problem),
+          "No sound output", wxOK | wxICON_WARNING, this);
     });
   }
 }

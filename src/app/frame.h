@@ -2,9 +2,9 @@
 // this header is the map: each block names the file that implements it.
 #pragma once
 
-#include <wx/wx.h>
-#include <wx/listctrl.h>
 #include <wx/imaglist.h>
+#include <wx/listctrl.h>
+#include <wx/wx.h>
 
 #include <array>
 #include <memory>
@@ -13,8 +13,8 @@
 
 #include "app/deck.h"
 #include "mixer/fade_curves.h"
-#include "playlist/playlist_entry.h"
 #include "mixer/handover.h"
+#include "playlist/playlist_entry.h"
 #include "ui/cached_attributes.h"
 #include "ui/main_panel.h"
 
@@ -260,26 +260,26 @@ class MyFrame : public CachedAttributes<wxFrame> {
   DeckFade& FadeOfLengthField(int id);
 
   // ---- state (members in the order the frame declares them) ----
-  std::string m_playlistFile;       // current playlist file (bytes)
-  bool m_modified = false;          // modified mark
-  bool m_sessionWritten = false;    // the close has stored the session already
-  std::array<Deck, 2> m_decks;      // left, right
+  std::string m_playlistFile;     // current playlist file (bytes)
+  bool m_modified = false;        // modified mark
+  bool m_sessionWritten = false;  // the close has stored the session already
+  std::array<Deck, 2> m_decks;    // left, right
   SimpleTransientPopup* m_chooser = nullptr;
   std::unique_ptr<FadeCurves> m_curves;  // both tables, built at start
   wxPanel* m_panel = nullptr;
-  wxSlider* m_crossfader = nullptr;  // found once the panel is built
-  PanelGroups m_groups;             // the panel's sizers; each deck keeps its own
+  wxSlider* m_crossfader = nullptr;          // found once the panel is built
+  PanelGroups m_groups;                      // the panel's sizers; each deck keeps its own
   std::unique_ptr<wxImageList> m_rowImages;  // both views show it; the frame owns it
-  std::vector<std::string> m_recent;  // recent playlists, most recent first
+  std::vector<std::string> m_recent;         // recent playlists, most recent first
   bool m_showTags = true;
   bool m_midiAsStream = true;
   bool m_loop = false;
   bool m_allowCd = false;
   bool m_paused = false;
-  unsigned long m_starts = 0;       // starts of either deck so far
+  unsigned long m_starts = 0;  // starts of either deck so far
   std::unique_ptr<FramePlayerControl> m_desktop;
   std::unique_ptr<analysis::LoudnessService> m_loudness;  // measurements and level settings
-  std::unique_ptr<EntryProbes> m_probes;  // opens new entries in the background
+  std::unique_ptr<EntryProbes> m_probes;                  // opens new entries in the background
 
   wxDECLARE_EVENT_TABLE();
 };

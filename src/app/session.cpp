@@ -72,9 +72,9 @@ void MyFrame::ReadSession(long* showMixer, long* showMasterVolume) {
   analysis::LevelSettings& levels = m_loudness->settings;
   levels.matchLevels = config->Read("levelmatch", 1L) == 1;
   levels.silenceAware = config->Read("silenceaware", 1L) == 1;
-  levels.targetLufs = std::clamp(config->Read("targetlufs", -18L),
-                                 static_cast<long>(analysis::kMinTargetLufs),
-                                 static_cast<long>(analysis::kMaxTargetLufs));
+  levels.targetLufs =
+      std::clamp(config->Read("targetlufs", -18L), static_cast<long>(analysis::kMinTargetLufs),
+                 static_cast<long>(analysis::kMaxTargetLufs));
 
   EnableItem(bar, ids::RecentLoadMenu, false);
   EnableItem(bar, ids::RecentAppendMenu, false);
@@ -132,9 +132,8 @@ void MyFrame::StartupSequence(int argc, char** argv, long showMixer, long showMa
     // Tracks named one after the other are added together.
     std::vector<std::string> tracks;
     const auto addTracks = [&] {
-      InSlices(tracks, work, [this](const std::vector<std::string>& slice) {
-        Playlist(kLeft)->AddFiles(slice);
-      });
+      InSlices(tracks, work,
+               [this](const std::vector<std::string>& slice) { Playlist(kLeft)->AddFiles(slice); });
       tracks.clear();
     };
     for (int i = 1; i < argc; ++i) {

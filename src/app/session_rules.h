@@ -19,8 +19,7 @@ enum class ArgumentKind { Track, Playlist, Skipped };
 ArgumentKind ClassifyArgument(const std::string& arg, char sep = kPathSeparator);
 
 // "Zarbel - Zarbel", and with a playlist file " - [name]" or " - [name *]" when modified.
-std::string WindowTitle(const std::string& playlistFile, bool modified,
-                        char sep = kPathSeparator);
+std::string WindowTitle(const std::string& playlistFile, bool modified, char sep = kPathSeparator);
 
 // A recent playlist's menu label, as bytes: '&' doubled so that it is not read as a
 // mnemonic, a tab (which would start an accelerator) shown as a space, and an empty

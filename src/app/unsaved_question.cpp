@@ -4,10 +4,10 @@
 
 UnsavedAnswer AskAboutUnsavedChanges(wxWindow* parent, const wxString& playlistName,
                                      const wxString& what) {
-  wxMessageDialog dialog(parent,
-                         wxString::Format("Save the changes to the playlist \"%s\" before %s?",
-                                          playlistName, what),
-                         "Unsaved changes", wxYES_NO | wxCANCEL | wxYES_DEFAULT | wxICON_QUESTION);
+  wxMessageDialog dialog(
+      parent,
+      wxString::Format("Save the changes to the playlist \"%s\" before %s?", playlistName, what),
+      "Unsaved changes", wxYES_NO | wxCANCEL | wxYES_DEFAULT | wxICON_QUESTION);
   dialog.SetExtendedMessage("Changes that are not saved will be lost.");
   dialog.SetYesNoCancelLabels("&Save", "&Discard", "&Cancel");
   switch (dialog.ShowModal()) {

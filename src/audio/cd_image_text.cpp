@@ -56,7 +56,8 @@ std::vector<CueFile> CueDataFiles(const std::string& cueText) {
   return files;
 }
 
-TocRename RenameTocDataFiles(const std::string& tocText, const std::function<std::string(std::size_t)>& newName) {
+TocRename RenameTocDataFiles(const std::string& tocText,
+                             const std::function<std::string(std::size_t)>& newName) {
   TocRename out;
   std::string lastWord;
   std::size_t i = 0;
@@ -93,7 +94,8 @@ TocRename RenameTocDataFiles(const std::string& tocText, const std::function<std
     }
     if (std::isalnum(static_cast<unsigned char>(c)) || c == '_') {
       std::size_t j = i;
-      while (j < n && (std::isalnum(static_cast<unsigned char>(tocText[j])) || tocText[j] == '_')) ++j;
+      while (j < n && (std::isalnum(static_cast<unsigned char>(tocText[j])) || tocText[j] == '_'))
+        ++j;
       lastWord = tocText.substr(i, j - i);
       if (lastWord == "TRACK") out.trackFiles.emplace_back();
       out.text.append(tocText, i, j - i);

@@ -26,7 +26,8 @@ struct TocRename {
 // `newName(i)` gives the replacement for names[i]; it is written between
 // quotes as it is, so it must not need escaping. Comments and other strings
 // (CD-TEXT) are left alone.
-TocRename RenameTocDataFiles(const std::string& tocText, const std::function<std::string(std::size_t)>& newName);
+TocRename RenameTocDataFiles(const std::string& tocText,
+                             const std::function<std::string(std::size_t)>& newName);
 
 // `name` as seen from `folder` (names starting with '/' stay as they are).
 std::string ResolveAgainst(const std::string& folder, const std::string& name);

@@ -57,7 +57,8 @@ bool Engine::Init() {
   mixer_ = std::make_unique<Mixer>(&decoderWake_);
   worker_ = std::make_unique<DecoderWorker>(decoderWake_);
   if (!offline) {
-    std::unique_ptr<OutputDevice> device = OutputDevice::Open(*mixer_, PeriodFrames(bufferMs), bufferMs);
+    std::unique_ptr<OutputDevice> device =
+        OutputDevice::Open(*mixer_, PeriodFrames(bufferMs), bufferMs);
     if (!device) {
       worker_.reset();
       mixer_.reset();
@@ -150,7 +151,8 @@ int Engine::Start(const DecoderFactory& open, long startMs, int volume,
 
 std::shared_ptr<Voice> Engine::Seek(int handle, long ms) {
   Slot* slot = Live(handle);
-  if (!slot || slot->stopped || slot->voice->released.load(std::memory_order_acquire)) return nullptr;
+  if (!slot || slot->stopped || slot->voice->released.load(std::memory_order_acquire))
+    return nullptr;
   std::shared_ptr<Voice> old = slot->voice;
   auto voice = std::make_shared<Voice>(old->open, std::max(0L, ms), old->ring.Capacity(), old);
   if (!Post({MixCommand::Replace, handle & ((1 << kGenerationShift) - 1), voice.get(), 0})) {
@@ -170,7 +172,7 @@ bool Engine::Stop(int handle) {
   if (!slot || slot->stopped) return false;
   slot->stopped = true;
   slot->voice->abandoned.store(true, std::memory_order_release);
-  worker_->Wake();  // closes the decoder now
+  worker_->Wake();                                                         // closes the decoder now
   if (slot->voice->released.load(std::memory_order_acquire)) return true;  // ended already
   return Post({MixCommand::Stop, handle & ((1 << kGenerationShift) - 1), nullptr, 0});
 }
@@ -178,7 +180,8 @@ bool Engine::Stop(int handle) {
 bool Engine::SetVolume(int handle, int volume) {
   if (!IsPlaying(handle)) return false;
   Live(handle)->volume = std::clamp(volume, 0, 255);
-  return Post({MixCommand::Volume, handle & ((1 << kGenerationShift) - 1), nullptr, GainOf(volume)});
+  return Post(
+      {MixCommand::Volume, handle & ((1 << kGenerationShift) - 1), nullptr, GainOf(volume)});
 }
 
 bool Engine::SetPaused(int handle, bool paused) {
@@ -198,9 +201,7 @@ bool Engine::SetPaused(int handle, bool paused) {
   return Post({paused ? MixCommand::Pause : MixCommand::Resume, index, nullptr, 0});
 }
 
-int Engine::GetVolume(int handle) const {
-  return IsPlaying(handle) ? Live(handle)->volume : -1;
-}
+int Engine::GetVolume(int handle) const { return IsPlaying(handle) ? Live(handle)->volume : -1; }
 
 bool Engine::GetPaused(int handle) const {
   const Slot* slot = Live(handle);
@@ -239,7 +240,9 @@ std::size_t Engine::RenderOffline(float* out, std::size_t frames) {
       const unsigned long passes = worker_->Passes();
       bool ready = true;
       mixer_->ForEachVoice([&](const Voice& v) {
-        if (v.abandoned.load(std::memory_order_acquire) || v.endOfItem.load(std::memory_order_acquire)) return;
+        if (v.abandoned.load(std::memory_order_acquire) ||
+            v.endOfItem.load(std::memory_order_acquire))
+          return;
         if (v.ring.Available() < n) ready = false;
       });
       if (ready || std::chrono::steady_clock::now() > deadline) break;

@@ -26,8 +26,8 @@ struct FSOUND_STREAM {
   zarbel::audio::ItemInfo info;
   int channel = -1;
   std::shared_ptr<zarbel::audio::Voice> voice;  // the latest playing, if any
-  long startMs = 0;  // where the next Play begins (a seek while stopped)
-  float level = 1.0f;  // the level stage of every play
+  long startMs = 0;                             // where the next Play begins (a seek while stopped)
+  float level = 1.0f;                           // the level stage of every play
 };
 
 struct FMUSIC_MODULE {
@@ -53,8 +53,7 @@ class Engine {
   std::string OutputProblem() const { return keeper_ ? keeper_->Problem() : std::string(); }
 
   // Starts a voice on a free channel; returns its handle or -1.
-  int Start(const DecoderFactory& open, long startMs, int volume,
-            std::shared_ptr<Voice>* started);
+  int Start(const DecoderFactory& open, long startMs, int volume, std::shared_ptr<Voice>* started);
   // Moves a playing channel to `ms`: a new voice takes over the old one's decoder.
   std::shared_ptr<Voice> Seek(int handle, long ms);
   bool Stop(int handle);

@@ -85,8 +85,8 @@ bool FMUSIC_PlaySong(FMUSIC_MODULE* mod) {
   Engine& engine = Engine::Get();
   if (!engine.Known(mod)) return false;
   engine.Stop(mod->channel);
-  mod->channel = engine.Start(zarbel::audio::FactoryFor(mod->kind, mod->path), 0, mod->volume,
-                              &mod->voice);
+  mod->channel =
+      engine.Start(zarbel::audio::FactoryFor(mod->kind, mod->path), 0, mod->volume, &mod->voice);
   if (mod->level != 1.0f) engine.SetLevel(mod->channel, mod->level);
   return mod->channel >= 0;
 }
@@ -129,8 +129,8 @@ bool FSOUND_CD_Play(char drive, int track) {
   CdDrive& cd = DriveOf(drive);
   engine.Stop(cd.channel);
   const std::string device = zarbel::audio::CdDeviceFor(drive);
-  cd.channel = engine.Start([device, track] { return zarbel::audio::OpenCdTrack(device, track); }, 0,
-                            cd.volume, &cd.voice);
+  cd.channel = engine.Start([device, track] { return zarbel::audio::OpenCdTrack(device, track); },
+                            0, cd.volume, &cd.voice);
   if (cd.level != 1.0f) engine.SetLevel(cd.channel, cd.level);
   return cd.channel >= 0;
 }

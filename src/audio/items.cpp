@@ -39,9 +39,12 @@ std::optional<ItemKind> ProbeSongItem(const std::string& path) {
 
 DecoderFactory FactoryFor(ItemKind kind, const std::string& path) {
   switch (kind) {
-    case ItemKind::Midi: return [path] { return OpenMidi(path); };
-    case ItemKind::Module: return [path] { return OpenModule(path); };
-    case ItemKind::Ffmpeg: break;
+    case ItemKind::Midi:
+      return [path] { return OpenMidi(path); };
+    case ItemKind::Module:
+      return [path] { return OpenModule(path); };
+    case ItemKind::Ffmpeg:
+      break;
   }
   return [path] { return OpenFfmpeg(path); };
 }

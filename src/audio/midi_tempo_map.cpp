@@ -10,10 +10,12 @@ namespace {
 constexpr std::uint32_t kDefaultUsPerQuarter = 500000;  // 120 beats per minute
 
 std::uint32_t Be32(const std::uint8_t* p) {
-  return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+  return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) |
+         p[3];
 }
 std::uint32_t Le32(const std::uint8_t* p) {
-  return (std::uint32_t(p[3]) << 24) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[1]) << 8) | p[0];
+  return (std::uint32_t(p[3]) << 24) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[1]) << 8) |
+         p[0];
 }
 
 // Reads from a span without ever passing its end.
@@ -108,7 +110,8 @@ std::optional<std::uint64_t> ScanTrack(Reader in, std::vector<TempoEvent>* tempo
 }  // namespace
 
 std::optional<std::vector<std::uint8_t>> ExtractSmf(const std::uint8_t* data, std::size_t size) {
-  if (size >= 4 && std::memcmp(data, "MThd", 4) == 0) return std::vector<std::uint8_t>(data, data + size);
+  if (size >= 4 && std::memcmp(data, "MThd", 4) == 0)
+    return std::vector<std::uint8_t>(data, data + size);
   if (size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "RMID", 4) != 0) {
     return std::nullopt;
   }

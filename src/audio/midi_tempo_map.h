@@ -33,8 +33,8 @@ class MidiTempoMap {
 
  private:
   struct Segment {
-    std::uint64_t tick;    // where this tempo starts
-    double ms;             // the time of that tick
+    std::uint64_t tick;  // where this tempo starts
+    double ms;           // the time of that tick
     double msPerTick;
   };
   std::vector<Segment> segments_;  // sorted by tick, first at tick 0

@@ -172,8 +172,8 @@ void Mixer::MixChannel(Channel& c, float* out, std::size_t frames) {
     for (std::size_t i = 0; i < frames; ++i) gains_[i] = c.gain.Next() * c.level;
     if (c.outgoing) {
       for (std::size_t i = 0; i < frames; ++i) {
-        const float in = std::min(1.0f, static_cast<float>(c.spliced + static_cast<int>(i) + 1) /
-                                            kSpliceFrames);
+        const float in =
+            std::min(1.0f, static_cast<float>(c.spliced + static_cast<int>(i) + 1) / kSpliceFrames);
         outgoingGains_[i] = gains_[i] * (1.0f - in);
         gains_[i] *= in;
       }

@@ -101,10 +101,10 @@ class Mixer {
     Voice* outgoing = nullptr;  // fading out under `voice` while a splice runs
     int spliced = 0;            // frames of the splice done
     GainRamp gain;
-    float level = 1.0f;     // the level-matching stage, multiplied with `gain`
+    float level = 1.0f;  // the level-matching stage, multiplied with `gain`
     bool stopping = false;
-    bool sounded = false;   // a frame has been mixed: later changes ramp
-    bool paused = false;    // neither mixed nor drained; its position stands still
+    bool sounded = false;  // a frame has been mixed: later changes ramp
+    bool paused = false;   // neither mixed nor drained; its position stands still
   };
   void Apply(const MixCommand& command);
   void MixChunk(float* out, std::size_t frames);

@@ -13,7 +13,7 @@ constexpr int kBitrates[5][15] = {
     {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},     // MPEG-1 layer II
     {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320},      // MPEG-1 layer III
     {0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256},     // MPEG-2/2.5 layer I
-    {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160},          // MPEG-2/2.5 layers II, III
+    {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160},  // MPEG-2/2.5 layers II, III
 };
 constexpr int kSampleRates[3] = {44100, 48000, 32000};  // MPEG-1; halved for 2, quartered for 2.5
 
@@ -37,7 +37,8 @@ std::optional<FrameHeader> ParseHeader(const unsigned char* p) {
   if ((h >> 21) != 0x7FF) return std::nullopt;
   const unsigned versionBits = (h >> 19) & 3, layerBits = (h >> 17) & 3;
   const unsigned bitrateIndex = (h >> 12) & 15, rateIndex = (h >> 10) & 3;
-  if (versionBits == 1 || layerBits == 0 || bitrateIndex == 0 || bitrateIndex == 15 || rateIndex == 3) {
+  if (versionBits == 1 || layerBits == 0 || bitrateIndex == 0 || bitrateIndex == 15 ||
+      rateIndex == 3) {
     return std::nullopt;
   }
   FrameHeader header;
@@ -45,7 +46,9 @@ std::optional<FrameHeader> ParseHeader(const unsigned char* p) {
   header.layer = 4 - static_cast<int>(layerBits);
   const int table = header.version == 1 ? header.layer - 1 : header.layer == 1 ? 3 : 4;
   header.bitrate = kBitrates[table][bitrateIndex] * 1000;
-  header.sampleRate = kSampleRates[rateIndex] / (header.version == 1 ? 1 : header.version == 2 ? 2 : 4);
+  header.sampleRate = kSampleRates[rateIndex] / (header.version == 1   ? 1
+                                                 : header.version == 2 ? 2
+                                                                       : 4);
   header.mono = ((h >> 6) & 3) == 3;
   const int padding = (h >> 9) & 1;
   if (header.layer == 1) {
@@ -59,7 +62,8 @@ std::optional<FrameHeader> ParseHeader(const unsigned char* p) {
 }
 
 bool SameStream(const FrameHeader& a, const FrameHeader& b) {
-  return a.version == b.version && a.layer == b.layer && a.sampleRate == b.sampleRate && a.mono == b.mono;
+  return a.version == b.version && a.layer == b.layer && a.sampleRate == b.sampleRate &&
+         a.mono == b.mono;
 }
 
 std::size_t Id3v2Size(const unsigned char* data, std::size_t size) {
@@ -88,7 +92,8 @@ std::uint64_t TrailingTagSize(const unsigned char* tail, std::size_t size, std::
   return tags;
 }
 
-std::optional<std::size_t> FindFrame(const unsigned char* data, std::size_t size, const FrameHeader* like) {
+std::optional<std::size_t> FindFrame(const unsigned char* data, std::size_t size,
+                                     const FrameHeader* like) {
   for (std::size_t at = 0; at + 4 <= size; ++at) {
     const std::optional<FrameHeader> header = ParseHeader(data + at);
     if (!header || (like && !SameStream(*header, *like))) continue;
@@ -113,7 +118,8 @@ double MeanFrameBytes(const FrameHeader& header) {
   return header.samples / 8.0 * header.bitrate / header.sampleRate;
 }
 
-std::uint64_t FrameWalk::Feed(const unsigned char* data, std::size_t size, std::uint64_t audioLeft) {
+std::uint64_t FrameWalk::Feed(const unsigned char* data, std::size_t size,
+                              std::uint64_t audioLeft) {
   std::uint64_t at = 0;
   while (at + 4 <= size) {
     std::optional<FrameHeader> header = ParseHeader(data + at);

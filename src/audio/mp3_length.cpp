@@ -23,9 +23,11 @@ constexpr int kRun = 4;                     // frames in a row checked at each p
 
 class ReadOnlyFile {
  public:
-  explicit ReadOnlyFile(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {
+  explicit ReadOnlyFile(const std::string& path)
+      : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {
     struct stat info {};
-    if (fd_ >= 0 && ::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode)) size_ = static_cast<std::uint64_t>(info.st_size);
+    if (fd_ >= 0 && ::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode))
+      size_ = static_cast<std::uint64_t>(info.st_size);
   }
   ~ReadOnlyFile() {
     if (fd_ >= 0) ::close(fd_);
@@ -39,7 +41,8 @@ class ReadOnlyFile {
   std::size_t Read(std::uint64_t offset, unsigned char* into, std::size_t count) const {
     std::size_t done = 0;
     while (done < count) {
-      const ssize_t got = ::pread(fd_, into + done, count - done, static_cast<off_t>(offset + done));
+      const ssize_t got =
+          ::pread(fd_, into + done, count - done, static_cast<off_t>(offset + done));
       if (got < 0 && errno == EINTR) continue;
       if (got <= 0) break;
       done += static_cast<std::size_t>(got);
@@ -58,16 +61,21 @@ long Milliseconds(std::uint64_t samples, int sampleRate) {
 
 // The length when frames sampled across [start, end) all have the first frame's bit
 // rate and layout; nullopt when they differ (a variable bit rate).
-std::optional<long> ConstantBitrateMs(const ReadOnlyFile& file, std::uint64_t start, std::uint64_t end,
-                                      const mp3::FrameHeader& first, std::vector<unsigned char>& window) {
+std::optional<long> ConstantBitrateMs(const ReadOnlyFile& file, std::uint64_t start,
+                                      std::uint64_t end, const mp3::FrameHeader& first,
+                                      std::vector<unsigned char>& window) {
   for (int point = 0; point < kSampledPoints; ++point) {
-    std::uint64_t from = start + (end - start) * static_cast<std::uint64_t>(point) / (kSampledPoints - 1);
+    std::uint64_t from =
+        start + (end - start) * static_cast<std::uint64_t>(point) / (kSampledPoints - 1);
     from = std::max(start, std::min(from, end > kWindow ? end - kWindow : 0));
-    const std::size_t got = file.Read(from, window.data(), static_cast<std::size_t>(std::min<std::uint64_t>(kWindow, end - from)));
+    const std::size_t got =
+        file.Read(from, window.data(),
+                  static_cast<std::size_t>(std::min<std::uint64_t>(kWindow, end - from)));
     const std::optional<std::size_t> at = mp3::FindFrame(window.data(), got, &first);
     if (!at || !mp3::SteadyRun(window.data(), got, *at, first, kRun)) return std::nullopt;
   }
-  const auto frames = static_cast<std::uint64_t>(std::llround(static_cast<double>(end - start) / mp3::MeanFrameBytes(first)));
+  const auto frames = static_cast<std::uint64_t>(
+      std::llround(static_cast<double>(end - start) / mp3::MeanFrameBytes(first)));
   return Milliseconds(frames * static_cast<std::uint64_t>(first.samples), first.sampleRate);
 }
 
@@ -75,7 +83,9 @@ std::optional<long> WalkedMs(const ReadOnlyFile& file, std::uint64_t start, std:
                              std::vector<unsigned char>& piece) {
   mp3::FrameWalk walk;
   for (std::uint64_t at = start; at < end;) {
-    const std::size_t got = file.Read(at, piece.data(), static_cast<std::size_t>(std::min<std::uint64_t>(piece.size(), end - at)));
+    const std::size_t got =
+        file.Read(at, piece.data(),
+                  static_cast<std::size_t>(std::min<std::uint64_t>(piece.size(), end - at)));
     if (got == 0) break;
     at += walk.Feed(piece.data(), got, end - at);
   }
@@ -125,17 +135,21 @@ std::optional<long> Mp3LengthFromFramesMs(const std::string& path) {
   // The audio lies between the ID3v2 tags in front and the ID3v1/APE tags at the end.
   std::uint64_t start = AfterLeadingTags(file);
   unsigned char tail[160];
-  const std::size_t tailBytes = static_cast<std::size_t>(std::min<std::uint64_t>(size, sizeof tail));
+  const std::size_t tailBytes =
+      static_cast<std::size_t>(std::min<std::uint64_t>(size, sizeof tail));
   if (file.Read(size - tailBytes, tail, tailBytes) != tailBytes) return std::nullopt;
   const std::uint64_t end = size - mp3::TrailingTagSize(tail, tailBytes, size);
   if (end <= start) return std::nullopt;
 
   std::vector<unsigned char> buffer(kPiece);
-  const std::size_t got = file.Read(start, buffer.data(), static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, end - start)));
+  const std::size_t got = file.Read(
+      start, buffer.data(), static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, end - start)));
   const std::optional<std::size_t> first = mp3::FindFrame(buffer.data(), got);
   if (!first) return std::nullopt;
   start += *first;
-  if (auto ms = ConstantBitrateMs(file, start, end, *mp3::ParseHeader(buffer.data() + *first), buffer)) return ms;
+  if (auto ms =
+          ConstantBitrateMs(file, start, end, *mp3::ParseHeader(buffer.data() + *first), buffer))
+    return ms;
   return WalkedMs(file, start, end, buffer);
 }
 

@@ -64,7 +64,8 @@ void MySoundSource::OpenFrom(const zarbel::audio::EntryProbe& probe) {
   pending_ = false;
   using Opens = zarbel::audio::EntryProbe::Opens;
   if (probe.opens == Opens::Song) song = zarbel::audio::SongFromProbe(path, probe.kind);
-  else if (probe.opens == Opens::Stream) stream = zarbel::audio::StreamFromProbe(path, probe.kind, probe.info);
+  else if (probe.opens == Opens::Stream)
+    stream = zarbel::audio::StreamFromProbe(path, probe.kind, probe.info);
 }
 
 MySoundSource::~MySoundSource() {
@@ -144,9 +145,7 @@ int MySoundSource::GetLength() {
 
 bool MySoundSource::IsCdTrack() const { return HasExtension(path, ".CDA"); }
 
-int MySoundSource::GetCdTrack() const {
-  return stream ? zarbel::audio::CdTrackNumberOf(path) : 0;
-}
+int MySoundSource::GetCdTrack() const { return stream ? zarbel::audio::CdTrackNumberOf(path) : 0; }
 
 std::string MySoundSource::GetTagText() {
   std::string result;

@@ -10,7 +10,10 @@ bool IsValidUtf8(const std::string& text) {
     int more = 0;
     unsigned min = 0;
     unsigned code = 0;
-    if (c < 0x80) { ++i; continue; }
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
     if ((c & 0xE0) == 0xC0) more = 1, min = 0x80, code = c & 0x1F;
     else if ((c & 0xF0) == 0xE0) more = 2, min = 0x800, code = c & 0x0F;
     else if ((c & 0xF8) == 0xF0) more = 3, min = 0x10000, code = c & 0x07;

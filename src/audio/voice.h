@@ -45,16 +45,18 @@ struct Voice {
   // opening the file again, then drops the reference.
   std::shared_ptr<Voice> predecessor;
 
-  const long startMs;  // where in the item the first frame of the ring lies
+  const long startMs;          // where in the item the first frame of the ring lies
   SpscRing<StereoFrame> ring;  // decoder thread writes, mixer reads
 
-  std::atomic<bool> endOfItem{false};   // decoder: nothing more will be written
-  std::atomic<bool> abandoned{false};   // GUI: stop filling, the voice is going
-  std::atomic<bool> released{false};    // mixer: no longer holds the voice
-  std::atomic<int64_t> framesPlayed{0}; // mixer: frames taken from the ring
+  std::atomic<bool> endOfItem{false};    // decoder: nothing more will be written
+  std::atomic<bool> abandoned{false};    // GUI: stop filling, the voice is going
+  std::atomic<bool> released{false};     // mixer: no longer holds the voice
+  std::atomic<int64_t> framesPlayed{0};  // mixer: frames taken from the ring
 
   // Any thread: true once the mixer can expect nothing more from the ring.
-  bool Drained() const { return endOfItem.load(std::memory_order_acquire) && ring.Available() == 0; }
+  bool Drained() const {
+    return endOfItem.load(std::memory_order_acquire) && ring.Available() == 0;
+  }
 };
 
 }  // namespace zarbel::audio

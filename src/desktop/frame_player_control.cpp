@@ -22,7 +22,8 @@ std::vector<std::pair<std::string, std::string>> TagsOf(MySoundSource* track) {
     char* name = nullptr;
     void* value = nullptr;
     int type = 0, length = 0;
-    if (FSOUND_Stream_GetTagField(track->stream, i, &type, &name, &value, &length) && name && value) {
+    if (FSOUND_Stream_GetTagField(track->stream, i, &type, &name, &value, &length) && name &&
+        value) {
       tags.emplace_back(name, static_cast<const char*>(value));
     }
   }
@@ -56,8 +57,8 @@ PlayerState FramePlayerControl::State() {
   if (leading == 0) return state;
 
   MySoundSource* track = frame_.GetDeck(leading).current;
-  TrackFacts facts{track->GetPath(), track->GetLength(), TagsOf(track), frame_.GetDeck(leading).startedAt,
-                   track->IsCdTrack()};
+  TrackFacts facts{track->GetPath(), track->GetLength(), TagsOf(track),
+                   frame_.GetDeck(leading).startedAt, track->IsCdTrack()};
   state.hasTrack = true;
   state.track = MetadataOf(facts);
   state.canPause = true;
@@ -82,7 +83,8 @@ void FramePlayerControl::Play() {
   }
   if (frame_.LeadingDeck() != 0) return;
   // As the Play button of the first deck that has rows.
-  const int deck = frame_.Playlist(kLeft)->Count() > 0 || !frame_.IsChecked(ids::ShowMixer) ? kLeft : kRight;
+  const int deck =
+      frame_.Playlist(kLeft)->Count() > 0 || !frame_.IsChecked(ids::ShowMixer) ? kLeft : kRight;
   wxCommandEvent click(wxEVT_BUTTON, ControlsOf(deck).play);
   frame_.OnPlay(click);
 }
@@ -147,7 +149,9 @@ void FramePlayerControl::Raise() {
 }
 
 // As the Exit command, after the reply has gone out.
-void FramePlayerControl::Quit() { wxQueueEvent(&frame_, new wxCommandEvent(wxEVT_MENU, wxID_EXIT)); }
+void FramePlayerControl::Quit() {
+  wxQueueEvent(&frame_, new wxCommandEvent(wxEVT_MENU, wxID_EXIT));
+}
 
 void MyFrame::StartDesktopControl() {
   if (!m_desktop) m_desktop = std::make_unique<FramePlayerControl>(*this);

@@ -58,18 +58,36 @@ constexpr const char* kIntrospection = R"(<node>
 </node>)";
 
 // The types the desktop entry offers to open.
-const char* const kMimeTypes[] = {
-    "audio/mpeg", "audio/x-wav", "audio/wav", "audio/x-ms-wma", "audio/flac", "audio/x-flac",
-    "audio/ogg", "audio/x-vorbis+ogg", "audio/x-opus+ogg", "audio/mp4", "audio/x-m4a",
-    "audio/aac", "audio/midi", "audio/x-midi", "audio/x-mod", "audio/x-s3m", "audio/x-xm",
-    "audio/x-it", "audio/x-mpegurl", "audio/mpegurl", "application/x-cd-image", nullptr};
+const char* const kMimeTypes[] = {"audio/mpeg",
+                                  "audio/x-wav",
+                                  "audio/wav",
+                                  "audio/x-ms-wma",
+                                  "audio/flac",
+                                  "audio/x-flac",
+                                  "audio/ogg",
+                                  "audio/x-vorbis+ogg",
+                                  "audio/x-opus+ogg",
+                                  "audio/mp4",
+                                  "audio/x-m4a",
+                                  "audio/aac",
+                                  "audio/midi",
+                                  "audio/x-midi",
+                                  "audio/x-mod",
+                                  "audio/x-s3m",
+                                  "audio/x-xm",
+                                  "audio/x-it",
+                                  "audio/x-mpegurl",
+                                  "audio/mpegurl",
+                                  "application/x-cd-image",
+                                  nullptr};
 
 GVariant* MetadataVariant(const PlayerState& state) {
   GVariantBuilder b;
   g_variant_builder_init(&b, G_VARIANT_TYPE("a{sv}"));
   if (state.hasTrack) {
     const TrackMetadata& t = state.track;
-    g_variant_builder_add(&b, "{sv}", "mpris:trackid", g_variant_new_object_path(t.trackId.c_str()));
+    g_variant_builder_add(&b, "{sv}", "mpris:trackid",
+                          g_variant_new_object_path(t.trackId.c_str()));
     if (t.lengthUs > 0) {
       g_variant_builder_add(&b, "{sv}", "mpris:length", g_variant_new_int64(t.lengthUs));
     }
@@ -98,7 +116,8 @@ GVariant* PlayerProperty(const std::string& name, const PlayerState& s, PlayerCo
   if (name == "Metadata") return MetadataVariant(s);
   if (name == "Volume") return g_variant_new_double(s.volume);
   if (name == "Position") return g_variant_new_int64(control.PositionUs());
-  if (name == "Rate" || name == "MinimumRate" || name == "MaximumRate") return g_variant_new_double(1.0);
+  if (name == "Rate" || name == "MinimumRate" || name == "MaximumRate")
+    return g_variant_new_double(1.0);
   if (name == "CanGoNext") return g_variant_new_boolean(s.canGoNext);
   if (name == "CanGoPrevious") return g_variant_new_boolean(s.canGoPrevious);
   if (name == "CanPlay") return g_variant_new_boolean(s.canPlay);
@@ -207,10 +226,10 @@ struct MprisService::Impl {
   // Asks the bus for the name, without waiting in its queue.
   void RequestName() {
     constexpr guint32 kDoNotQueue = 4;
-    g_dbus_connection_call(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                           "RequestName", g_variant_new("(su)", busName.c_str(), kDoNotQueue),
-                           G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, cancel, &Impl::NameReply,
-                           this);
+    g_dbus_connection_call(
+        bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
+        g_variant_new("(su)", busName.c_str(), kDoNotQueue), G_VARIANT_TYPE("(u)"),
+        G_DBUS_CALL_FLAGS_NONE, -1, cancel, &Impl::NameReply, this);
   }
 
   static void NameReply(GObject* connection, GAsyncResult* result, gpointer data) {
@@ -267,7 +286,8 @@ struct MprisService::Impl {
       g_variant_get(args, "(&ox)", &track, &position);
       seeked = c.SetPosition(track, position);
     } else if (m == "OpenUri") {
-      g_dbus_method_invocation_return_dbus_error(invocation, "org.mpris.MediaPlayer2.Error.NotSupported",
+      g_dbus_method_invocation_return_dbus_error(invocation,
+                                                 "org.mpris.MediaPlayer2.Error.NotSupported",
                                                  "Add files through the playlists");
       return;
     }
@@ -282,7 +302,8 @@ struct MprisService::Impl {
     GVariant* value = std::string(interface) == kRootInterface
                           ? RootProperty(property)
                           : PlayerProperty(property, self->control.State(), self->control);
-    if (!value) g_set_error(error, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_PROPERTY, "No property %s", property);
+    if (!value)
+      g_set_error(error, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_PROPERTY, "No property %s", property);
     return value;
   }
 
@@ -324,9 +345,9 @@ struct MprisService::Impl {
       for (const std::string& name : changed) {
         g_variant_builder_add(&b, "{sv}", name.c_str(), PlayerProperty(name, now, self->control));
       }
-      g_dbus_connection_emit_signal(self->bus, nullptr, kObjectPath, "org.freedesktop.DBus.Properties",
-                                    "PropertiesChanged",
-                                    g_variant_new("(sa{sv}^as)", kPlayerInterface, &b, kNone), nullptr);
+      g_dbus_connection_emit_signal(
+          self->bus, nullptr, kObjectPath, "org.freedesktop.DBus.Properties", "PropertiesChanged",
+          g_variant_new("(sa{sv}^as)", kPlayerInterface, &b, kNone), nullptr);
       self->last = std::move(now);
     }
     return G_SOURCE_REMOVE;

@@ -11,7 +11,8 @@
 class MprisService {
  public:
   // Connects in the background; `control` must outlive the service.
-  explicit MprisService(PlayerControl& control, std::string busName = "org.mpris.MediaPlayer2.zarbel");
+  explicit MprisService(PlayerControl& control,
+                        std::string busName = "org.mpris.MediaPlayer2.zarbel");
   ~MprisService();
   MprisService(const MprisService&) = delete;
   MprisService& operator=(const MprisService&) = delete;

@@ -6,10 +6,10 @@
 
 // The leading deck's track as desktop control shows it.
 struct TrackMetadata {
-  std::string trackId;  // a D-Bus object path, new for every start of a track
-  long long lengthUs = 0;  // 0: unknown
+  std::string trackId;               // a D-Bus object path, new for every start of a track
+  long long lengthUs = 0;            // 0: unknown
   std::string title, artist, album;  // artist and album empty when not tagged
-  std::string url;  // file URI; empty for a CD track
+  std::string url;                   // file URI; empty for a CD track
 
   bool operator==(const TrackMetadata& o) const {
     return trackId == o.trackId && lengthUs == o.lengthUs && title == o.title &&
@@ -24,8 +24,7 @@ struct PlayerState {
   bool hasTrack = false;
   TrackMetadata track;
   double volume = 1.0;  // the master volume, 0..1
-  bool canGoNext = false, canGoPrevious = false, canPlay = false, canPause = false,
-       canSeek = false;
+  bool canGoNext = false, canGoPrevious = false, canPlay = false, canPause = false, canSeek = false;
 };
 
 class PlayerControl {

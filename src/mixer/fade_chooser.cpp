@@ -41,18 +41,19 @@ const wxSize kPopupOffset(10, 10);
 wxIMPLEMENT_ABSTRACT_CLASS(SimpleTransientPopup, wxPopupTransientWindow);
 
 wxBEGIN_EVENT_TABLE(SimpleTransientPopup, wxPopupTransientWindow)
-  EVT_BUTTON(ids::ChooseFlat, SimpleTransientPopup::OnChoose)
-  EVT_BUTTON(ids::ChooseInLinear, SimpleTransientPopup::OnChoose)
-  EVT_BUTTON(ids::ChooseInKnee, SimpleTransientPopup::OnChoose)
-  EVT_BUTTON(ids::ChooseOutLinear, SimpleTransientPopup::OnChoose)
-  EVT_BUTTON(ids::ChooseOutKnee, SimpleTransientPopup::OnChoose)
-wxEND_EVENT_TABLE()
+    EVT_BUTTON(ids::ChooseFlat, SimpleTransientPopup::OnChoose)
+        EVT_BUTTON(ids::ChooseInLinear, SimpleTransientPopup::OnChoose)
+            EVT_BUTTON(ids::ChooseInKnee, SimpleTransientPopup::OnChoose)
+                EVT_BUTTON(ids::ChooseOutLinear, SimpleTransientPopup::OnChoose)
+                    EVT_BUTTON(ids::ChooseOutKnee, SimpleTransientPopup::OnChoose)
+                        wxEND_EVENT_TABLE()
 
-SimpleTransientPopup::SimpleTransientPopup(wxWindow* parent, bool fadeIn, int* fadeType,
-                                           wxBitmapButton* opener)
+                            SimpleTransientPopup::SimpleTransientPopup(wxWindow* parent,
+                                                                       bool fadeIn, int* fadeType,
+                                                                       wxBitmapButton* opener)
     : wxPopupTransientWindow(parent, wxBORDER_NONE), m_fadeType(fadeType), m_opener(opener) {
-  m_panel = new wxScrolledWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                 wxHSCROLL | wxVSCROLL);
+  m_panel =
+      new wxScrolledWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL);
   m_panel->SetBackgroundColour(*wxLIGHT_GREY);
 
   auto* sizer = new wxStaticBoxSizer(wxVERTICAL, m_panel, "Choose type");

@@ -13,7 +13,8 @@ bool Plays(MySoundSource* track) { return track && track->IsPlaying(); }
 int MyFrame::LeadingDeck() const {
   const Deck& left = DeckOf(kLeft);
   const Deck& right = DeckOf(kRight);
-  return ::LeadingDeck({Plays(left.current), left.startedAt}, {Plays(right.current), right.startedAt});
+  return ::LeadingDeck({Plays(left.current), left.startedAt},
+                       {Plays(right.current), right.startedAt});
 }
 
 bool MyFrame::FadesRun(int deck) const {

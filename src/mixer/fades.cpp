@@ -100,7 +100,8 @@ void MyFrame::RefillEmptyFadeFields(int code) {
   if (!deck.refillFadeFields) return;  // no field was emptied since the last refill
   deck.refillFadeFields = false;
   const std::pair<wxComboBox*, const DeckFade*> fields[2] = {
-      {deck.widgets().fadeInLength, &deck.fadeIn()}, {deck.widgets().fadeOutLength, &deck.fadeOut()}};
+      {deck.widgets().fadeInLength, &deck.fadeIn()},
+      {deck.widgets().fadeOutLength, &deck.fadeOut()}};
   for (const auto& [field, fade] : fields) {
     if (field && field->GetValue().empty()) field->ChangeValue(SecondsText(fade->length));
   }

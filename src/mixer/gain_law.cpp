@@ -18,8 +18,7 @@ int Clamp255(double v) {
 double CrossfaderFactor(bool leftDeck, const CrossfaderPosition& crossfader, bool autoCrossfade) {
   if (autoCrossfade) return 1.0;
   const int span = crossfader.max - crossfader.min;
-  const double f =
-      span > 0 ? static_cast<double>(crossfader.value - crossfader.min) / span : 0.5;
+  const double f = span > 0 ? static_cast<double>(crossfader.value - crossfader.min) / span : 0.5;
   return leftDeck ? 1.0 - f : f;
 }
 
@@ -45,7 +44,8 @@ int CrossfaderTarget(int code, const CrossfaderPosition& crossfader) {
 std::string CrossfaderToolTip(const CrossfaderPosition& crossfader) {
   const int span = crossfader.max - crossfader.min;
   const int left =
-      span > 0 ? static_cast<int>(static_cast<double>(crossfader.max - crossfader.value) * 100 / span + 0.5)
+      span > 0 ? static_cast<int>(
+                     static_cast<double>(crossfader.max - crossfader.value) * 100 / span + 0.5)
                : 50;
   char text[64];
   std::snprintf(text, sizeof text, "Left %d%%, Right %d%%", left, 100 - left);

@@ -30,8 +30,7 @@ void MyFrame::ApplyDeckVolume(int code) {
   const int side = deck.side();
   // While a deck's fades run (automatic crossfade, or a hand-over by "fade now") they shape
   // its level as automatic crossfade does: the crossfader is left out until they are over.
-  const double factor = CrossfaderFactor(
-      side == kLeft, PositionOf(m_crossfader), FadesRun(side));
+  const double factor = CrossfaderFactor(side == kLeft, PositionOf(m_crossfader), FadesRun(side));
   MySoundSource* track = deck.current;
   if (!track) return;
   const wxSlider* slider = deck.widgets().volume;
@@ -121,7 +120,9 @@ void MyFrame::OnMasterVolume(wxCommandEvent&) {
   DesktopChanged();
 }
 
-void MyFrame::OnAutoCrossfadeMenu(wxCommandEvent&) { SetAutoCrossfade(IsChecked(ids::AutoCrossfade)); }
+void MyFrame::OnAutoCrossfadeMenu(wxCommandEvent&) {
+  SetAutoCrossfade(IsChecked(ids::AutoCrossfade));
+}
 
 void MyFrame::OnAutoCrossfadeTool(wxCommandEvent&) {
   SetAutoCrossfade(GetToolBar()->GetToolState(ids::ToolAutoCrossfade));

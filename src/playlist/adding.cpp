@@ -8,11 +8,12 @@
 
 void MyFrame::AddFilesDialog(int id) {
   const bool left = DeckOf(id).side() == kLeft;
-  wxString filters = "MP3 files (*.mp3)|*.mp3|WAV files (*.wav)|*.wav|WMA files (*.wma)|*.wma|All files|*.*";
+  wxString filters =
+      "MP3 files (*.mp3)|*.mp3|WAV files (*.wav)|*.wav|WMA files (*.wma)|*.wma|All files|*.*";
   if (m_allowCd) filters = "CD audio files (*.cda)|*.cda|" + filters;
   wxFileDialog dialog(this, left ? "Add to playlist (left)" : "Add to playlist (right)", "", "",
-                      filters, wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE,
-                      wxDefaultPosition, wxDefaultSize, "filedlg");
+                      filters, wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE, wxDefaultPosition,
+                      wxDefaultSize, "filedlg");
   if (dialog.ShowModal() != wxID_OK) return;
   wxArrayString chosen;
   dialog.GetPaths(chosen);

@@ -29,12 +29,14 @@ class TempFile {
  public:
   explicit TempFile(const std::string& target) {
     const auto slash = target.rfind('/');
-    const std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    const std::string dir =
+        slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
     // O_EXCL makes each attempt safe against a file of the same name; the umask then
     // applies as for any new file.
     for (unsigned attempt = 0;; ++attempt) {
-      path_ = dir + "." + name + "." + std::to_string(getpid()) + "-" + std::to_string(attempt) + ".tmp";
+      path_ = dir + "." + name + "." + std::to_string(getpid()) + "-" + std::to_string(attempt) +
+              ".tmp";
       fd_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
       if (fd_ >= 0) return;
       if (errno != EEXIST || attempt == 100) Fail("create");
@@ -77,7 +79,8 @@ void WriteAll(int fd, std::string_view bytes) {
 // Makes the rename itself durable; a folder that cannot be synced changes nothing.
 void SyncFolderOf(const std::string& target) {
   const auto slash = target.rfind('/');
-  const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
+  const std::string dir =
+      slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
   const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   fsync(fd);

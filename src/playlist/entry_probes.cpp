@@ -20,12 +20,12 @@ long MsSince(std::chrono::steady_clock::time_point start) {
 
 EntryProbes::EntryProbes(Opened opened, ProbePool::Prober prober, int threads)
     : opened_(std::move(opened)),
-      pool_(threads,
-            prober ? std::move(prober)
-                   : [](const ProbeJob& job) {
-                       return zarbel::audio::ProbeEntry(job.path, job.midiAsStream);
-                     },
-            [this] { Post(); }) {}
+      pool_(
+          threads,
+          prober ? std::move(prober)
+                 : [](const ProbeJob&
+                          job) { return zarbel::audio::ProbeEntry(job.path, job.midiAsStream); },
+          [this] { Post(); }) {}
 
 EntryProbes::~EntryProbes() = default;
 

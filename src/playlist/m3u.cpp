@@ -98,8 +98,7 @@ void M3uReader::OnInfoLine(std::string_view line) {
   info.rightDeck = EndsWith(line, kRightMark);
   // The program writes "#EXTINF:<seconds>,<full path> (L)" or "... (R)".
   const std::size_t comma = line.find(',');
-  if (comma != std::string_view::npos &&
-      (EndsWith(line, " (L)") || EndsWith(line, " (R)"))) {
+  if (comma != std::string_view::npos && (EndsWith(line, " (L)") || EndsWith(line, " (R)"))) {
     const std::string_view title = line.substr(comma + 1);
     if (title.size() >= 4) info.fullPath = std::string(title.substr(0, title.size() - 4));
   }

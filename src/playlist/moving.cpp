@@ -66,7 +66,8 @@ void StepSelected(MyFrame* frame, int deck, bool up) {
     if (up) list->MoveEntryUp(d);
     else list->MoveEntryDown(d);
   }
-  for (int row : plan.selected) view->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+  for (int row : plan.selected)
+    view->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
   frame->PlaylistsEdited();
 }
 

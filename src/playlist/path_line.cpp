@@ -15,7 +15,8 @@ bool IsDriveLetterPath(const std::string& line) {
 }
 
 // The full paths a line may stand for, most likely first.
-std::vector<std::string> Candidates(const std::string& line, const std::string& directory, char sep) {
+std::vector<std::string> Candidates(const std::string& line, const std::string& directory,
+                                    char sep) {
   std::vector<std::string> forms = {line};
   if (sep == '/' && !IsAbsolutePathLine(line, sep) && line.find('\\') != std::string::npos) {
     std::string slashed = line;

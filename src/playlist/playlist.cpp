@@ -61,7 +61,8 @@ void MyPlayList::InsertFilesAfterSelection(const std::vector<std::string>& paths
 // in their order above it.
 void MyPlayList::InsertFiles(const std::vector<std::string>& paths, int index) {
   if (index != -1) {
-    InsertBlock(std::clamp(index, 0, Count()), std::vector<std::string>(paths.rbegin(), paths.rend()));
+    InsertBlock(std::clamp(index, 0, Count()),
+                std::vector<std::string>(paths.rbegin(), paths.rend()));
     return;
   }
   const int s = FirstSelected();
@@ -73,7 +74,8 @@ void MyPlayList::InsertBlock(int position, const std::vector<std::string>& paths
   std::vector<MySoundSource*> added;
   added.reserve(paths.size());
   for (const std::string& path : paths) {
-    added.push_back(new MySoundSource(path, 0, m_frame->MidiAsStream(), MySoundSource::Opening::Later));
+    added.push_back(
+        new MySoundSource(path, 0, m_frame->MidiAsStream(), MySoundSource::Opening::Later));
   }
   m_entries.insert(m_entries.begin() + position, added.begin(), added.end());
   Renumber(position);
@@ -110,7 +112,8 @@ void MyPlayList::WidenColumnFor(const std::vector<int>& rows, const wxFont& font
   if (wxImageList* images = m_view->GetImageList(wxIMAGE_LIST_SMALL))
     images->GetSize(0, imageWidth, imageHeight);
   int widest = 0;
-  for (size_t i = 0; i < measured; ++i) widest = std::max(widest, dc.GetTextExtent(texts[i].second).x);
+  for (size_t i = 0; i < measured; ++i)
+    widest = std::max(widest, dc.GetTextExtent(texts[i].second).x);
   const int wanted = widest + imageWidth + 40;
   if (m_view->GetColumnWidth(0) < wanted) m_view->SetColumnWidth(0, wanted);
 }
@@ -184,6 +187,4 @@ void MyPlayList::Renumber(int from) {
     m_entries[i]->listIndex = static_cast<int>(i);
 }
 
-int MyPlayList::FirstSelected() const {
-  return FirstSelectedRow(m_view);
-}
+int MyPlayList::FirstSelected() const { return FirstSelectedRow(m_view); }

@@ -51,7 +51,8 @@ PlaylistFileText ReadPlaylistFileText(const std::string& path) {
   PlaylistTextReader reader(path, PathExists);
   std::vector<char> buffer(64 * 1024);
   size_t n;
-  while ((n = std::fread(buffer.data(), 1, buffer.size(), file.get())) > 0) reader.Feed({buffer.data(), n});
+  while ((n = std::fread(buffer.data(), 1, buffer.size(), file.get())) > 0)
+    reader.Feed({buffer.data(), n});
   if (std::ferror(file.get())) {
     result.error = errno;
     return result;

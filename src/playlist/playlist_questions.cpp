@@ -41,7 +41,8 @@ void TellNothingRead(wxWindow* parent, const std::string& path, const PlaylistFi
 
 void TellLeftOut(wxWindow* parent, const std::vector<M3uTrack>& leftOut) {
   wxString names;
-  for (size_t i = 0; i < leftOut.size() && i < kMaxNamesShown; ++i) names += OneLine(leftOut[i].path) + "\n";
+  for (size_t i = 0; i < leftOut.size() && i < kMaxNamesShown; ++i)
+    names += OneLine(leftOut[i].path) + "\n";
   if (leftOut.size() > kMaxNamesShown) {
     names += wxString::Format("and %zu more\n", leftOut.size() - kMaxNamesShown);
   }
@@ -59,9 +60,10 @@ std::string AskSaveName(wxWindow* parent, const std::string& suggested) {
   if (dialog.ShowModal() != wxID_OK) return {};
   const std::string name = M3uSaveName(PathFromWx(dialog.GetPath()));
   if (PathExists(name)) {
-    const int answer = wxMessageBox(
-        wxString::Format("The file\n%s\nalready exists. Do you want to replace it?", PathToDisplay(name)),
-        "Save playlist(s) as...", wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, parent);
+    const int answer =
+        wxMessageBox(wxString::Format("The file\n%s\nalready exists. Do you want to replace it?",
+                                      PathToDisplay(name)),
+                     "Save playlist(s) as...", wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, parent);
     if (answer != wxYES) return {};
   }
   return name;

@@ -17,7 +17,8 @@ PlaylistFormat SniffPlaylistFormat(std::string_view start, bool complete) {
   while (i < start.size() && std::isspace(static_cast<unsigned char>(start[i]))) ++i;
   for (std::size_t k = 0; k < kPlsSection.size(); ++k, ++i) {
     if (i == start.size()) return complete ? PlaylistFormat::M3u : PlaylistFormat::Unknown;
-    if (std::tolower(static_cast<unsigned char>(start[i])) != kPlsSection[k]) return PlaylistFormat::M3u;
+    if (std::tolower(static_cast<unsigned char>(start[i])) != kPlsSection[k])
+      return PlaylistFormat::M3u;
   }
   return PlaylistFormat::Pls;
 }
@@ -43,7 +44,8 @@ void PlaylistTextReader::Feed(std::string_view bytes) {
     head_.append(bytes);
     PlaylistFormat format = SniffPlaylistFormat(head_, false);
     // Only blank space keeps the kind open; that much of it starts no PLS file.
-    if (format == PlaylistFormat::Unknown && head_.size() > kM3uMaxLine) format = PlaylistFormat::M3u;
+    if (format == PlaylistFormat::Unknown && head_.size() > kM3uMaxLine)
+      format = PlaylistFormat::M3u;
     if (format != PlaylistFormat::Unknown) Start(format);
     return;
   }

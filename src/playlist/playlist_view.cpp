@@ -1,8 +1,8 @@
 #include <wx/dcclient.h>
 #include <wx/utils.h>
 
-#include <optional>
 #include <wx/toolbar.h>
+#include <optional>
 
 #include "app/frame.h"
 #include "audio/sound_source.h"
@@ -10,8 +10,8 @@
 #include "playlist/path_helpers.h"
 #include "playlist/path_text.h"
 #include "playlist/playlist.h"
-#include "playlist/web_address.h"
 #include "playlist/selection.h"
+#include "playlist/web_address.h"
 #include "ui/ids.h"
 
 namespace {
@@ -65,7 +65,8 @@ void PaintRow(MyPlayList* list, int row, bool active) {
 void MyFrame::MarkRow(int viewId, int row, bool active) {
   Deck& deck = DeckOf(viewId);
   if (!active) {
-    UpdateFadeImage(deck.widgets().fadeInType, true, deck.fadeIn().type, &deck.fadeIn().active, true);
+    UpdateFadeImage(deck.widgets().fadeInType, true, deck.fadeIn().type, &deck.fadeIn().active,
+                    true);
     UpdateFadeImage(deck.widgets().fadeOutType, false, deck.fadeOut().type, &deck.fadeOut().active,
                     true);
   }

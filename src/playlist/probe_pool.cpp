@@ -13,7 +13,9 @@ constexpr int kWorkerNice = 10;
 }  // namespace
 
 ProbePool::ProbePool(int threads, Prober prober, std::function<void()> notify)
-    : prober_(std::move(prober)), notify_(std::move(notify)), threadCount_(threads < 1 ? 1 : threads) {}
+    : prober_(std::move(prober)),
+      notify_(std::move(notify)),
+      threadCount_(threads < 1 ? 1 : threads) {}
 
 ProbePool::~ProbePool() {
   {

@@ -80,6 +80,6 @@ class ProbePool {
   bool announced_ = false;         // notify ran and the owner has not taken results since
   bool closing_ = false;
   Ticket last_ = 0;
-  std::size_t unfinished_ = 0;     // jobs waiting or running
+  std::size_t unfinished_ = 0;        // jobs waiting or running
   std::vector<std::thread> threads_;  // started with the first job
 };

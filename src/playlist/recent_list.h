@@ -15,4 +15,4 @@ bool SameRecentPath(const std::string& a, const std::string& b);
 // and takes the spelling just given; a new one is inserted and the oldest entry is
 // dropped when the list would hold more than `limit`.
 void PushRecent(std::vector<std::string>& list, const std::string& path,
-                 std::size_t limit = kMaxRecentPlaylists);
+                std::size_t limit = kMaxRecentPlaylists);

@@ -41,8 +41,8 @@ bool WritableAsM3uLine(const std::string& path) {
 
 std::vector<M3uTrack> SplitUnwritable(std::vector<M3uTrack>& tracks) {
   std::vector<M3uTrack> unwritable;
-  auto firstOut = std::stable_partition(tracks.begin(), tracks.end(),
-                                        [](const M3uTrack& t) { return WritableAsM3uLine(t.path); });
+  auto firstOut = std::stable_partition(
+      tracks.begin(), tracks.end(), [](const M3uTrack& t) { return WritableAsM3uLine(t.path); });
   unwritable.assign(firstOut, tracks.end());
   tracks.erase(firstOut, tracks.end());
   return unwritable;

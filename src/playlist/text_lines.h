@@ -29,5 +29,5 @@ class TextLines {
   std::string line_;
   std::size_t bomMatched_ = 0;  // bytes of the mark seen so far at the start
   bool pastStart_ = false;
-  bool afterCr_ = false;        // a line feed now belongs to the line end just taken
+  bool afterCr_ = false;  // a line feed now belongs to the line end just taken
 };

@@ -44,8 +44,9 @@ bool IsWebAddress(const std::string& text) {
   if (StartsWithNoCase(text, "file:/")) return true;
   std::size_t i = 0;
   if (text.empty() || !IsAsciiLetter(text[0])) return false;
-  while (i < text.size() && (IsAsciiLetter(text[i]) || std::isdigit(static_cast<unsigned char>(text[i])) ||
-                             text[i] == '+' || text[i] == '-' || text[i] == '.')) {
+  while (i < text.size() &&
+         (IsAsciiLetter(text[i]) || std::isdigit(static_cast<unsigned char>(text[i])) ||
+          text[i] == '+' || text[i] == '-' || text[i] == '.')) {
     ++i;
   }
   return i >= 2 && text.compare(i, 3, "://") == 0;

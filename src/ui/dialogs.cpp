@@ -61,24 +61,25 @@ wxSizer* SettingsLayout(wxDialog* dialog, bool fit, bool setSizer) {
   top->Add(boxSizer, 0, wxALIGN_CENTER | wxALL, 5);
 
   // Level matching and the silence-aware hand-over of the automatic crossfade.
-  auto* levels = new wxStaticBoxSizer(
-      new wxStaticBox(dialog, wxID_ANY, "Level and hand-over", wxDefaultPosition, wxDefaultSize, 0,
-                      "groupBox"),
-      wxVERTICAL);
+  auto* levels =
+      new wxStaticBoxSizer(new wxStaticBox(dialog, wxID_ANY, "Level and hand-over",
+                                           wxDefaultPosition, wxDefaultSize, 0, "groupBox"),
+                           wxVERTICAL);
   levels->Add(new wxCheckBox(dialog, ids::SettingMatchLevels,
                              "Play every track at the same loudness (measured in the background)"),
               0, wxALL, 5);
   auto* target = new wxBoxSizer(wxHORIZONTAL);
   target->Add(new wxStaticText(dialog, wxID_ANY, "Target level (LUFS):"), 0,
               wxALIGN_CENTER_VERTICAL | wxALL, 5);
-  target->Add(new wxSpinCtrl(dialog, ids::SettingTargetLevel, "-18", wxDefaultPosition,
-                             wxDefaultSize, wxSP_ARROW_KEYS, analysis::kMinTargetLufs,
-                             analysis::kMaxTargetLufs, -18),
-              0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+  target->Add(
+      new wxSpinCtrl(dialog, ids::SettingTargetLevel, "-18", wxDefaultPosition, wxDefaultSize,
+                     wxSP_ARROW_KEYS, analysis::kMinTargetLufs, analysis::kMaxTargetLufs, -18),
+      0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
   levels->Add(target, 0, wxLEFT, 20);
-  levels->Add(new wxCheckBox(dialog, ids::SettingSkipSilence,
-                             "Automatic crossfade: hand over at the last sound, start at the first"),
-              0, wxALL, 5);
+  levels->Add(
+      new wxCheckBox(dialog, ids::SettingSkipSilence,
+                     "Automatic crossfade: hand over at the last sound, start at the first"),
+      0, wxALL, 5);
   top->Add(levels, 0, wxEXPAND | wxALL, 5);
 
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
@@ -189,7 +190,8 @@ void MyFrame::ClearRecentMenus() {
     const int first = menuId == ids::RecentLoadMenu ? ids::RecentLoadFirst : ids::RecentAppendFirst;
     wxMenu* submenu = entry->GetSubMenu();
     for (size_t i = 0; i < m_recent.size(); ++i) {
-      if (submenu->FindItem(first + static_cast<int>(i))) submenu->Destroy(first + static_cast<int>(i));
+      if (submenu->FindItem(first + static_cast<int>(i)))
+        submenu->Destroy(first + static_cast<int>(i));
     }
     bar->Enable(menuId, false);
   }

@@ -106,6 +106,8 @@ enum : int {
 // A "Recent playlists > Load" item, as opposed to an "Append" one.
 constexpr bool IsRecentLoad(int id) { return id >= RecentLoadFirst && id <= RecentLoadLast; }
 
-static_assert(RecentLoadLast - RecentLoadFirst + 1 == RecentMax, "one load item per recent playlist");
-static_assert(RecentAppendLast - RecentAppendFirst + 1 == RecentMax, "one append item per recent playlist");
+static_assert(RecentLoadLast - RecentLoadFirst + 1 == RecentMax,
+              "one load item per recent playlist");
+static_assert(RecentAppendLast - RecentAppendFirst + 1 == RecentMax,
+              "one append item per recent playlist");
 }  // namespace ids

@@ -61,16 +61,16 @@ class PaddedBox {
 
 wxBitmapButton* PictureButton(wxWindow* parent, int id, const wxBitmap& picture,
                               const wxString& tip) {
-  auto* button = new wxBitmapButton(parent, id, picture, wxDefaultPosition, wxDefaultSize,
-                                    wxBU_AUTODRAW);
+  auto* button =
+      new wxBitmapButton(parent, id, picture, wxDefaultPosition, wxDefaultSize, wxBU_AUTODRAW);
   if (!tip.empty()) button->SetToolTip(tip);
   return button;
 }
 
 wxSlider* Slider(wxWindow* parent, int id, int value, int min, int max, wxSize size,
                  const wxString& tip) {
-  auto* slider = new wxSlider(parent, id, value, min, max, wxDefaultPosition, size,
-                              wxSL_HORIZONTAL);
+  auto* slider =
+      new wxSlider(parent, id, value, min, max, wxDefaultPosition, size, wxSL_HORIZONTAL);
   // The desktop theme's slider may need more height than asked for (the volume sliders'
   // 20 pixels draw no trough at all); never go below what it needs.
   const int needed = slider->GetBestSize().y;
@@ -107,8 +107,7 @@ wxSizer* FadeGroup(wxWindow* parent, const wxString& label, int typeId, int leng
   if (needed > 50) length->SetMinSize(wxSize(needed, -1));
   length->SetToolTip("Choose fade length");
   row->Add(length, 0, wxALIGN_CENTRE | wxTOP, kBorder);
-  row->Add(Text(parent, ids::SecLabel, "sec", 0, ""), 0, wxALIGN_CENTRE | wxLEFT | wxTOP,
-           kBorder);
+  row->Add(Text(parent, ids::SecLabel, "sec", 0, ""), 0, wxALIGN_CENTRE | wxLEFT | wxTOP, kBorder);
   group->Add(row, 0, wxALIGN_CENTRE, kBorder);
   return group.sizer();
 }
@@ -134,8 +133,8 @@ wxSizer* Deck(wxWindow* parent, const DeckControls& d, const DeckLook& look, Dec
 
   PaddedBox control(parent, "Control", wxVERTICAL);
   auto* transport = new wxBoxSizer(wxHORIZONTAL);
-  transport->Add(PictureButton(parent, d.play, TransportPicture(0), look.playTip), 0, wxALIGN_CENTRE,
-                 kBorder);
+  transport->Add(PictureButton(parent, d.play, TransportPicture(0), look.playTip), 0,
+                 wxALIGN_CENTRE, kBorder);
   transport->Add(PictureButton(parent, d.stop, TransportPicture(1), look.stopTip), 0,
                  wxALIGN_CENTRE | wxLEFT, kBorder);
   control->Add(transport, 0, wxALIGN_CENTRE | look.transportBorder, kBorder);
@@ -145,8 +144,8 @@ wxSizer* Deck(wxWindow* parent, const DeckControls& d, const DeckLook& look, Dec
   readouts->Add(Readout(parent, d.elapsed, wxALIGN_LEFT, "Ellapsed"), 0, wxRIGHT, kBorder);
   readouts->Add(Readout(parent, d.length, wxALIGN_CENTRE_HORIZONTAL, "Length"), 0,
                 wxALIGN_CENTRE_HORIZONTAL, kBorder);
-  readouts->Add(Readout(parent, d.remaining, wxALIGN_RIGHT, "Remainig"), 0,
-                wxALIGN_RIGHT | wxLEFT, kBorder);
+  readouts->Add(Readout(parent, d.remaining, wxALIGN_RIGHT, "Remainig"), 0, wxALIGN_RIGHT | wxLEFT,
+                kBorder);
   control->Add(readouts, 0, wxEXPAND | look.transportBorder, kBorder);
   three->Add(control.sizer(), 0, wxALIGN_CENTRE | wxLEFT | wxRIGHT | wxBOTTOM, kBorder);
 
@@ -193,14 +192,16 @@ wxSizer* PlaylistBox(wxWindow* parent, const DeckControls& d, bool left) {
     std::vector<ListButton> buttons;
     int border;
   };
-  ButtonGroup edit = {{{d.add, 0, left ? "Add (A)" : "Add (Shift A)"}, {d.remove, 1, "Remove selected"}},
-                      wxLEFT | wxRIGHT};
-  ButtonGroup order = {{{d.sort, 6, ""},
-                        {d.moveUp, 2, "Move selected up"},
-                        {d.moveDown, 3, "Move selected down"},
-                        {d.moveAcross, left ? 5 : 4,
-                         left ? "Move selected to right playlist" : "Move selected to left playlist"}},
-                       wxALL};
+  ButtonGroup edit = {
+      {{d.add, 0, left ? "Add (A)" : "Add (Shift A)"}, {d.remove, 1, "Remove selected"}},
+      wxLEFT | wxRIGHT};
+  ButtonGroup order = {
+      {{d.sort, 6, ""},
+       {d.moveUp, 2, "Move selected up"},
+       {d.moveDown, 3, "Move selected down"},
+       {d.moveAcross, left ? 5 : 4,
+        left ? "Move selected to right playlist" : "Move selected to left playlist"}},
+      wxALL};
   if (!left) {
     std::reverse(edit.buttons.begin(), edit.buttons.end());
     std::reverse(order.buttons.begin(), order.buttons.end());
@@ -263,8 +264,9 @@ PanelLayout MainPanelLayout(wxWindow* parent, bool fit, bool setSizer) {
   content->Add(crossfader, 0, wxALIGN_CENTRE_HORIZONTAL | wxLEFT | wxRIGHT, kBorder);
 
   wxFlexGridSizer* decks = FlexGrid(0, 2, {0, 1}, {0, 1});
-  const DeckLook looks[2] = {{"Stream (left)", "Play (P)", "Stop (S)", 0},
-                             {"Stream (right)", "Play (Shift P)", "Stop (Shift S)", wxLEFT | wxRIGHT}};
+  const DeckLook looks[2] = {
+      {"Stream (left)", "Play (P)", "Stop (S)", 0},
+      {"Stream (right)", "Play (Shift P)", "Stop (Shift S)", wxLEFT | wxRIGHT}};
   for (int side : {kLeft, kRight}) {
     decks->Add(Deck(parent, ControlsOf(side), looks[side - 1], &groups.deck[side - 1]), 0,
                wxALIGN_BOTTOM | wxALIGN_CENTRE_HORIZONTAL | wxTOP, kBorder);

@@ -6,6 +6,7 @@
 
 // The drawings, kept as files under data/pictures: XPM files are C source as they are,
 // and the build turns the PNG files into byte arrays (picture_png.h).
+#include "picture_png.h"
 #include "pictures/cancel.xpm"
 #include "pictures/console_16.xpm"
 #include "pictures/console_32.xpm"
@@ -39,7 +40,6 @@
 #include "pictures/tool_save.xpm"
 #include "pictures/tool_speaker.xpm"
 #include "pictures/tool_tags.xpm"
-#include "picture_png.h"
 
 namespace {
 
@@ -67,8 +67,8 @@ wxBitmap Pick(const char* const* const (&set)[N], int index) {
 wxBitmap ToolbarPicture(int index) {
   // Indices 4, 6, 8 and 10 are not used by the toolbar.
   static const char* const* const set[] = {
-      tool_save_xpm, tool_load_xpm, tool_append_xpm, tool_loop_xpm, nullptr, console_16_xpm,
-      nullptr,       tool_speaker_xpm, nullptr,      tool_ramp_xpm, nullptr, tool_tags_xpm};
+      tool_save_xpm, tool_load_xpm,    tool_append_xpm, tool_loop_xpm, nullptr, console_16_xpm,
+      nullptr,       tool_speaker_xpm, nullptr,         tool_ramp_xpm, nullptr, tool_tags_xpm};
   return Pick(set, index);
 }
 
@@ -87,10 +87,10 @@ wxBitmap ListButtonPicture(int index) {
 wxBitmap FadePicture(int index, bool active) {
   // Flat, rise, fall, knee rise, knee fall; a running fade has a red fill.
   static const char* const* const resting[] = {fade_flat_xpm, fade_rise_xpm, fade_fall_xpm,
-                                                fade_knee_rise_xpm, fade_knee_fall_xpm};
+                                               fade_knee_rise_xpm, fade_knee_fall_xpm};
   static const char* const* const running[] = {fade_flat_active_xpm, fade_rise_active_xpm,
-                                                fade_fall_active_xpm, fade_knee_rise_active_xpm,
-                                                fade_knee_fall_active_xpm};
+                                               fade_fall_active_xpm, fade_knee_rise_active_xpm,
+                                               fade_knee_fall_active_xpm};
   return active ? Pick(running, index) : Pick(resting, index);
 }
 

@@ -3,7 +3,8 @@
 #include <algorithm>
 
 TimeReadout::TimeReadout(wxWindow* parent, int id, const wxString& label, long align)
-    : CachedAttributes(parent, id, label, wxDefaultPosition, wxDefaultSize, align | wxST_NO_AUTORESIZE) {
+    : CachedAttributes(parent, id, label, wxDefaultPosition, wxDefaultSize,
+                       align | wxST_NO_AUTORESIZE) {
   // The size the label asks for its first text, with whatever the toolkit adds around it.
   const wxSize best = GetBestSize();
   SetMinSize(best);

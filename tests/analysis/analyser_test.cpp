@@ -2,8 +2,8 @@
 // measurements in its cache file across runs.
 #include "analysis/analyser.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -100,7 +100,8 @@ TEST_F(Analyser, LevelPeakAndSoundPositionsOfFilesSongsAndCdTracks) {
                         "FILE \"disc.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"
                         "  TRACK 02 AUDIO\n    INDEX 01 00:01:00\n"));
   const std::atomic<bool> cancel{false};
-  const std::optional<Loudness> cd = MeasureItem({"D:\\Track02.cda", dir_.File("disc.cue"), 2}, cancel);
+  const std::optional<Loudness> cd =
+      MeasureItem({"D:\\Track02.cda", dir_.File("disc.cue"), 2}, cancel);
   ASSERT_TRUE(cd);
   EXPECT_NEAR(cd->firstSoundMs, 1000, 20);
   EXPECT_NEAR(cd->lastSoundMs, 3000, 20);
@@ -129,7 +130,8 @@ TEST_F(Analyser, SilenceBadFilesAndReplayGainTags) {
 
   // A tagged gain is used for the level; the sound positions are measured all the same.
   ToneSpec tagged = Tone(-30, 1, 2, 0);
-  tagged.extraArgs = "-metadata REPLAYGAIN_TRACK_GAIN='-3.50 dB' -metadata REPLAYGAIN_TRACK_PEAK=0.5";
+  tagged.extraArgs =
+      "-metadata REPLAYGAIN_TRACK_GAIN='-3.50 dB' -metadata REPLAYGAIN_TRACK_PEAK=0.5";
   ASSERT_TRUE(MakeTone(dir_.File("tagged.flac"), tagged));
   const std::optional<Loudness> t = Measure(dir_.File("tagged.flac"));
   ASSERT_TRUE(t);

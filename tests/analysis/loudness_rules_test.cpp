@@ -42,12 +42,10 @@ TEST(SoundSpan, FirstAndLastWindowAboveTheHigherThreshold) {
     bool any;
     long first, last;
   } cases[] = {
-      {{q, q, s, s, q}, true, 20, 40},
-      {{s}, true, 0, 10},
-      {{s, q, q, s}, true, 0, 40},     // a gap inside the music is music
-      {{q, -60.0f, q}, false, 0, 0},   // at the threshold is not above it
-      {{q, -59.9f, q}, true, 10, 20},
-      {{}, false, 0, 0},
+      {{q, q, s, s, q}, true, 20, 40}, {{s}, true, 0, 10},
+      {{s, q, q, s}, true, 0, 40},    // a gap inside the music is music
+      {{q, -60.0f, q}, false, 0, 0},  // at the threshold is not above it
+      {{q, -59.9f, q}, true, 10, 20},  {{}, false, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.levels.size());
@@ -63,10 +61,10 @@ TEST(ReplayGain, GainValuesAsTaggersWriteThem) {
     const char* text;
     std::optional<double> db;
   } cases[] = {
-      {"-6.54 dB", -6.54}, {"+2.10 dB", 2.1}, {"-3", -3}, {" 0.00 dB ", 0}, {"-7.5db", -7.5},
-      {"", std::nullopt},  {"dB", std::nullopt}, {"-6,54 dB", std::nullopt},
-      {"1.2.3", std::nullopt}, {"--3", std::nullopt}, {"999 dB", std::nullopt},
-      {"nan", std::nullopt},
+      {"-6.54 dB", -6.54},   {"+2.10 dB", 2.1},          {"-3", -3},
+      {" 0.00 dB ", 0},      {"-7.5db", -7.5},           {"", std::nullopt},
+      {"dB", std::nullopt},  {"-6,54 dB", std::nullopt}, {"1.2.3", std::nullopt},
+      {"--3", std::nullopt}, {"999 dB", std::nullopt},   {"nan", std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -165,18 +163,18 @@ TEST(CacheLine, AnythingElseIsRefused) {
   const char* lines[] = {
       "",
       "garbage",
-      "1\t2\t-1800\t-100\t0\t10\t-",                // no path
-      "1\t2\t-1800\t-100\t0\t10\t-\t/a\textra",     // one field too many
+      "1\t2\t-1800\t-100\t0\t10\t-",             // no path
+      "1\t2\t-1800\t-100\t0\t10\t-\t/a\textra",  // one field too many
       "x\t2\t-1800\t-100\t0\t10\t-\t/a",
-      "1\t2\t-18.5\t-100\t0\t10\t-\t/a",            // not whole hundredths
-      "-1\t2\t-1800\t-100\t0\t10\t-\t/a",           // negative size
-      "1\t2\t-1800\t-100\t20\t10\t-\t/a",           // sound ends before it starts
+      "1\t2\t-18.5\t-100\t0\t10\t-\t/a",   // not whole hundredths
+      "-1\t2\t-1800\t-100\t0\t10\t-\t/a",  // negative size
+      "1\t2\t-1800\t-100\t20\t10\t-\t/a",  // sound ends before it starts
       "1\t2\t-1800\t-100\t-5\t10\t-\t/a",
-      "1\t2\t-99999999\t-100\t0\t10\t-\t/a",        // no decoder gives that
-      "1\t2\t-1800\t-100\t0\t10\tq\t/a",            // unknown flag
-      "1\t2\t-1800\t-100\t0\t10\t-\t/a%2",          // cut escape
+      "1\t2\t-99999999\t-100\t0\t10\t-\t/a",  // no decoder gives that
+      "1\t2\t-1800\t-100\t0\t10\tq\t/a",      // unknown flag
+      "1\t2\t-1800\t-100\t0\t10\t-\t/a%2",    // cut escape
       "1\t2\t-1800\t-100\t0\t10\t-\t/a%zz",
-      "1\t2\t-1800\t-100\t0\t10\t-\t",              // empty path
+      "1\t2\t-1800\t-100\t0\t10\t-\t",  // empty path
       "99999999999999999999\t2\t-1800\t-100\t0\t10\t-\t/a",
   };
   for (const char* line : lines) {
@@ -197,7 +195,8 @@ TEST(LoudnessTip, SaysWhatTheTrackWillGet) {
   EXPECT_EQ(LoudnessTip(MeasureState::Done, &l, settings),
             "Loudness -30.0 LUFS, peak -20.0 dBFS; level matching is off");
   l.silent = true;
-  EXPECT_EQ(LoudnessTip(MeasureState::Done, &l, settings), "Silent: skipped by automatic hand-over");
+  EXPECT_EQ(LoudnessTip(MeasureState::Done, &l, settings),
+            "Silent: skipped by automatic hand-over");
   EXPECT_NE(LoudnessTip(MeasureState::Pending, nullptr, settings).find("being measured"),
             std::string::npos);
   EXPECT_NE(LoudnessTip(MeasureState::Failed, nullptr, settings).find("could not"),

@@ -5,14 +5,17 @@
 namespace {
 
 TEST(SessionRules, StoredCoordinateBelowOneBecomesFifty) {
-  const struct { long stored, used; } cases[] = {
-      {-32000, 50}, {-1, 50}, {0, 50}, {1, 1}, {50, 50}, {1234, 1234}};
+  const struct {
+    long stored, used;
+  } cases[] = {{-32000, 50}, {-1, 50}, {0, 50}, {1, 1}, {50, 50}, {1234, 1234}};
   for (const auto& c : cases) EXPECT_EQ(StoredCoordinate(c.stored), c.used) << c.stored;
 }
 
 TEST(SessionRules, RecentCountReadsNoneForMissingOrZeroAndAtMostTen) {
-  const struct { long stored; int read; } cases[] = {
-      {-1, 0}, {0, 0}, {1, 1}, {3, 3}, {10, 10}, {11, 10}, {1000, 10}};
+  const struct {
+    long stored;
+    int read;
+  } cases[] = {{-1, 0}, {0, 0}, {1, 1}, {3, 3}, {10, 10}, {11, 10}, {1000, 10}};
   for (const auto& c : cases) EXPECT_EQ(RecentCountToRead(c.stored), c.read) << c.stored;
 }
 

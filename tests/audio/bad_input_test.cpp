@@ -65,8 +65,8 @@ class BadInput : public OfflineEngine {
     return path;
   }
 
-  // Opens `path` (within `openLimit`; refusals of non-files come at once); when it opens, plays it to its end, which
-  // must come within `limitMs`, and checks every sample is a number within the
+  // Opens `path` (within `openLimit`; refusals of non-files come at once); when it opens, plays it
+  // to its end, which must come within `limitMs`, and checks every sample is a number within the
   // tone's level. Returns whether it opened.
   static bool OpenAndPlayOut(const std::string& path, int limitMs,
                              const std::function<void()>& whilePlaying = nullptr,
@@ -108,7 +108,8 @@ TEST_F(BadInput, BrokenFilesGiveNoStreamOrOneThatEnds) {
       {"header-only.mp3", tone.substr(0, 400), false},
       {"half.mp3", tone.substr(0, tone.size() / 2), true},
       {"corrupt-middle.mp3",
-       tone.substr(0, tone.size() / 3) + RandomBytes(tone.size() / 3, 3) + tone.substr(2 * tone.size() / 3),
+       tone.substr(0, tone.size() / 3) + RandomBytes(tone.size() / 3, 3) +
+           tone.substr(2 * tone.size() / 3),
        true},
   };
   for (const Case& c : cases) {
@@ -169,7 +170,8 @@ TEST_F(BadInput, FileDeletedOrTruncatedWhilePlayingEnds) {
   EXPECT_TRUE(OpenAndPlayOut(deleted, 10000, [&] { std::filesystem::remove(deleted); }));
   const std::string truncated = ToneMp3("truncated.mp3", 8);
   // Ends well before its 8 s: what was not read ahead is gone.
-  EXPECT_TRUE(OpenAndPlayOut(truncated, 5000, [&] { std::filesystem::resize_file(truncated, 1000); }));
+  EXPECT_TRUE(
+      OpenAndPlayOut(truncated, 5000, [&] { std::filesystem::resize_file(truncated, 1000); }));
 }
 
 }  // namespace

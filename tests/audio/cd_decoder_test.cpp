@@ -103,8 +103,10 @@ TEST_F(CdImageTest, TracksThatDoNotExistAndBrokenImagesOpenNothing) {
       EXPECT_FALSE(OpenCdTrack(image, track)) << image << " " << track;
     }
   }
-  ASSERT_TRUE(WriteText(dir_.File("lost.cue"), "FILE \"gone.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"));
-  ASSERT_TRUE(WriteText(dir_.File("lost.toc"), "CD_DA\nTRACK AUDIO\nFILE \"gone.bin\" 0 00:01:00\n"));
+  ASSERT_TRUE(WriteText(dir_.File("lost.cue"),
+                        "FILE \"gone.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"));
+  ASSERT_TRUE(
+      WriteText(dir_.File("lost.toc"), "CD_DA\nTRACK AUDIO\nFILE \"gone.bin\" 0 00:01:00\n"));
   ASSERT_TRUE(WriteText(dir_.File("noise.cue"), std::string(2000, '\x7f')));
   ASSERT_TRUE(WriteText(dir_.File("noise.toc"), "TRACK TRACK \"\" FILE \" {{{"));
   ASSERT_TRUE(WriteText(dir_.File("two.cue"),
@@ -114,14 +116,14 @@ TEST_F(CdImageTest, TracksThatDoNotExistAndBrokenImagesOpenNothing) {
   ToneSpec tone;
   tone.seconds = 1;
   ASSERT_TRUE(MakeTone(dir_.File("tone.wav"), tone));
-  ASSERT_TRUE(WriteText(dir_.File("wave.cue"), "FILE \"tone.wav\" WAVE\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"));
+  ASSERT_TRUE(WriteText(dir_.File("wave.cue"),
+                        "FILE \"tone.wav\" WAVE\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"));
   ASSERT_TRUE(WriteText(dir_.File("wave.toc"), "CD_DA\nTRACK AUDIO\nFILE \"tone.wav\" 0\n"));
   ASSERT_TRUE(WriteBytes(dir_.File("random.nrg"), Bytes(10000, 0x5A)));
   ASSERT_TRUE(RunQuiet("mkfifo " + ShellQuote(dir_.File("fifo.cue"))));
   auto start = std::chrono::steady_clock::now();
-  for (const char* name : {"lost.cue", "lost.toc", "noise.cue", "noise.toc", "two.cue", "wave.cue", "wave.toc",
-                           "random.nrg", "fifo.cue",
-                           "absent.cue", "", "/dev/null"}) {
+  for (const char* name : {"lost.cue", "lost.toc", "noise.cue", "noise.toc", "two.cue", "wave.cue",
+                           "wave.toc", "random.nrg", "fifo.cue", "absent.cue", "", "/dev/null"}) {
     std::string path = name[0] == '/' ? name : dir_.File(name);
     EXPECT_FALSE(ProbeCdTrack(path, 1)) << name;
     EXPECT_FALSE(OpenCdTrack(path, 1)) << name;

@@ -29,9 +29,11 @@ TEST(CdImageText, TocDataFilesRenamedAndNothingElse) {
       "AUDIOFILE \"data/disc.bin\" 00:02:00 00:01:00\n"
       "TRACK MODE1\n"
       "DATAFILE \"/abs/esc\\\"aped.iso\"\n";
-  TocRename r = RenameTocDataFiles(toc, [](std::size_t i) { return "/tmp/s/f" + std::to_string(i); });
+  TocRename r =
+      RenameTocDataFiles(toc, [](std::size_t i) { return "/tmp/s/f" + std::to_string(i); });
   EXPECT_EQ(r.names, (std::vector<std::string>{"data/disc.bin", "/abs/esc\"aped.iso"}));
-  EXPECT_EQ(r.trackFiles, (std::vector<std::string>{"data/disc.bin", "data/disc.bin", "/abs/esc\"aped.iso"}));
+  EXPECT_EQ(r.trackFiles,
+            (std::vector<std::string>{"data/disc.bin", "data/disc.bin", "/abs/esc\"aped.iso"}));
   EXPECT_EQ(r.text,
             "CD_DA\n"
             "// FILE \"comment.bin\" stays\n"

@@ -34,14 +34,16 @@ TEST(Device, WithoutAChosenDriverInitFallsThroughAndPositionsFollowRealTime) {
   testsupport::ToneSpec spec;
   spec.seconds = 5;
   ASSERT_TRUE(testsupport::MakeTone(dir.File("t.mp3"), spec));
-  FSOUND_STREAM* stream = FSOUND_Stream_Open(dir.File("t.mp3").c_str(), FSOUND_NORMAL_2D_ACCURATE, 0, 0);
+  FSOUND_STREAM* stream =
+      FSOUND_Stream_Open(dir.File("t.mp3").c_str(), FSOUND_NORMAL_2D_ACCURATE, 0, 0);
   ASSERT_NE(stream, nullptr);
   const int channel = FSOUND_Stream_Play(FSOUND_FREE, stream);
   ASSERT_TRUE(FSOUND_SetVolume(channel, 200));
   const auto start = std::chrono::steady_clock::now();
   Sleep(600);
   const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
-                           std::chrono::steady_clock::now() - start).count();
+                           std::chrono::steady_clock::now() - start)
+                           .count();
   const int position = FSOUND_Stream_GetTime(stream);
   EXPECT_GT(position, 200);  // output started and runs at about real speed
   EXPECT_LE(position, elapsed + 50);
@@ -103,7 +105,8 @@ TEST(Device, AfterPlayingTheEngineSleepsUntilThereIsWork) {
   testsupport::ToneSpec spec;
   spec.seconds = 0.3;
   ASSERT_TRUE(testsupport::MakeTone(dir.File("t.wav"), spec));
-  FSOUND_STREAM* stream = FSOUND_Stream_Open(dir.File("t.wav").c_str(), FSOUND_NORMAL_2D_ACCURATE, 0, 0);
+  FSOUND_STREAM* stream =
+      FSOUND_Stream_Open(dir.File("t.wav").c_str(), FSOUND_NORMAL_2D_ACCURATE, 0, 0);
   const int channel = FSOUND_Stream_Play(FSOUND_FREE, stream);
   Sleep(500);
   EXPECT_FALSE(FSOUND_IsPlaying(channel));

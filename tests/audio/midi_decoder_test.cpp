@@ -25,7 +25,8 @@ class MidiDecoderTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(MidiDecoderTest, PlaysToTheTrueEndWithTheRightNotes) {
-  for (const std::string& path : {Write("two.mid", TwoFluteNotes()), Write("two.rmi", RmidFile(TwoFluteNotes()))}) {
+  for (const std::string& path :
+       {Write("two.mid", TwoFluteNotes()), Write("two.rmi", RmidFile(TwoFluteNotes()))}) {
     ASSERT_TRUE(LooksLikeMidi(path)) << path;
     auto info = ProbeMidi(path);
     ASSERT_TRUE(info) << path;

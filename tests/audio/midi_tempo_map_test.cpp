@@ -14,13 +14,20 @@ using zarbel::audio::MidiTempoMap;
 
 namespace {
 
-std::optional<MidiTempoMap> Parse(const Bytes& b) { return MidiTempoMap::Parse(b.data(), b.size()); }
+std::optional<MidiTempoMap> Parse(const Bytes& b) {
+  return MidiTempoMap::Parse(b.data(), b.size());
+}
 
 // 120 BPM for two beats (1 s), then 60 BPM for two beats (2 s): 3 s, 1920 ticks.
 Bytes TempoChangeFile() {
   MidiTrack t;
-  t.Tempo(0, 500000).NoteOn(0, 0, 60, 100).NoteOff(480, 0, 60).Tempo(480, 1000000)
-      .NoteOn(480, 0, 62, 100).NoteOff(240, 0, 62).End(240);
+  t.Tempo(0, 500000)
+      .NoteOn(0, 0, 60, 100)
+      .NoteOff(480, 0, 60)
+      .Tempo(480, 1000000)
+      .NoteOn(480, 0, 62, 100)
+      .NoteOff(240, 0, 62)
+      .End(240);
   return MidiFile({t}, 480);
 }
 
@@ -33,16 +40,20 @@ TEST(MidiTempoMap, LengthFollowsTempoChangesAcrossTracks) {
     double ms;
   };
   MidiTrack conductor, notes, runningStatus, sysex;
-  conductor.Tempo(0, 250000).Tempo(960, 750000).End(0);       // 0.5 s, then 0.75 s a beat
-  notes.NoteOn(0, 0, 60, 90).NoteOff(1920, 0, 60).End(0);      // ends at tick 1920
-  runningStatus.Raw(0, {0x90, 60, 90}).Raw(480, {62, 90}).Raw(480, {60, 0}).Raw(480, {0xC0, 5})
-      .Raw(480, {7}).End(0);                                    // running status, 1-byte data too
+  conductor.Tempo(0, 250000).Tempo(960, 750000).End(0);    // 0.5 s, then 0.75 s a beat
+  notes.NoteOn(0, 0, 60, 90).NoteOff(1920, 0, 60).End(0);  // ends at tick 1920
+  runningStatus.Raw(0, {0x90, 60, 90})
+      .Raw(480, {62, 90})
+      .Raw(480, {60, 0})
+      .Raw(480, {0xC0, 5})
+      .Raw(480, {7})
+      .End(0);  // running status, 1-byte data too
   sysex.Raw(0, {0xF0, 0x03, 0x7E, 0x7F, 0xF7}).NoteOn(960, 0, 60, 1).End(0);
   MidiTrack smpte;
   smpte.Tempo(0, 1000000).End(1500);  // tempo has no say with frame-based ticks
   Bytes smpteFile = MidiFile({smpte}, 0);
-  smpteFile[12] = std::uint8_t(-25);   // 25 frames a second
-  smpteFile[13] = 40;                  // of 40 ticks each: 1 ms a tick
+  smpteFile[12] = std::uint8_t(-25);  // 25 frames a second
+  smpteFile[13] = 40;                 // of 40 ticks each: 1 ms a tick
 
   const Case cases[] = {
       {"default tempo", MidiFile({MidiTrack().End(960)}, 480), 1000},
@@ -66,7 +77,7 @@ TEST(MidiTempoMap, MillisecondsToTicksAndBack) {
   EXPECT_EQ(map->MsToTick(0), 0u);
   EXPECT_EQ(map->MsToTick(500), 480u);
   EXPECT_EQ(map->MsToTick(1000), 960u);
-  EXPECT_EQ(map->MsToTick(1500), 1200u);  // inside the slower part
+  EXPECT_EQ(map->MsToTick(1500), 1200u);   // inside the slower part
   EXPECT_EQ(map->MsToTick(1000.5), 961u);  // the first tick at or after
   EXPECT_EQ(map->MsToTick(99999), 1920u);
   for (double ms : {1.0, 333.3, 999.9, 1001.0, 2999.0}) {
@@ -91,8 +102,13 @@ TEST(MidiTempoMap, DamagedFilesGiveNothingOrTheirWholeEvents) {
   noDivision[12] = noDivision[13] = 0;
   Bytes badVarLen = MidiFile({MidiTrack().Raw(0, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x90, 60, 1})}, 96);
   Bytes noStatus = MidiFile({MidiTrack().Raw(0, {60, 90})}, 96);
-  const Bytes bad[] = {{}, Bytes{'M', 'T', 'h', 'd'}, Bytes(good.begin(), good.begin() + 14), noDivision,
-                       badVarLen, noStatus, Bytes(100, 0xFF)};
+  const Bytes bad[] = {{},
+                       Bytes{'M', 'T', 'h', 'd'},
+                       Bytes(good.begin(), good.begin() + 14),
+                       noDivision,
+                       badVarLen,
+                       noStatus,
+                       Bytes(100, 0xFF)};
   for (const Bytes& b : bad) EXPECT_FALSE(Parse(b)) << b.size();
 }
 

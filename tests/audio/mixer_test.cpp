@@ -30,8 +30,11 @@ std::vector<float> MixFrames(Mixer& mixer, std::size_t frames) {
 float Gain(int volume) { return volume / 255.0f; }
 
 TEST(Mixer, VolumeAndMasterScaleLinearly) {
-  struct Case { int volume, master; };
-  for (const Case c : {Case{255, 255}, Case{128, 255}, Case{0, 255}, Case{255, 128}, Case{64, 128}}) {
+  struct Case {
+    int volume, master;
+  };
+  for (const Case c :
+       {Case{255, 255}, Case{128, 255}, Case{0, 255}, Case{255, 128}, Case{64, 128}}) {
     Mixer mixer;
     auto voice = ConstantVoice(0.5f, 8192);
     mixer.SetMasterGain(Gain(c.master));

@@ -56,8 +56,8 @@ TEST(ModuleDecoder, NothingElseIsTakenForAModule) {
   ASSERT_TRUE(WriteBytes(dir.File("empty.mod"), {}));
   ASSERT_TRUE(RunQuiet("mkfifo " + ShellQuote(dir.File("fifo.mod"))));
 
-  for (const char* name : {"tone.mp3", "tone.wav", "tone.ogg", "song.mid", "song.rmi", "notes.txt", "random.bin",
-                           "zeros.mod", "empty.mod", "fifo.mod", "absent.mod", ""}) {
+  for (const char* name : {"tone.mp3", "tone.wav", "tone.ogg", "song.mid", "song.rmi", "notes.txt",
+                           "random.bin", "zeros.mod", "empty.mod", "fifo.mod", "absent.mod", ""}) {
     EXPECT_FALSE(LooksLikeModule(dir.File(name))) << name;
   }
   EXPECT_FALSE(OpenModule(dir.File("random.bin")));
@@ -77,7 +77,8 @@ TEST(ModuleDecoder, DamagedModulesAreRefusedOrEnd) {
     }
   }
   Bytes wild = mod;
-  for (std::size_t i = 1084; i < 1084 + 1024; ++i) wild[i] = std::uint8_t(i * 53);  // random notes and effects
+  for (std::size_t i = 1084; i < 1084 + 1024; ++i)
+    wild[i] = std::uint8_t(i * 53);  // random notes and effects
   ASSERT_TRUE(WriteBytes(dir.File("wild.mod"), wild));
   auto decoder = OpenModule(dir.File("wild.mod"));
   ASSERT_TRUE(decoder);

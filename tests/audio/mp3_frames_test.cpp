@@ -29,7 +29,15 @@ TEST(Mp3Frames, HeadersGiveTheFrameSizeAndSamples) {
       {"MPEG-2 III 64k 22.05k", {0xFF, 0xF3, 0x80, 0x00}, 2, 3, 64000, 22050, 576, 208, false},
       {"MPEG-2.5 III 8k 8k mono", {0xFF, 0xE3, 0x18, 0xC0}, 25, 3, 8000, 8000, 576, 72, true},
       {"MPEG-1 II 192k 48k", {0xFF, 0xFD, 0xA4, 0x00}, 1, 2, 192000, 48000, 1152, 576, false},
-      {"MPEG-1 I 384k 44.1k padded", {0xFF, 0xFF, 0xC2, 0x00}, 1, 1, 384000, 44100, 384, 420, false},
+      {"MPEG-1 I 384k 44.1k padded",
+       {0xFF, 0xFF, 0xC2, 0x00},
+       1,
+       1,
+       384000,
+       44100,
+       384,
+       420,
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -108,7 +116,9 @@ TEST(Mp3Frames, TagsBeforeAndAfterTheAudio) {
 Bytes Stream(int count, const std::vector<int>& indexes, std::vector<int>* sizes = nullptr) {
   Bytes out;
   for (int i = 0; i < count; ++i) {
-    const unsigned char h[4] = {0xFF, 0xFB, static_cast<unsigned char>(indexes[i % indexes.size()] << 4 | (i % 3 == 0 ? 2 : 0)), 0x44};
+    const unsigned char h[4] = {
+        0xFF, 0xFB,
+        static_cast<unsigned char>(indexes[i % indexes.size()] << 4 | (i % 3 == 0 ? 2 : 0)), 0x44};
     const int size = ParseHeader(h)->bytes;
     if (sizes) sizes->push_back(size);
     out.insert(out.end(), h, h + 4);
@@ -149,8 +159,9 @@ TEST(Mp3Frames, WalkCountsEveryFrameInPiecesOfAnySize) {
   junkFirst.insert(junkFirst.end(), clean.begin(), clean.end());
   Bytes cut = clean;
   cut.resize(cut.size() - 5);  // the last frame loses its end
-  Bytes otherStream = clean;  // a 48 kHz frame among 44.1 kHz ones does not count
-  const std::size_t fifth = static_cast<std::size_t>(sizes[0] + sizes[1] + sizes[2] + sizes[3] + sizes[4]);
+  Bytes otherStream = clean;   // a 48 kHz frame among 44.1 kHz ones does not count
+  const std::size_t fifth =
+      static_cast<std::size_t>(sizes[0] + sizes[1] + sizes[2] + sizes[3] + sizes[4]);
   otherStream[fifth + 2] = static_cast<unsigned char>(otherStream[fifth + 2] | 0x04);
 
   struct Case {
@@ -159,12 +170,16 @@ TEST(Mp3Frames, WalkCountsEveryFrameInPiecesOfAnySize) {
     std::uint64_t frames;
   };
   const Case cases[] = {
-      {"clean", &clean, 300},         {"two damaged headers", &damaged, 298},
-      {"tag in the middle", &junkInside, 300}, {"junk before", &junkFirst, 300},
-      {"cut short", &cut, 299},       {"another stream's frame", &otherStream, 299},
+      {"clean", &clean, 300},
+      {"two damaged headers", &damaged, 298},
+      {"tag in the middle", &junkInside, 300},
+      {"junk before", &junkFirst, 300},
+      {"cut short", &cut, 299},
+      {"another stream's frame", &otherStream, 299},
   };
   for (const Case& c : cases) {
-    for (std::size_t piece : {std::size_t{5}, std::size_t{1000}, std::size_t{4096}, c.data->size()}) {
+    for (std::size_t piece :
+         {std::size_t{5}, std::size_t{1000}, std::size_t{4096}, c.data->size()}) {
       const Walked walked = Walk(*c.data, piece, c.data->size());
       EXPECT_EQ(walked.frames, c.frames) << c.name << ", pieces of " << piece;
       EXPECT_TRUE(walked.stopsAtTheEnd) << c.name << ", pieces of " << piece;

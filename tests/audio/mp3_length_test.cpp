@@ -28,16 +28,20 @@ long DecodedMs(const std::string& path) {
 void Truncate(const std::string& from, const std::string& to, std::streamoff cut) {
   std::ifstream in(from, std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::ofstream(to, std::ios::binary) << bytes.substr(0, bytes.size() - static_cast<std::size_t>(cut));
+  std::ofstream(to, std::ios::binary)
+      << bytes.substr(0, bytes.size() - static_cast<std::size_t>(cut));
 }
 
 TEST(Mp3Length, ProbedLengthMatchesTheDecodedLength) {
   TempDir dir;
   // 10 s of noise that swells and fades, so that VBR encoders vary the bit rate.
   const std::string source = dir.File("source.wav");
-  ASSERT_TRUE(RunQuiet("ffmpeg -nostdin -y -loglevel error -f lavfi -i 'anoisesrc=d=10:c=pink:a=0.5' -af "
-                       "\"volume='0.02+0.98*abs(sin(t*1.3))':eval=frame\" -ac 2 -ar 44100 " + source));
-  const std::string lame = "lame --quiet ", ffmpeg = "ffmpeg -nostdin -y -loglevel error -i " + source + " ";
+  ASSERT_TRUE(
+      RunQuiet("ffmpeg -nostdin -y -loglevel error -f lavfi -i 'anoisesrc=d=10:c=pink:a=0.5' -af "
+               "\"volume='0.02+0.98*abs(sin(t*1.3))':eval=frame\" -ac 2 -ar 44100 " +
+               source));
+  const std::string lame = "lame --quiet ",
+                    ffmpeg = "ffmpeg -nostdin -y -loglevel error -i " + source + " ";
   struct Case {
     const char* name;
     std::string command;  // the output file's name follows
@@ -49,7 +53,8 @@ TEST(Mp3Length, ProbedLengthMatchesTheDecodedLength) {
       {"lame VBR", lame + "-t -V 2 " + source, true},
       {"lame VBR, Xing header", lame + "-V 4 " + source, false},
       {"lame VBR, MPEG-2 mono", lame + "-t -V 5 -m m --resample 22.05 " + source, true},
-      {"lame CBR with ID3v2 and ID3v1 tags", lame + "-t -b 160 --add-id3v2 --tt Title --ta Artist " + source, true},
+      {"lame CBR with ID3v2 and ID3v1 tags",
+       lame + "-t -b 160 --add-id3v2 --tt Title --ta Artist " + source, true},
       {"ffmpeg CBR", ffmpeg + "-b:a 192k -write_xing 0", true},
       {"ffmpeg VBR", ffmpeg + "-q:a 2 -write_xing 0 -metadata title=T", true},
   };
@@ -89,12 +94,16 @@ std::string TagsText(const std::vector<zarbel::audio::TagField>& tags) {
 TEST(Mp3Length, QuickProbeFindsWhatTheFullProbeFinds) {
   TempDir dir;
   const std::string source = dir.File("source.wav");
-  ASSERT_TRUE(RunQuiet("ffmpeg -nostdin -y -loglevel error -f lavfi -i 'anoisesrc=d=8:c=pink:a=0.5' -af "
-                       "\"volume='0.02+0.98*abs(sin(t*1.3))':eval=frame\" -ac 2 -ar 44100 " + source));
-  const std::string lame = "lame --quiet --tt 'Tit\xC3\xA9le' --ta Artist --tl Album --ty 1999 --tn 3/9 "
-                           "--tc Comment --tg Rock ";
-  const std::string ffmpeg = "ffmpeg -nostdin -y -loglevel error -i " + source +
-                             " -metadata title=T -metadata artist=A -metadata album_artist=AA -metadata date=2001 ";
+  ASSERT_TRUE(
+      RunQuiet("ffmpeg -nostdin -y -loglevel error -f lavfi -i 'anoisesrc=d=8:c=pink:a=0.5' -af "
+               "\"volume='0.02+0.98*abs(sin(t*1.3))':eval=frame\" -ac 2 -ar 44100 " +
+               source));
+  const std::string lame =
+      "lame --quiet --tt 'Tit\xC3\xA9le' --ta Artist --tl Album --ty 1999 --tn 3/9 "
+      "--tc Comment --tg Rock ";
+  const std::string ffmpeg =
+      "ffmpeg -nostdin -y -loglevel error -i " + source +
+      " -metadata title=T -metadata artist=A -metadata album_artist=AA -metadata date=2001 ";
   const struct {
     const char* name;
     std::string command;  // the output file's name follows
@@ -135,7 +144,8 @@ TEST(Mp3Length, NoLengthFromWhatHoldsNoFrames) {
       {"empty", ""},
       {"zeros", std::string(100000, '\0')},
       {"sync bytes only", std::string(100000, '\xFF')},
-      {"an ID3v2 tag claiming more than the file", std::string("ID3\x04\x00\x00\x7F\x7F\x7F\x7F", 10) + "abc"},
+      {"an ID3v2 tag claiming more than the file",
+       std::string("ID3\x04\x00\x00\x7F\x7F\x7F\x7F", 10) + "abc"},
       {"text", std::string(5000, 'a')},
   };
   for (const auto& c : cases) {

@@ -41,7 +41,8 @@ TEST_F(Soak, AThousandHandedOverTracksKeepMemoryAndFilesFlat) {
   ASSERT_TRUE(testsupport::MakeTone(path, spec));
   constexpr int kTracks = 1000;
   std::vector<std::unique_ptr<MySoundSource>> playlist;
-  for (int i = 0; i < kTracks; ++i) playlist.push_back(std::make_unique<MySoundSource>(path, i, true));
+  for (int i = 0; i < kTracks; ++i)
+    playlist.push_back(std::make_unique<MySoundSource>(path, i, true));
 
   long residentAfter20 = 0;
   int filesAfter20 = 0;

@@ -98,12 +98,13 @@ TEST_F(SongsAndCd, OnlyMidiFilesAndModulesLoadAsSongsAndTheRefusalIsQuick) {
   for (auto& b : noise) b = static_cast<std::uint8_t>(random());
   Write("noise.mid", noise);
   Write("empty.mod", {});
-  for (const char* name : {"a.mp3", "a.wav", "notes.txt", "noise.mid", "empty.mod", "missing.xm",
-                           "header.mid"}) {
+  for (const char* name :
+       {"a.mp3", "a.wav", "notes.txt", "noise.mid", "empty.mod", "missing.xm", "header.mid"}) {
     const auto start = std::chrono::steady_clock::now();
     FMUSIC_MODULE* mod = FMUSIC_LoadSong(dir_.File(name).c_str());
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                        std::chrono::steady_clock::now() - start).count();
+                        std::chrono::steady_clock::now() - start)
+                        .count();
     EXPECT_EQ(mod, nullptr) << name;
     EXPECT_LT(ms, 200) << name;
     if (mod) FMUSIC_FreeSong(mod);
@@ -111,9 +112,8 @@ TEST_F(SongsAndCd, OnlyMidiFilesAndModulesLoadAsSongsAndTheRefusalIsQuick) {
 }
 
 TEST_F(SongsAndCd, MidiAsAStreamHasItsLengthPositionAndSeek) {
-  FSOUND_STREAM* stream =
-      FSOUND_Stream_Open(Write("tune.mid", TwoFluteNotes()).c_str(),
-                         FSOUND_NORMAL_2D_ACCURATE, 0, 0);
+  FSOUND_STREAM* stream = FSOUND_Stream_Open(Write("tune.mid", TwoFluteNotes()).c_str(),
+                                             FSOUND_NORMAL_2D_ACCURATE, 0, 0);
   ASSERT_NE(stream, nullptr);
   EXPECT_NEAR(FSOUND_Stream_GetLengthMs(stream), 3000, 100);
   const int channel = FSOUND_Stream_Play(FSOUND_FREE, stream);

@@ -106,10 +106,11 @@ TEST_F(Streams, SeekLandsWhereTheFileHasThatSound) {
   for (const Format& f : kFormats) {
     SCOPED_TRACE(f.name);
     const std::string path = dir_.File(std::string("gap-") + f.name + f.extension);
-    ASSERT_TRUE(RunQuiet("ffmpeg -nostdin -y -loglevel error -f lavfi -i "
-                         "'aevalsrc=0.5*sin(2*PI*440*t)*lt(t\\,2.5)|0.5*sin(2*PI*440*t)*lt(t\\,2.5)"
-                         ":s=44100:d=4' -ac 2 " +
-                         std::string(f.ffmpegArgs) + " " + ShellQuote(path)));
+    ASSERT_TRUE(
+        RunQuiet("ffmpeg -nostdin -y -loglevel error -f lavfi -i "
+                 "'aevalsrc=0.5*sin(2*PI*440*t)*lt(t\\,2.5)|0.5*sin(2*PI*440*t)*lt(t\\,2.5)"
+                 ":s=44100:d=4' -ac 2 " +
+                 std::string(f.ffmpegArgs) + " " + ShellQuote(path)));
     FSOUND_STREAM* stream = FSOUND_Stream_Open(path.c_str(), FSOUND_NORMAL_2D_ACCURATE, 0, 0);
     ASSERT_NE(stream, nullptr);
     int channel = FSOUND_Stream_Play(FSOUND_FREE, stream);
@@ -158,8 +159,14 @@ TEST_F(Streams, TagsPerContainerComeInUpperCase) {
     const char* extension;
     const char* args;
   };
-  const Case cases[] = {{".mp3", "-id3v2_version 3"}, {".mp3", "-id3v2_version 4"}, {".wma", ""},
-                        {".ogg", ""}, {".opus", ""}, {".flac", ""}, {".m4a", ""}, {".wav", ""}};
+  const Case cases[] = {{".mp3", "-id3v2_version 3"},
+                        {".mp3", "-id3v2_version 4"},
+                        {".wma", ""},
+                        {".ogg", ""},
+                        {".opus", ""},
+                        {".flac", ""},
+                        {".m4a", ""},
+                        {".wav", ""}};
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.extension) + " " + c.args);
@@ -182,12 +189,14 @@ TEST_F(Streams, TagsPerContainerComeInUpperCase) {
 TEST_F(Streams, Id3v1TextIsLatin1AndComesOutAsUtf8) {
   // An MP3 with only an ID3v1 tag, written byte by byte.
   const std::string path = dir_.File("v1.mp3");
-  ASSERT_TRUE(RunQuiet("ffmpeg -nostdin -y -loglevel error -f lavfi -i sine=d=0.5 "
-                       "-id3v2_version 0 -write_xing 0 " + ShellQuote(path)));
+  ASSERT_TRUE(
+      RunQuiet("ffmpeg -nostdin -y -loglevel error -f lavfi -i sine=d=0.5 "
+               "-id3v2_version 0 -write_xing 0 " +
+               ShellQuote(path)));
   std::string tag(128, '\0');
   tag.replace(0, 3, "TAG");
-  tag.replace(3, 4, "Caf\xe9");        // title
-  tag.replace(33, 7, "Beyonc\xe9");    // artist
+  tag.replace(3, 4, "Caf\xe9");      // title
+  tag.replace(33, 7, "Beyonc\xe9");  // artist
   FILE* file = std::fopen(path.c_str(), "ab");
   ASSERT_NE(file, nullptr);
   std::fwrite(tag.data(), 1, tag.size(), file);

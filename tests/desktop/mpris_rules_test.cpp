@@ -15,7 +15,10 @@ TEST(MprisRules, PlaybackStatus) {
 }
 
 TEST(MprisRules, MetadataFromTagsOrTheFileName) {
-  TrackFacts tagged{"/music/a b/01 Song.mp3", 61500, {{"ARTIST", "Ann"}, {"TITLE", "Song"}, {"ALBUM", "Live"}}, 7};
+  TrackFacts tagged{"/music/a b/01 Song.mp3",
+                    61500,
+                    {{"ARTIST", "Ann"}, {"TITLE", "Song"}, {"ALBUM", "Live"}},
+                    7};
   TrackMetadata m = MetadataOf(tagged);
   EXPECT_EQ(m.trackId, "/org/zarbel/track/7");
   EXPECT_EQ(m.lengthUs, 61500000);
@@ -60,13 +63,14 @@ TEST(MprisRules, SeekTargetsAndPositions) {
     long long position, offset, length, target;
   } cases[] = {
       {10000000, 5000000, 60000000, 15000000},
-      {10000000, -20000000, 60000000, 0},     // before the start: the start
-      {58000000, 2000000, 60000000, -1},      // at the end: the next track
+      {10000000, -20000000, 60000000, 0},  // before the start: the start
+      {58000000, 2000000, 60000000, -1},   // at the end: the next track
       {58000000, 9000000, 60000000, -1},
-      {58000000, 9000000, 0, 67000000},       // unknown length: no end to run into
+      {58000000, 9000000, 0, 67000000},  // unknown length: no end to run into
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(SeekTargetUs(c.position, c.offset, c.length), c.target) << c.position << "+" << c.offset;
+    EXPECT_EQ(SeekTargetUs(c.position, c.offset, c.length), c.target)
+        << c.position << "+" << c.offset;
   }
   TrackMetadata track;
   track.trackId = "/org/zarbel/track/3";
@@ -82,7 +86,13 @@ TEST(MprisRules, VolumeToSliderIsClampedAndRounded) {
   struct Case {
     double volume;
     int value;
-  } cases[] = {{0.0, 0}, {1.0, 100}, {0.5, 50}, {0.504, 50}, {0.506, 51}, {-0.3, 0}, {1.7, 100},
+  } cases[] = {{0.0, 0},
+               {1.0, 100},
+               {0.5, 50},
+               {0.504, 50},
+               {0.506, 51},
+               {-0.3, 0},
+               {1.7, 100},
                {std::numeric_limits<double>::quiet_NaN(), 0},
                {std::numeric_limits<double>::infinity(), 100}};
   for (const Case& c : cases) EXPECT_EQ(SliderValueOfVolume(c.volume, 100), c.value) << c.volume;
@@ -102,8 +112,9 @@ TEST(MprisRules, ChangedPropertiesNameEachDifference) {
   PlayerState c = b;
   c.track.title = "Other";
   c.canGoNext = c.canGoPrevious = c.canPlay = c.canSeek = true;
-  EXPECT_EQ(ChangedProperties(b, c), (std::vector<std::string>{"Metadata", "CanGoNext", "CanGoPrevious",
-                                                               "CanPlay", "CanSeek"}));
+  EXPECT_EQ(
+      ChangedProperties(b, c),
+      (std::vector<std::string>{"Metadata", "CanGoNext", "CanGoPrevious", "CanPlay", "CanSeek"}));
   // Without a track, what the track fields hold does not count.
   PlayerState d, e;
   e.track.title = "stale";

@@ -62,7 +62,8 @@ class Mpris : public ::testing::Test {
     client_ = std::make_unique<BusClient>(bus_.Address(), Pump);
     player_.state.status = "Playing";
     player_.state.hasTrack = true;
-    player_.state.track = {"/org/zarbel/track/4", 61000000, "Song", "Ann", "", "file:///m/song.mp3"};
+    player_.state.track = {"/org/zarbel/track/4", 61000000, "Song", "Ann", "",
+                           "file:///m/song.mp3"};
     player_.state.volume = 0.75;
     player_.state.canPause = player_.state.canPlay = player_.state.canSeek = true;
     service_ = std::make_unique<MprisService>(player_);
@@ -137,16 +138,17 @@ TEST_F(Mpris, MethodsReachThePlayerAndSeeksAreSignalled) {
   EXPECT_TRUE(client_->Call(kName, kPlayer, "SetPosition",
                             g_variant_new("(ox)", "/org/zarbel/track/4", gint64{30000000})));
   EXPECT_TRUE(client_->Set(kName, kPlayer, "Volume", g_variant_new_double(0.25)));
-  EXPECT_EQ(player_.calls, (std::vector<std::string>{"Play", "Pause", "PlayPause", "Stop", "Next",
-                                                      "Previous", "SeekBy -250000",
-                                                      "SetPosition /org/zarbel/track/4 30000000",
-                                                      "SetVolume 0.250000"}));
+  EXPECT_EQ(player_.calls,
+            (std::vector<std::string>{"Play", "Pause", "PlayPause", "Stop", "Next", "Previous",
+                                      "SeekBy -250000", "SetPosition /org/zarbel/track/4 30000000",
+                                      "SetVolume 0.250000"}));
   ASSERT_TRUE(client_->PumpUntil([&] { return client_->seekedTo.size() == 2; }));
   EXPECT_EQ(client_->seekedTo, (std::vector<long long>{750000, 30000000}));
 
   // Opening by URI is refused with an error, not a hang; read-only properties stay so.
   std::string error;
-  EXPECT_FALSE(client_->Call(kName, kPlayer, "OpenUri", g_variant_new("(s)", "file:///x.mp3"), &error));
+  EXPECT_FALSE(
+      client_->Call(kName, kPlayer, "OpenUri", g_variant_new("(s)", "file:///x.mp3"), &error));
   EXPECT_NE(error.find("NotSupported"), std::string::npos) << error;
   EXPECT_FALSE(client_->Set(kName, kPlayer, "PlaybackStatus", g_variant_new_string("Paused")));
 }
@@ -203,7 +205,10 @@ TEST(MprisWithoutBus, NoAddressMeansNoServiceAndNoWait) {
     EXPECT_FALSE(service.Published());
   }
   // A service dropped while it still connects.
-  { StandInPlayer player; MprisService service(player); }
+  {
+    StandInPlayer player;
+    MprisService service(player);
+  }
   for (int i = 0; i < 50; ++i) Pump();
   if (oldAddress) ::setenv("DBUS_SESSION_BUS_ADDRESS", keepAddress.c_str(), 1);
   else ::unsetenv("DBUS_SESSION_BUS_ADDRESS");

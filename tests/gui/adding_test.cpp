@@ -49,8 +49,7 @@ class Adding : public GuiTest {
     ASSERT_EQ(list->Count(), frame_->ListView(deck)->GetItemCount());
     for (int i = 0; i < list->Count(); ++i) {
       EXPECT_EQ(list->GetSource(i)->listIndex, i);
-      EXPECT_EQ(frame_->ListView(deck)->GetItemText(i),
-                frame_->RowText(list->GetSource(i)));
+      EXPECT_EQ(frame_->ListView(deck)->GetItemText(i), frame_->RowText(list->GetSource(i)));
     }
   }
   // Selects only this row.
@@ -94,8 +93,8 @@ TEST_F(Adding, DialogPutsFilesAfterTheSelectedRow) {
   // A middle row selected: each file goes directly after it.
   Select(kLeft, 1);
   AddByDialog(kLeft, {"A.mp3", "B.mp3", "C.mp3"});
-  EXPECT_EQ(Rows(kLeft), (std::vector<std::string>{"p.mp3", "s.mp3", "C.mp3", "B.mp3", "A.mp3",
-                                                   "q.mp3"}));
+  EXPECT_EQ(Rows(kLeft),
+            (std::vector<std::string>{"p.mp3", "s.mp3", "C.mp3", "B.mp3", "A.mp3", "q.mp3"}));
   ExpectInStep(kLeft);
 
   // The last row selected: the first file is appended; the selected row is then no
@@ -149,8 +148,7 @@ TEST_F(Adding, DropsLandByTheRowMiddles) {
   // Onto the lower half of row 0: before row 1, several files in reverse order.
   const wxRect row0 = RowRect(kRight, 0);
   Drop(kRight, row0.y + row0.height * 3 / 4, {"x.mp3", "y.mp3"});
-  EXPECT_EQ(Rows(kRight),
-            (std::vector<std::string>{"a.mp3", "y.mp3", "x.mp3", "b.mp3", "c.mp3"}));
+  EXPECT_EQ(Rows(kRight), (std::vector<std::string>{"a.mp3", "y.mp3", "x.mp3", "b.mp3", "c.mp3"}));
 
   // Onto the upper half of row 0: before it.
   Drop(kRight, row0.y + 1, {"top.mp3"});
@@ -232,15 +230,15 @@ TEST_F(Adding, FilesDraggedFromAnotherProgramAreAdded) {
   wxListCtrl* view = frame_->ListView(kLeft);
   const wxPoint target = view->GetScreenPosition() + wxPoint(40, view->GetSize().y - 20);
 
-  const std::string source = std::string(DRAG_SOURCE_PROGRAM) + " 1300 900 " + ShellQuote(a) +
-                             " " + ShellQuote(b) + " >/dev/null 2>&1 &";
+  const std::string source = std::string(DRAG_SOURCE_PROGRAM) + " 1300 900 " + ShellQuote(a) + " " +
+                             ShellQuote(b) + " >/dev/null 2>&1 &";
   ASSERT_EQ(std::system(source.c_str()), 0);
   // Press on the source, move over the playlist in small steps, release.
   const std::string drag =
       "for i in $(seq 1 50); do xdotool search --name '^drag source$' >/dev/null && break; "
       "sleep 0.1; done; sleep 0.3; xdotool mousemove 1380 960 mousedown 1; sleep 0.2; "
-      "for s in 1 2 3 4 5 6 7 8; do xdotool mousemove $((1380 + (" + std::to_string(target.x) +
-      " - 1380) * s / 8)) $((960 + (" + std::to_string(target.y) +
+      "for s in 1 2 3 4 5 6 7 8; do xdotool mousemove $((1380 + (" +
+      std::to_string(target.x) + " - 1380) * s / 8)) $((960 + (" + std::to_string(target.y) +
       " - 960) * s / 8)); sleep 0.1; done; sleep 0.3; xdotool mouseup 1";
   std::thread dragger([drag] { std::system(drag.c_str()); });
   const bool arrived = RunUntil([&] { return frame_->Playlist(kLeft)->Count() == 3; }, 15000);

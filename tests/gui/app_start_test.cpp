@@ -41,7 +41,8 @@ TEST_F(AppStart, VersionBelowBoundaryShowsFatalMessageAndExitsWithZero) {
         StartWithFatalBox(this, [&] { return StartFrame(); });
       },
       ::testing::ExitedWithCode(0),
-      "BOX\\[Unable to found <fmod\\.dll> or invalid version of <fmod\\.dll> \\(3\\.740000\\)\\|Error "
+      "BOX\\[Unable to found <fmod\\.dll> or invalid version of <fmod\\.dll> "
+      "\\(3\\.740000\\)\\|Error "
       "<FMOD_VERSION>\\|" +
           std::to_string(okAndError) + "\\]");
   // The child never wrote a session.

@@ -161,7 +161,8 @@ TEST_F(BackgroundOpen, PlayingAnEntryStillBeingProbedWaitsForItsProbeOnly) {
 TEST_F(BackgroundOpen, ASaveWritesTheTrueLengthsOfEntriesStillBeingProbed) {
   prober_.Open();
   prober_.SetDelay(100);
-  for (const char* name : {"tagged.mp3", "held-other.wav"}) frame_->Playlist(kLeft)->AddFile(dir_.File(name));
+  for (const char* name : {"tagged.mp3", "held-other.wav"})
+    frame_->Playlist(kLeft)->AddFile(dir_.File(name));
   frame_->Playlist(kRight)->AddFile(dir_.File("held-third.wav"));
   const std::string saved = dir_.File("saved.m3u");
   ASSERT_TRUE(frame_->WritePlaylistFile(saved));

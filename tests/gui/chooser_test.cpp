@@ -14,9 +14,9 @@
 #include "ui/pictures.h"
 
 using testsupport::GuiTest;
-using testsupport::SamePixels;
 using testsupport::RunEventLoopFor;
 using testsupport::RunUntil;
+using testsupport::SamePixels;
 
 namespace {
 

@@ -52,9 +52,9 @@ TEST_F(Closing, QuitAsksAboutUnsavedChanges) {
     bool closes;
     size_t entriesOnDisk;
   } cases[] = {
-      {wxID_YES, true, 2},     // Save
-      {wxID_NO, true, 1},      // Discard
-      {wxID_CANCEL, false, 1}, // Cancel: everything stays
+      {wxID_YES, true, 2},      // Save
+      {wxID_NO, true, 1},       // Discard
+      {wxID_CANCEL, false, 1},  // Cancel: everything stays
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.answer);

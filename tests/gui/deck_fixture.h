@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/frame.h"
 #include "analysis/loudness_service.h"
+#include "app/frame.h"
 #include "audio/layer.h"
 #include "audio/sound_source.h"
 #include "playlist/playlist.h"
@@ -57,7 +57,8 @@ class DeckFixture : public testsupport::GuiTest {
   }
   bool HasTimer(int deck) { return frame_->GetDeck(deck).Ticks(); }
   void Select(int deck, std::initializer_list<int> rows) {
-    for (int row : rows) List(deck)->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    for (int row : rows)
+      List(deck)->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
   }
   bool Selected(int deck, int row) {
     return List(deck)->GetItemState(row, wxLIST_STATE_SELECTED) != 0;

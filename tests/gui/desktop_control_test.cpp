@@ -114,12 +114,14 @@ TEST_F(DesktopControl, MediaKeysPauseResumeAndHandOverWithTheSetFades) {
         const int volume = FSOUND_GetVolume(first->channel);
         if (volume < 0) return false;
         const double expected = 255.0 * (1.0 - (t - handedOverAt) / 2000.0);
-        EXPECT_NEAR(volume, expected, 255 * 0.06 + 255 * 150 / 2000.0) << "at " << t - handedOverAt << " ms";
+        EXPECT_NEAR(volume, expected, 255 * 0.06 + 255 * 150 / 2000.0)
+            << "at " << t - handedOverAt << " ms";
         EXPECT_LE(volume, lastVolume);
         lastVolume = volume;
         lowest = std::min(lowest, volume);
         lastTime = t;
-        rising |= FSOUND_GetVolume(second->channel) > 100 && FSOUND_GetVolume(second->channel) < 255;
+        rising |=
+            FSOUND_GetVolume(second->channel) > 100 && FSOUND_GetVolume(second->channel) < 255;
         return false;
       },
       6000));
@@ -161,7 +163,8 @@ TEST_F(DesktopControl, PreviousSeekAndQuitAct) {
   ASSERT_TRUE(client_->WaitForSignal("Seeked"));
   EXPECT_NEAR(Row(kLeft, 0)->GetTime(), 10000, 300);
   const std::string id = client_->MetadataText(kName, "mpris:trackid");
-  ASSERT_TRUE(client_->Call(kName, kPlayer, "SetPosition", g_variant_new("(ox)", id.c_str(), gint64{20000000})));
+  ASSERT_TRUE(client_->Call(kName, kPlayer, "SetPosition",
+                            g_variant_new("(ox)", id.c_str(), gint64{20000000})));
   EXPECT_NEAR(Row(kLeft, 0)->GetTime(), 20000, 300);
   // Past the end: on to the next row (player and mixer alike, a track of its own deck here).
   ASSERT_TRUE(client_->Call(kName, kPlayer, "Seek", g_variant_new("(x)", gint64{60000000})));

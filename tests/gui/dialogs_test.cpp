@@ -37,7 +37,8 @@ class Dialogs : public GuiTest {
   }
   static int RecentItems(MyFrame* frame, int submenuId) {
     wxMenuItem* item = frame->GetMenuBar()->FindItem(submenuId);
-    return item && item->GetSubMenu() ? static_cast<int>(item->GetSubMenu()->GetMenuItemCount()) : -1;
+    return item && item->GetSubMenu() ? static_cast<int>(item->GetSubMenu()->GetMenuItemCount())
+                                      : -1;
   }
 };
 

@@ -19,9 +19,9 @@
 #include "support/gui_harness.h"
 #include "support/same_pixels.h"
 #include "ui/ids.h"
-#include "ui/preset_swatch.h"
 #include "ui/main_panel.h"
 #include "ui/pictures.h"
+#include "ui/preset_swatch.h"
 
 using testsupport::GuiTest;
 using testsupport::RunEventLoopFor;
@@ -47,7 +47,9 @@ ControlCase S(int id, const char* tip, int value, int min, int max) {
 ControlCase B(int id, Kind kind, const char* tip, int width = 16, int height = 16) {
   return {id, kind, tip, width, height};
 }
-ControlCase T(int id, const char* tip, const char* label) { return {id, kText, tip, 0, 0, 0, label}; }
+ControlCase T(int id, const char* tip, const char* label) {
+  return {id, kText, tip, 0, 0, 0, label};
+}
 
 const std::vector<ControlCase>& PanelControls() {
   static const std::vector<ControlCase> cases = {
@@ -142,7 +144,8 @@ TEST_F(Face, EveryPanelControlHasItsKindTooltipAndStartingValue) {
         auto* combo = dynamic_cast<wxComboBox*>(w);
         ASSERT_NE(combo, nullptr);
         EXPECT_FALSE(combo->HasFlag(wxCB_READONLY));
-        EXPECT_EQ(combo->GetStrings(), wxArrayString(5, std::vector<wxString>{"0", "5", "8", "10", "15"}.data()));
+        EXPECT_EQ(combo->GetStrings(),
+                  wxArrayString(5, std::vector<wxString>{"0", "5", "8", "10", "15"}.data()));
         break;
       }
       case kText:
@@ -161,13 +164,14 @@ TEST_F(Face, EveryPanelControlHasItsKindTooltipAndStartingValue) {
   }
   // Each picture button shows the picture of its role.
   const std::map<int, wxBitmap> pictures = {
-      {10004, FadePicture(0, false)}, {10007, TransportPicture(0)}, {10008, TransportPicture(1)},
+      {10004, FadePicture(0, false)}, {10007, TransportPicture(0)},  {10008, TransportPicture(1)},
       {10025, ListButtonPicture(0)},  {10026, ListButtonPicture(1)}, {10029, ListButtonPicture(2)},
       {10030, ListButtonPicture(3)},  {10033, ListButtonPicture(4)}, {10031, ListButtonPicture(5)},
       {10028, ListButtonPicture(6)},  {10039, ListButtonPicture(0)}, {10034, ListButtonPicture(3)}};
   for (const auto& [id, picture] : pictures) {
     SCOPED_TRACE(id);
-    EXPECT_TRUE(SamePixels(static_cast<wxBitmapButton*>(frame->Control(id))->GetBitmapLabel(), picture));
+    EXPECT_TRUE(
+        SamePixels(static_cast<wxBitmapButton*>(frame->Control(id))->GetBitmapLabel(), picture));
   }
 }
 
@@ -364,7 +368,8 @@ TEST_F(Face, HidingAndShowingAGroupRefitsTheFrameToThePanel) {
   EXPECT_FALSE(frame->Control(ids::RightList)->IsShown());
   EXPECT_LT(fitted().x, full.x);
 
-  for (wxSizer* group : {frame->Groups().crossfader, frame->GetDeck(kRight).groups.stream, frame->GetDeck(kRight).groups.playlist}) {
+  for (wxSizer* group : {frame->Groups().crossfader, frame->GetDeck(kRight).groups.stream,
+                         frame->GetDeck(kRight).groups.playlist}) {
     frame->ShowGroup(group, true);
   }
   RunEventLoopFor(50);
@@ -391,7 +396,8 @@ class FaceKeys : public Face {
     Face::SetUp();
     MyFrame* frame = Start();
     for (int id : {10025, 10039, 10007, 10017, 10008, 10018, 10071}) {
-      frame->Bind(wxEVT_MENU, [this](wxCommandEvent& e) { commands_.push_back(e.GetId()); }, id);
+      frame->Bind(
+          wxEVT_MENU, [this](wxCommandEvent& e) { commands_.push_back(e.GetId()); }, id);
     }
     frame->Raise();
     // With no window manager, the keyboard follows the pointer.
@@ -401,10 +407,13 @@ class FaceKeys : public Face {
 
   void Focus(int id) {
     frame_->Control(id)->SetFocus();
-    ASSERT_TRUE(RunUntil([&] {
-      wxWindow* focus = wxWindow::FindFocus();
-      return focus && (focus->GetId() == id || focus->GetParent()->GetId() == id);
-    }, 2000)) << "no focus on " << id;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+          wxWindow* focus = wxWindow::FindFocus();
+          return focus && (focus->GetId() == id || focus->GetParent()->GetId() == id);
+        },
+        2000))
+        << "no focus on " << id;
   }
 
   void Press(int key, int modifiers = wxMOD_NONE) {
@@ -468,20 +477,29 @@ TEST_F(Face, EveryPictureSetGivesItsSizeAndNothingOutside) {
       {"transport", TransportPicture, {0, 1, 2}, {small}, {-1, 3}},
       {"list buttons", ListButtonPicture, {0, 1, 2, 3, 4, 5, 6}, {small}, {-1, 7}},
       {"fades", [](int i) { return FadePicture(i, false); }, {0, 1, 2, 3, 4}, {fade}, {-1, 5}},
-      {"active fades", [](int i) { return FadePicture(i, true); }, {0, 1, 2, 3, 4}, {fade}, {-1, 5}},
+      {"active fades",
+       [](int i) { return FadePicture(i, true); },
+       {0, 1, 2, 3, 4},
+       {fade},
+       {-1, 5}},
       {"dialog",
        DialogPicture,
        {0, 1, 2, 3, 4, 5},
        {{32, 17}, {100, 40}, {48, 60}, {32, 32}, small, small},
        {-1, 6}},
-      {"rows", [](int i) { return i == 0 || i == 1 ? RowIcon(i == 1) : wxNullBitmap; }, {0, 1}, {small}, {}},
+      {"rows",
+       [](int i) { return i == 0 || i == 1 ? RowIcon(i == 1) : wxNullBitmap; },
+       {0, 1},
+       {small},
+       {}},
   };
   for (const SetCase& set : sets) {
     SCOPED_TRACE(set.name);
     for (size_t i = 0; i < set.valid.size(); ++i) {
       const wxBitmap bitmap = set.picture(set.valid[i]);
       ASSERT_TRUE(bitmap.IsOk()) << set.valid[i];
-      EXPECT_EQ(bitmap.GetSize(), set.sizes.size() == 1 ? set.sizes[0] : set.sizes[i]) << set.valid[i];
+      EXPECT_EQ(bitmap.GetSize(), set.sizes.size() == 1 ? set.sizes[0] : set.sizes[i])
+          << set.valid[i];
     }
     for (int index : set.invalid) EXPECT_FALSE(set.picture(index).IsOk()) << index;
   }

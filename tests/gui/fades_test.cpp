@@ -146,8 +146,8 @@ TEST_F(Fades, ResetFadeTypesPutsEverySlotBackToNoFade) {
   frame_->FadeStep(kLeft, &track, 100, 60000);
   frame_->ResetFadeTypes();
   for (int slot = 0; slot < 4; ++slot) EXPECT_EQ(frame_->GetFade(slot).type, 0);
-  for (int id : {ids::LeftFadeInType, ids::LeftFadeOutType, ids::RightFadeInType,
-                 ids::RightFadeOutType}) {
+  for (int id :
+       {ids::LeftFadeInType, ids::LeftFadeOutType, ids::RightFadeInType, ids::RightFadeOutType}) {
     EXPECT_TRUE(Shows(id, 0, false)) << id;
   }
 }

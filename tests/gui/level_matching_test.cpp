@@ -58,8 +58,8 @@ class LevelMatching : public DeckFixture {
   }
   // Renders `seconds` 100 ms at a time, the decks ticking as their timers would;
   // `onBlock` sees each block.
-  std::vector<float> RenderWithTicks(double seconds,
-                                     const std::function<void(const std::vector<float>&)>& onBlock = {}) {
+  std::vector<float> RenderWithTicks(
+      double seconds, const std::function<void(const std::vector<float>&)>& onBlock = {}) {
     std::vector<float> all;
     for (int block = 0; block < seconds * 10; ++block) {
       const std::vector<float> mix = Render(100);
@@ -110,7 +110,7 @@ TEST_F(LevelMatching, AutomaticCrossfadeMatchesLevelsAndSkipsTheSilenceBetweenTr
     bool on;
     double levelDifference, gapS, gapTolerance;
   } cases[] = {
-      {true, 0, 0.15, 0.15},   // bodies within 1 dB, under 0.3 s apart
+      {true, 0, 0.15, 0.15},    // bodies within 1 dB, under 0.3 s apart
       {false, 24, 8.05, 0.25},  // each at its own level, both silences heard
   };
   for (const Case& c : cases) {
@@ -222,8 +222,8 @@ TEST_F(LevelMatching, MeasurementsSurviveARestartAndACorruptCacheIsRebuilt) {
   ASSERT_NE(Loudness().Find(tone), nullptr);
   CloseFrame();
 
-  std::ofstream(cache, std::ios::binary | std::ios::trunc) << std::string("\x00\xff\x7f\n\t\t\t", 7)
-                                                           << std::string(3000, '%');
+  std::ofstream(cache, std::ios::binary | std::ios::trunc)
+      << std::string("\x00\xff\x7f\n\t\t\t", 7) << std::string(3000, '%');
   StartFrame({tone});
   WaitForMeasurements();
   EXPECT_EQ(Loudness().Worker().Measured(), 1u) << "a corrupt cache is ignored";

@@ -34,7 +34,7 @@ TEST_F(Modes, EmptyRightPlaylistSwitchesWithoutAQuestion) {
 
   ToggleTool(ids::ToolMixer, false);
   ExpectMixerMode(false);
-  EXPECT_LT(frame_->GetSize().x, mixerWidth);  // the frame fits the left side alone
+  EXPECT_LT(frame_->GetSize().x, mixerWidth);          // the frame fits the left side alone
   EXPECT_TRUE(frame_->IsChecked(ids::AutoCrossfade));  // disabled, but its check stays
 
   ToggleMenu(ids::ShowMixer, true);
@@ -72,7 +72,8 @@ TEST_F(Modes, NoToTheQuestionKeepsMixerModeAndTheRightPlaylist) {
 TEST_F(Modes, YesEmptiesTheRightPlaylistAndMarksTheTitle) {
   StartFrame();
   FrameTestAccess::PlaylistFile(*frame_) = dir_.File("party.m3u");
-  for (const char* name : {"a.mp3", "b.mp3", "c.mp3"}) frame_->Playlist(kRight)->AddFile(Broken(name));
+  for (const char* name : {"a.mp3", "b.mp3", "c.mp3"})
+    frame_->Playlist(kRight)->AddFile(Broken(name));
   frame_->PlayOnDeck(Row(kRight, 1), kRight);  // does not open: the deck waits for its tick
   ExpectDialog(AnswerMessageBox(wxID_YES));
   ToggleTool(ids::ToolMixer, false);

@@ -146,7 +146,8 @@ TEST_F(Moving, APlayingEntryStaysBehind) {
   Fill(kLeft, {"c"});
   MySoundSource* playing = frame_->Playlist(kLeft)->GetSource(1);
   frame_->SettleEntries();  // opened, as the decks open a track they play
-  if (playing->Play(255) != 0 || !playing->IsPlaying()) GTEST_SKIP() << "the audio layer does not play";
+  if (playing->Play(255) != 0 || !playing->IsPlaying())
+    GTEST_SKIP() << "the audio layer does not play";
   FrameTestAccess::DeckOf(*frame_, kLeft).current = playing;
 
   Select(kLeft, {0, 1, 2});

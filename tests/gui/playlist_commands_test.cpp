@@ -74,7 +74,8 @@ class PlaylistFiles : public GuiTest {
   Paths Labels(int submenuId) {
     Paths labels;
     wxMenu* menu = frame_->GetMenuBar()->FindItem(submenuId)->GetSubMenu();
-    for (wxMenuItem* item : menu->GetMenuItems()) labels.push_back(item->GetItemLabelText().utf8_string());
+    for (wxMenuItem* item : menu->GetMenuItems())
+      labels.push_back(item->GetItemLabelText().utf8_string());
     return labels;
   }
   std::string Title() { return frame_->GetTitle().utf8_string(); }
@@ -87,7 +88,8 @@ TEST_F(PlaylistFiles, SavedPlaylistsComeBackAfterARestart) {
   tone.seconds = 0.5;
   std::filesystem::create_directories(dir_.File("music/rock"));
   std::filesystem::create_directories(dir_.File("lists"));
-  const Paths left = {dir_.File("music/a.wav"), dir_.File("lists/b.wav"), dir_.File("music/rock/c\xe9.wav")};
+  const Paths left = {dir_.File("music/a.wav"), dir_.File("lists/b.wav"),
+                      dir_.File("music/rock/c\xe9.wav")};
   const Paths right = {dir_.File("lists/d.wav")};
   for (const auto& p : left) ASSERT_TRUE(testsupport::MakeTone(p, tone));
   ASSERT_TRUE(testsupport::MakeTone(right[0], tone));
@@ -107,14 +109,23 @@ TEST_F(PlaylistFiles, SavedPlaylistsComeBackAfterARestart) {
 
   // Lengths depend on the audio layer; the rest of the file is fixed.
   std::string text = Contents(list);
-  for (size_t at = text.find("#EXTINF:"); at != std::string::npos; at = text.find("#EXTINF:", at + 1)) {
+  for (size_t at = text.find("#EXTINF:"); at != std::string::npos;
+       at = text.find("#EXTINF:", at + 1)) {
     text.replace(at + 8, text.find(',', at) - at - 8, "N");
   }
-  EXPECT_EQ(text, "#EXTM3U\n"
-                  "#EXTINF:N," + left[0] + " (L)\n../music/a.wav\n"
-                  "#EXTINF:N," + right[0] + " (R)\nd.wav\n"
-                  "#EXTINF:N," + left[1] + " (L)\nb.wav\n"
-                  "#EXTINF:N," + left[2] + " (L)\n../music/rock/c\xe9.wav\n");
+  EXPECT_EQ(text,
+            "#EXTM3U\n"
+            "#EXTINF:N," +
+                left[0] +
+                " (L)\n../music/a.wav\n"
+                "#EXTINF:N," +
+                right[0] +
+                " (R)\nd.wav\n"
+                "#EXTINF:N," +
+                left[1] +
+                " (L)\nb.wav\n"
+                "#EXTINF:N," +
+                left[2] + " (L)\n../music/rock/c\xe9.wav\n");
 
   // Save again: the name is kept, no dialog.
   FrameTestAccess::Modified(*frame_) = true;

@@ -28,7 +28,8 @@ using Paths = std::vector<std::string>;
 // What the program reads back from a file it wrote.
 std::string EntriesIn(const std::string& path) {
   std::string out;
-  for (const auto& e : ReadM3u(testsupport::ReadText(path), path)) out += (e.rightDeck ? "R:" : "L:") + e.path + "|";
+  for (const auto& e : ReadM3u(testsupport::ReadText(path), path))
+    out += (e.rightDeck ? "R:" : "L:") + e.path + "|";
   return out;
 }
 
@@ -54,8 +55,10 @@ class OtherPlaylists : public testsupport::GuiTest {
 };
 
 TEST_F(OtherPlaylists, LoadFromTheDialogsAndTheCommandLine) {
-  const std::string bom = Make("bom.m3u8", "\xEF\xBB\xBF#EXTM3U\r\n#EXTINF:3,T\r\n#EXTVLCOPT:x=1\r\n/m/a.mp3\r\n");
-  const std::string pls = Make("radio.pls", "[playlist]\nFile2=/m/c.mp3\nFile1=/m/b.mp3\nNumberOfEntries=9\n");
+  const std::string bom =
+      Make("bom.m3u8", "\xEF\xBB\xBF#EXTM3U\r\n#EXTINF:3,T\r\n#EXTVLCOPT:x=1\r\n/m/a.mp3\r\n");
+  const std::string pls =
+      Make("radio.pls", "[playlist]\nFile2=/m/c.mp3\nFile1=/m/b.mp3\nNumberOfEntries=9\n");
   StartFrame({bom, pls});
   EXPECT_EQ(PathsOf(kLeft), (Paths{"/m/a.mp3", "/m/b.mp3", "/m/c.mp3"}));
   EXPECT_EQ(Title(), "Zarbel - Zarbel - [bom.m3u8]");
@@ -96,9 +99,11 @@ TEST_F(OtherPlaylists, AFileThatGivesNothingIsNotTakenAndSaveLeavesIt) {
     std::string bytes;
     const char* reason;
   } cases[] = {
-      {"binary.m3u", std::string("ID3\x04\x00\x00\x00\x00\x01\x0a\nTIT2\x00\x00", 16), "No playlist entry"},
+      {"binary.m3u", std::string("ID3\x04\x00\x00\x00\x00\x01\x0a\nTIT2\x00\x00", 16),
+       "No playlist entry"},
       {"empty.m3u", "", "No playlist entry"},
-      {"comments.m3u8", "\xEF\xBB\xBF#EXTM3U\r\n# made by hand\r\n#EXTINF:0,x (L)\r\n", "No playlist entry"},
+      {"comments.m3u8", "\xEF\xBB\xBF#EXTM3U\r\n# made by hand\r\n#EXTINF:0,x (L)\r\n",
+       "No playlist entry"},
       {"empty.pls", "[playlist]\nNumberOfEntries=0\n", "No playlist entry"},
       {"pipe.m3u", "", "not a file"},
   };
@@ -149,7 +154,8 @@ TEST_F(OtherPlaylists, AFileThatGivesNothingIsNotTakenAndSaveLeavesIt) {
 }
 
 TEST_F(OtherPlaylists, APlsFileIsNeverWrittenOver) {
-  const std::string text = "[playlist]\r\nFile1=/m/a.mp3\r\nTitle1=A\r\nLength1=61\r\nNumberOfEntries=1\r\n";
+  const std::string text =
+      "[playlist]\r\nFile1=/m/a.mp3\r\nTitle1=A\r\nLength1=61\r\nNumberOfEntries=1\r\n";
   const std::string pls = Make("radio.pls", text);
   StartFrame({pls});
   ASSERT_EQ(PathsOf(kLeft), Paths{"/m/a.mp3"});
@@ -206,7 +212,8 @@ TEST_F(OtherPlaylists, SaveAsAddsTheExtensionAndAsksBeforeReplacing) {
 
 TEST_F(OtherPlaylists, NamesWithLineBreaksAreLeftOutAndNamed) {
   StartFrame();
-  for (const char* path : {"/m/a\nb.mp3", "/m/ok.mp3", "/m/c\rd.mp3"}) frame_->Playlist(kLeft)->AddFile(path);
+  for (const char* path : {"/m/a\nb.mp3", "/m/ok.mp3", "/m/c\rd.mp3"})
+    frame_->Playlist(kLeft)->AddFile(path);
   frame_->Playlist(kRight)->AddFile("/m/r.mp3");
   const std::string list = dir_.File("list.m3u");
   wxString message;

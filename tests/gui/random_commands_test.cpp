@@ -100,17 +100,20 @@ class RandomCommands : public DeckFixture {
     switch (step.kind) {
       case StepKind::AddFiles: {
         std::vector<std::string> files;
-        for (size_t i = 0; i < 1 + Pick(step, 0) % 2; ++i) files.push_back(pool_[Pick(step, i + 1) % pool_.size()]);
+        for (size_t i = 0; i < 1 + Pick(step, 0) % 2; ++i)
+          files.push_back(pool_[Pick(step, i + 1) % pool_.size()]);
         if (frame_->Playlist(deck)->Count() < 8) frame_->AddChosenFiles(deck, files);
         break;
       }
       case StepKind::Remove:
         if (step.variant % 3 == 0) Click(deck == kLeft ? ids::LeftRemove : ids::RightRemove);
-        else ListEvent(deck, wxEVT_LIST_KEY_DOWN, -1, step.variant % 3 == 1 ? WXK_DELETE : WXK_BACK);
+        else
+          ListEvent(deck, wxEVT_LIST_KEY_DOWN, -1, step.variant % 3 == 1 ? WXK_DELETE : WXK_BACK);
         break;
       case StepKind::Select: {
         wxListCtrl* view = List(deck);
-        for (int row = 0; row < view->GetItemCount(); ++row) view->SetItemState(row, 0, wxLIST_STATE_SELECTED);
+        for (int row = 0; row < view->GetItemCount(); ++row)
+          view->SetItemState(row, 0, wxLIST_STATE_SELECTED);
         const int count = view->GetItemCount();
         if (count == 0 || step.variant == 0) break;
         const int first = RowOf(deck, step, 0);
@@ -119,7 +122,8 @@ class RandomCommands : public DeckFixture {
           ListEvent(deck, wxEVT_LIST_ITEM_SELECTED, first);
         } else if (step.variant <= 4) {  // a run of rows
           const int last = std::min(count - 1, first + static_cast<int>(Pick(step, 1) % 5));
-          for (int row = first; row <= last; ++row) view->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+          for (int row = first; row <= last; ++row)
+            view->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
         } else {  // scattered rows
           for (size_t i = 0; i < step.picks.size(); ++i)
             view->SetItemState(RowOf(deck, step, i), wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
@@ -178,7 +182,8 @@ class RandomCommands : public DeckFixture {
           if (exists) ExpectDialog(AnswerMessageBox(wxID_YES));  // an earlier seed's file
         }
         Send(ids::SavePlaylist);
-        for (const std::string& d : testsupport::SavedFileDifferences(frame_, frame_->PlaylistFile()))
+        for (const std::string& d :
+             testsupport::SavedFileDifferences(frame_, frame_->PlaylistFile()))
           pendingBroken_.push_back(d);
         break;
       }
@@ -192,7 +197,8 @@ class RandomCommands : public DeckFixture {
     std::ostringstream text;
     text << "seed " << seed << " broke after step " << log_.size() << ":\n";
     for (const std::string& b : broken) text << "  " << b << "\n";
-    text << "steps (replay: ZARBEL_RANDOM_SEEDS=" << seed << " ZARBEL_RANDOM_STEPS=" << log_.size() << "):\n";
+    text << "steps (replay: ZARBEL_RANDOM_SEEDS=" << seed << " ZARBEL_RANDOM_STEPS=" << log_.size()
+         << "):\n";
     for (size_t i = 0; i < log_.size(); ++i) text << "  " << i + 1 << ": " << log_[i] << "\n";
     ADD_FAILURE() << text.str();
   }

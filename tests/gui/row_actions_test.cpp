@@ -129,7 +129,8 @@ TEST_F(RowActions, PlayingTrackStaysWithItsLook) {
 TEST_F(RowActions, LargeRemovalShowsTheBusyCursorAndKeepsTheRest) {
   StartFrame();
   const int rows = 400;
-  for (int i = 0; i < rows; ++i) frame_->Playlist(kLeft)->AddFile(dir_.File(std::to_string(i) + ".mp3"));
+  for (int i = 0; i < rows; ++i)
+    frame_->Playlist(kLeft)->AddFile(dir_.File(std::to_string(i) + ".mp3"));
   for (int i = 0; i < rows; ++i) {
     if (i % 100 != 7) List(kLeft)->SetItemState(i, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
   }
@@ -160,10 +161,12 @@ TEST_F(RowActions, SpaceKeyPlaysTheFocusedRow) {
   // With no window manager, the keyboard follows the pointer.
   wxUIActionSimulator().MouseMove(frame_->GetScreenRect().GetPosition() + wxPoint(40, 40));
   List(kLeft)->SetFocus();
-  ASSERT_TRUE(RunUntil([&] {
-    wxWindow* focus = wxWindow::FindFocus();
-    return focus && (focus == List(kLeft) || focus->GetParent() == List(kLeft));
-  }, 2000));
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        wxWindow* focus = wxWindow::FindFocus();
+        return focus && (focus == List(kLeft) || focus->GetParent() == List(kLeft));
+      },
+      2000));
   List(kLeft)->SetItemState(2, wxLIST_STATE_FOCUSED | wxLIST_STATE_SELECTED,
                             wxLIST_STATE_FOCUSED | wxLIST_STATE_SELECTED);
   RunEventLoopFor(50);

@@ -68,12 +68,12 @@ TEST_F(Session, StoredValuesAreReadByTheirRules) {
       "release=7\n"
       "x=-32000\n"
       "y=120\n"
-      "showmixer=2\n"          // any non-zero value: mixer mode
+      "showmixer=2\n"  // any non-zero value: mixer mode
       "showmastervolume=0\n"
-      "showid3=2\n"            // only exactly 1 checks the item
+      "showid3=2\n"  // only exactly 1 checks the item
       "autocrossfade=2\n"
       "loop=1\n"
-      "nrecpl=3\n"             // only recpl0 stored: two empty entries follow
+      "nrecpl=3\n"  // only recpl0 stored: two empty entries follow
       "recpl0=/lists/party.m3u\n");
   MyFrame* frame = StartFrame();
   EXPECT_EQ(frame->GetPosition(), wxPoint(50, 120));
@@ -111,7 +111,8 @@ TEST_F(Session, StoredCdDriveMappingPlaysTracksFromADiscImage) {
 
 TEST_F(Session, MoreThanTenStoredRecentPlaylistsReadsTen) {
   std::string store = "[MainFrame]\nnrecpl=12\n";
-  for (int i = 0; i < 12; ++i) store += "recpl" + std::to_string(i) + "=/l/" + std::to_string(i) + ".m3u\n";
+  for (int i = 0; i < 12; ++i)
+    store += "recpl" + std::to_string(i) + "=/l/" + std::to_string(i) + ".m3u\n";
   WriteStore(store);
   MyFrame* frame = StartFrame();
   ASSERT_EQ(frame->Recent().size(), 10u);
@@ -135,9 +136,18 @@ TEST_F(Session, CloseWritesEveryKeyAndARestartReadsThemBack) {
   {
     wxFileConfig stored("", "", home_ + "/.zarbel", "", wxCONFIG_USE_LOCAL_FILE);
     stored.SetPath("/MainFrame");
-    const struct { const char* key; long value; } keys[] = {
-        {"release", 100}, {"x", 130}, {"y", 140}, {"showmixer", 1}, {"showmastervolume", 0},
-        {"showid3", 1}, {"autocrossfade", 0}, {"loop", 1}, {"nrecpl", 2}};
+    const struct {
+      const char* key;
+      long value;
+    } keys[] = {{"release", 100},
+                {"x", 130},
+                {"y", 140},
+                {"showmixer", 1},
+                {"showmastervolume", 0},
+                {"showid3", 1},
+                {"autocrossfade", 0},
+                {"loop", 1},
+                {"nrecpl", 2}};
     for (const auto& k : keys) {
       long value = -999;
       EXPECT_TRUE(stored.Read(k.key, &value)) << k.key;
@@ -219,7 +229,8 @@ TEST_F(CommandLine, OnlyTheFirstArgumentNamesThePlaylistAndTracksGoLeft) {
   ASSERT_GE(left->Count(), 2);
   EXPECT_EQ(left->GetSource(0)->GetPath(), a);
   EXPECT_EQ(left->GetSource(left->Count() - 1)->GetPath(), b);
-  for (int i = 0; i < left->Count(); ++i) EXPECT_NE(FileNameOf(left->GetSource(i)->GetPath()), "party.m3u");
+  for (int i = 0; i < left->Count(); ++i)
+    EXPECT_NE(FileNameOf(left->GetSource(i)->GetPath()), "party.m3u");
   EXPECT_EQ(frame->ListView(kLeft)->GetItemText(0), "a.wav");
 }
 

@@ -46,16 +46,17 @@ TEST_F(Transport, TracksThatDoNotOpenAreSkippedTickByTick) {
     int lastLeftRow;  // the row the left deck rests on
     int rightRow;     // the row the right deck took, -1 for none
   } cases[] = {
-      {true, false, 0, -1},  // mixer mode without automatic crossfade: the left deck stops
-      {false, false, 2, -1}, // player mode walks the playlist whatever automatic crossfade is
-      {true, true, 2, 1},    // the decks take turns: L0 R0 L1 R1 L2, then nothing is left
+      {true, false, 0, -1},   // mixer mode without automatic crossfade: the left deck stops
+      {false, false, 2, -1},  // player mode walks the playlist whatever automatic crossfade is
+      {true, true, 2, 1},     // the decks take turns: L0 R0 L1 R1 L2, then nothing is left
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "mixer " << c.mixer << " auto " << c.autoCrossfade);
     StartFrame();
     ToggleMenu(ids::AutoCrossfade, c.autoCrossfade);
     ToggleMenu(ids::ShowMixer, c.mixer);
-    for (const char* name : {"l0.mp3", "l1.mp3", "l2.mp3"}) frame_->Playlist(kLeft)->AddFile(Broken(name));
+    for (const char* name : {"l0.mp3", "l1.mp3", "l2.mp3"})
+      frame_->Playlist(kLeft)->AddFile(Broken(name));
     if (c.mixer) {
       for (const char* name : {"r0.wav", "r1.wav"}) frame_->Playlist(kRight)->AddFile(Broken(name));
     }
@@ -83,7 +84,8 @@ TEST_F(Transport, TickOfADeckWhoseEndedTrackWasRemovedOnlyStopsIt) {
   Tick(kLeft);
   EXPECT_FALSE(HasTimer(kLeft));
   EXPECT_EQ(Slider(ids::LeftPosition)->GetMax(), 1);
-  for (int id : {ids::LeftElapsed, ids::LeftLength, ids::LeftRemaining}) EXPECT_EQ(Label(id), "00:00");
+  for (int id : {ids::LeftElapsed, ids::LeftLength, ids::LeftRemaining})
+    EXPECT_EQ(Label(id), "00:00");
 
   Tick(kLeft);  // a late tick of the stopped deck
   EXPECT_FALSE(HasTimer(kLeft));
@@ -142,18 +144,20 @@ class TransportPlaying : public Transport {
   std::vector<std::pair<int, int>> Follow(const std::function<bool()>& done, int timeoutMs) {
     std::vector<std::pair<int, int>> started;
     MySoundSource* seen[2] = {nullptr, nullptr};
-    RunUntil([&] {
-      for (int deck : {kLeft, kRight}) {
-        MySoundSource* track = frame_->GetDeck(deck).current;
-        if (track && track != seen[deck - 1] && track->IsPlaying()) {
-          started.emplace_back(deck, track->listIndex);
-          seen[deck - 1] = track;
-        } else if (track && !track->IsPlaying() && seen[deck - 1] == track) {
-          seen[deck - 1] = nullptr;  // the same row may start again (loop mode)
-        }
-      }
-      return done();
-    }, timeoutMs);
+    RunUntil(
+        [&] {
+          for (int deck : {kLeft, kRight}) {
+            MySoundSource* track = frame_->GetDeck(deck).current;
+            if (track && track != seen[deck - 1] && track->IsPlaying()) {
+              started.emplace_back(deck, track->listIndex);
+              seen[deck - 1] = track;
+            } else if (track && !track->IsPlaying() && seen[deck - 1] == track) {
+              seen[deck - 1] = nullptr;  // the same row may start again (loop mode)
+            }
+          }
+          return done();
+        },
+        timeoutMs);
     return started;
   }
   bool Idle() { return !HasTimer(kLeft) && !HasTimer(kRight); }

@@ -18,13 +18,11 @@ TEST(FadeCurves, KeyPointsOfEveryCurve) {
     int j;
     double value;
   } cases[] = {
-      {true, 0, 0, 1.0},   {true, 0, 50, 1.0},   {true, 0, 100, 1.0},
-      {true, 1, 0, 0.0},   {true, 1, 25, 0.25},  {true, 1, 100, 1.0},
-      {true, 2, 0, 0.0},   {true, 2, 50, 0.25},  {true, 2, 75, 0.625}, {true, 2, 100, 1.0},
-      {false, 0, 0, 1.0},  {false, 0, 100, 1.0},
-      {false, 1, 0, 1.0},  {false, 1, 25, 0.75}, {false, 1, 100, 0.0},
-      {false, 2, 0, 1.0},  {false, 2, 25, 0.625}, {false, 2, 50, 0.25}, {false, 2, 51, 0.245},
-      {false, 2, 100, 0.0},
+      {true, 0, 0, 1.0},     {true, 0, 50, 1.0},   {true, 0, 100, 1.0},   {true, 1, 0, 0.0},
+      {true, 1, 25, 0.25},   {true, 1, 100, 1.0},  {true, 2, 0, 0.0},     {true, 2, 50, 0.25},
+      {true, 2, 75, 0.625},  {true, 2, 100, 1.0},  {false, 0, 0, 1.0},    {false, 0, 100, 1.0},
+      {false, 1, 0, 1.0},    {false, 1, 25, 0.75}, {false, 1, 100, 0.0},  {false, 2, 0, 1.0},
+      {false, 2, 25, 0.625}, {false, 2, 50, 0.25}, {false, 2, 51, 0.245}, {false, 2, 100, 0.0},
   };
   for (const Case& c : cases) {
     const FadeTable& table = c.in ? Curves().in : Curves().out;
@@ -49,13 +47,13 @@ TEST(FadeCurves, IndexRuleOnTheLinearFadeIn) {
     long e, d;
     int index;
   } cases[] = {
-      {50, 100, 51},      // 0.5 * 101 + 0.5 = 51
-      {99, 100, 100},     // 100.49
-      {0, 100, 0},        {1, 1000, 0},  {5, 1000, 1},
-      {100, 100, 100},    // 101.5 limited to the last point
-      {LONG_MAX, 1, 100}, // far past the end: no overflow
-      {-5, 100, 0},       // before the start
-      {30, 0, 0},         // no length: the first point, no division by zero
+      {50, 100, 51},   // 0.5 * 101 + 0.5 = 51
+      {99, 100, 100},  // 100.49
+      {0, 100, 0},        {1, 1000, 0},
+      {5, 1000, 1},       {100, 100, 100},  // 101.5 limited to the last point
+      {LONG_MAX, 1, 100},                   // far past the end: no overflow
+      {-5, 100, 0},                         // before the start
+      {30, 0, 0},                           // no length: the first point, no division by zero
       {30, -1000, 0},
   };
   for (const Case& c : cases) {

@@ -15,13 +15,13 @@ TEST(GainLaw, DeckVolumesThroughTheCrossfader) {
     bool autoCrossfade;
     int left, right;
   } cases[] = {
-      {0, 255, false, 127, 127},   // centre: half of each slider
+      {0, 255, false, 127, 127},  // centre: half of each slider
       {17, 255, false, 84, 170},
       {-17, 255, false, 170, 84},
-      {-50, 200, false, 200, 0},   // full left
-      {50, 200, false, 0, 200},    // full right
+      {-50, 200, false, 200, 0},  // full left
+      {50, 200, false, 0, 200},   // full right
       {0, 200, false, 100, 100},
-      {17, 255, true, 255, 255},   // automatic crossfade: the sliders alone
+      {17, 255, true, 255, 255},  // automatic crossfade: the sliders alone
       {-50, 128, true, 128, 128},
       {0, 0, false, 0, 0},
   };
@@ -42,9 +42,15 @@ TEST(GainLaw, CrossfaderPresetsAndDeckCodes) {
   struct Case {
     int code;
     int target;
-  } cases[] = {{1, -50},          {ids::SetLeft, -50},  {ids::LeftPlay, -50},
-               {2, 50},           {ids::SetRight, 50},  {ids::RightPlay, 50},
-               {ids::SetCenter, 0}, {ids::Crossfader, 17}, {0, 17}};
+  } cases[] = {{1, -50},
+               {ids::SetLeft, -50},
+               {ids::LeftPlay, -50},
+               {2, 50},
+               {ids::SetRight, 50},
+               {ids::RightPlay, 50},
+               {ids::SetCenter, 0},
+               {ids::Crossfader, 17},
+               {0, 17}};
   for (const Case& c : cases) EXPECT_EQ(CrossfaderTarget(c.code, now), c.target) << c.code;
 }
 

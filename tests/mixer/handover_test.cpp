@@ -9,11 +9,10 @@ TEST(Handover, EarlyFadeOutShortensTheRemainingTimeUntilItsEnd) {
     long outEnd, t, r, remaining;
     bool done;
   } cases[] = {
-      {-1, 5000, 60000, 60000, false},  // no hand-over: the track's own time
-      {-1, 5000, -20, -20, false},      // past the reported end, untouched
+      {-1, 5000, 60000, 60000, false},    // no hand-over: the track's own time
+      {-1, 5000, -20, -20, false},        // past the reported end, untouched
       {13000, 5000, 60000, 7999, false},  // fade now at 5 s with 8 s of fade-out: it runs
-      {13000, 12900, 47100, 99, false},
-      {13000, 13000, 47000, -1, true},
+      {13000, 12900, 47100, 99, false},  {13000, 13000, 47000, -1, true},
       {13000, 13400, 46600, -401, true},  // a late tick
       {13000, 5000, 3000, 3000, false},   // the track ends before the early fade-out would
   };
@@ -31,11 +30,9 @@ TEST(Handover, LeadingDeckIsTheLatestStartedThatStillPlays) {
     DeckRun left, right;
     int leading;
   } cases[] = {
-      {{false, 0}, {false, 0}, 0},
-      {{true, 1}, {false, 0}, 1},
+      {{false, 0}, {false, 0}, 0}, {{true, 1}, {false, 0}, 1},
       {{false, 5}, {true, 2}, 2},  // the later start has stopped
-      {{true, 3}, {true, 4}, 2},
-      {{true, 7}, {true, 4}, 1},
+      {{true, 3}, {true, 4}, 2},   {{true, 7}, {true, 4}, 1},
       {{false, 9}, {false, 8}, 0},
   };
   for (const Case& c : cases) {

@@ -5,9 +5,12 @@
 namespace {
 
 TEST(ClockText, WholeSecondsAsMinutesAndSeconds) {
-  const struct { long seconds; const char* text; } cases[] = {
-      {0, "00:00"}, {59, "00:59"}, {60, "01:00"}, {3725, "62:05"}, {6000, "100:00"},
-      {-3, "00:00"},  // a position past the reported length
+  const struct {
+    long seconds;
+    const char* text;
+  } cases[] = {
+      {0, "00:00"},    {59, "00:59"},    {60, "01:00"},
+      {3725, "62:05"}, {6000, "100:00"}, {-3, "00:00"},  // a position past the reported length
   };
   for (const auto& c : cases) EXPECT_EQ(ClockText(c.seconds), c.text) << c.seconds;
 }
@@ -37,15 +40,17 @@ TEST(ReadoutAt, ShowsElapsedAndRemainingWholeSeconds) {
 }
 
 TEST(MovesKnob, OnlyAMoveOfAPixelOrToAnEndCounts) {
-  const struct { int shown, value, maximum, pixels; bool moves; } cases[] = {
-      {10, 10, 300, 200, false},
-      {10, 11, 600, 200, false},  // pixel 3.33 and 3.66
-      {10, 12, 600, 200, true},   // pixel 4
-      {1, 2, 3, 200, true},       // a short track moves far every second
-      {299, 300, 300, 200, true}, // the end is always shown
-      {5, 0, 300, 200, true},     // and the start
-      {10, 11, 300, 0, true},     // no size known yet
-      {0, 1, 0, 200, true},       // no range
+  const struct {
+    int shown, value, maximum, pixels;
+    bool moves;
+  } cases[] = {
+      {10, 10, 300, 200, false},  {10, 11, 600, 200, false},  // pixel 3.33 and 3.66
+      {10, 12, 600, 200, true},                               // pixel 4
+      {1, 2, 3, 200, true},        // a short track moves far every second
+      {299, 300, 300, 200, true},  // the end is always shown
+      {5, 0, 300, 200, true},      // and the start
+      {10, 11, 300, 0, true},      // no size known yet
+      {0, 1, 0, 200, true},        // no range
   };
   for (const auto& c : cases) {
     EXPECT_EQ(MovesKnob(c.shown, c.value, c.maximum, c.pixels), c.moves)
@@ -54,12 +59,13 @@ TEST(MovesKnob, OnlyAMoveOfAPixelOrToAnEndCounts) {
 }
 
 TEST(SeekPointOf, LandsOnWholeSecondsOfTheSliderFraction) {
-  const struct { int value, max; long length, elapsed, remaining; } cases[] = {
-      {0, 180, 180500, 0, 180},
-      {90, 180, 180500, 90, 90},    // 90.25 and 90.25 truncated
-      {180, 180, 180500, 180, 0},
-      {1, 3, 10000, 3, 6},          // 3.33 and 6.66 truncated
-      {0, 0, 700, 0, 0},            // a stream shorter than a second: no range, no fault
+  const struct {
+    int value, max;
+    long length, elapsed, remaining;
+  } cases[] = {
+      {0, 180, 180500, 0, 180},   {90, 180, 180500, 90, 90},  // 90.25 and 90.25 truncated
+      {180, 180, 180500, 180, 0}, {1, 3, 10000, 3, 6},        // 3.33 and 6.66 truncated
+      {0, 0, 700, 0, 0},  // a stream shorter than a second: no range, no fault
   };
   for (const auto& c : cases) {
     const SeekPoint p = SeekPointOf(c.value, c.max, c.length);

@@ -7,12 +7,12 @@ namespace {
 TEST(DropPosition, FirstRowWhoseMiddleIsBelowThePoint) {
   // Three rows of height 20 starting at 0: middles at 10, 30, 50.
   const std::vector<RowSpan> rows = {{0, 20}, {20, 20}, {40, 20}};
-  const struct { int y, position; } cases[] = {
-      {0, 0}, {9, 0},
-      {10, 1},  // exactly on a middle: not below it
-      {15, 1},  // lower half of row 0 inserts before row 1
-      {35, 2}, {49, 2},
-      {50, 3}, {500, 3},  // below the last middle appends
+  const struct {
+    int y, position;
+  } cases[] = {
+      {0, 0},  {9, 0},  {10, 1},            // exactly on a middle: not below it
+      {15, 1},                              // lower half of row 0 inserts before row 1
+      {35, 2}, {49, 2}, {50, 3}, {500, 3},  // below the last middle appends
   };
   for (const auto& c : cases) EXPECT_EQ(DropPosition(rows, c.y), c.position) << c.y;
 }

@@ -131,7 +131,8 @@ TEST(M3uRead, OverLongLinesAreTakenInPieces) {
 }
 
 TEST(M3uRead, ChunkBoundariesDoNotMatter) {
-  const std::string text = "a line longer than sixteen\r\n#EXTM3U\r\n#EXTINF:3,a (R)\r\nsub/a.mp3\r\n#EXTINF:\r\nb\r";
+  const std::string text =
+      "a line longer than sixteen\r\n#EXTM3U\r\n#EXTINF:3,a (R)\r\nsub/a.mp3\r\n#EXTINF:\r\nb\r";
   const std::string whole = Describe(Read(text, 16));
   M3uReader bytewise(kList, '/', 16);
   for (char c : text) bytewise.Feed(std::string_view(&c, 1));
@@ -145,8 +146,7 @@ TEST(M3uRead, WindowsForm) {
       "#EXTM3U\n#EXTINF:\n..\\music\\a.mp3\n#EXTINF:\nD:\\a.mp3\n#EXTINF:\n\\music\\a.mp3\n"
       "#EXTINF:\n..\\..\\a.mp3\n",
       "C:\\lists\\party.m3u", '\\');
-  EXPECT_EQ(Describe(entries),
-            "L:C:\\music\\a.mp3|L:D:\\a.mp3|L:C:\\lists\\\\music\\a.mp3|L:|");
+  EXPECT_EQ(Describe(entries), "L:C:\\music\\a.mp3|L:D:\\a.mp3|L:C:\\lists\\\\music\\a.mp3|L:|");
 }
 
 }  // namespace

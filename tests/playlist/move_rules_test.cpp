@@ -13,13 +13,13 @@ TEST(MoveRules, OneRowUpOrDown) {
     Rows exchanges;
     Rows after;
   } cases[] = {
-      {true, {0, 1}, {}, {0, 1}},          // nothing moves, both stay selected
+      {true, {0, 1}, {}, {0, 1}},  // nothing moves, both stay selected
       {true, {2, 3}, {2, 3}, {1, 2}},
       {true, {0, 2, 3}, {2, 3}, {0, 1, 2}},
       {true, {0, 1, 3}, {3}, {0, 1, 2}},
-      {false, {4}, {}, {4}},               // the last row stays
+      {false, {4}, {}, {4}},  // the last row stays
       {false, {3, 4}, {}, {3, 4}},
-      {false, {0, 1}, {1, 0}, {1, 2}},     // visited from the last
+      {false, {0, 1}, {1, 0}, {1, 2}},  // visited from the last
       {false, {0, 2, 4}, {2, 0}, {1, 3, 4}},
   };
   for (const auto& c : cases) {

@@ -27,16 +27,18 @@ void CheckBothForms(const std::vector<Case>& cases, F f) {
 }
 
 TEST(PathHelpers, FileNameAndDirectory) {
-  CheckBothForms({{"C:\\lists\\party.m3u", "", "party.m3u"},
-                  {"party.m3u", "", "party.m3u"},
-                  {"", "", ""},
-                  {"C:\\lists\\", "", ""}},
-                 [](const std::string& p, const std::string&, char sep) { return FileNameOf(p, sep); });
-  CheckBothForms({{"C:\\lists\\party.m3u", "", "C:\\lists"},
-                  {"C:\\party.m3u", "", "C:"},
-                  {"party.m3u", "", ""},
-                  {"", "", ""}},
-                 [](const std::string& p, const std::string&, char sep) { return DirectoryOf(p, sep); });
+  CheckBothForms(
+      {{"C:\\lists\\party.m3u", "", "party.m3u"},
+       {"party.m3u", "", "party.m3u"},
+       {"", "", ""},
+       {"C:\\lists\\", "", ""}},
+      [](const std::string& p, const std::string&, char sep) { return FileNameOf(p, sep); });
+  CheckBothForms(
+      {{"C:\\lists\\party.m3u", "", "C:\\lists"},
+       {"C:\\party.m3u", "", "C:"},
+       {"party.m3u", "", ""},
+       {"", "", ""}},
+      [](const std::string& p, const std::string&, char sep) { return DirectoryOf(p, sep); });
 }
 
 TEST(PathHelpers, MakeRelativePath) {

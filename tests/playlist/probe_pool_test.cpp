@@ -130,8 +130,8 @@ TEST(ProbePool, CancelledJobsAreNeitherRunNorReportedAndPreferredOnesGoFirst) {
   pool.Cancel(b);
   pool.Cancel(running);
   pool.Prefer(d);
-  pool.Prefer(c);  // the latest preferred goes first
-  pool.Prefer(b);  // cancelled: no effect
+  pool.Prefer(c);                      // the latest preferred goes first
+  pool.Prefer(b);                      // cancelled: no effect
   EXPECT_TRUE(ForegroundWork::Any());  // background work stands aside meanwhile
   fake.Open();
   const auto results = Collect(pool, 3);

@@ -25,7 +25,8 @@ TEST(SaveRules, NamesSavedUnder) {
 }
 
 TEST(SaveRules, PathsWithLineBreaksAreSplitOffInOrder) {
-  std::vector<M3uTrack> tracks = {{"/m/a", 1}, {"/m/b\nc", 2}, {"/m/d", 3}, {"/m/e\r", 4}, {"/m/f", 5}};
+  std::vector<M3uTrack> tracks = {
+      {"/m/a", 1}, {"/m/b\nc", 2}, {"/m/d", 3}, {"/m/e\r", 4}, {"/m/f", 5}};
   const std::vector<M3uTrack> out = SplitUnwritable(tracks);
   ASSERT_EQ(tracks.size(), 3u);
   EXPECT_EQ(tracks[0].path + tracks[1].path + tracks[2].path, "/m/a/m/d/m/f");

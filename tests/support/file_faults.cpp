@@ -8,7 +8,8 @@
 namespace testsupport {
 namespace {
 
-constexpr unsigned kBypassCaps = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER);
+constexpr unsigned kBypassCaps =
+    (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER);
 
 // Sets or clears the bypass capabilities in this thread's effective set; they stay
 // permitted, so they can be taken back.

@@ -20,7 +20,8 @@ PrivateBus::PrivateBus() {
   char line[512] = {};
   if (std::fgets(line, sizeof line, out)) {
     address_ = line;
-    while (!address_.empty() && (address_.back() == '\n' || address_.back() == '\r')) address_.pop_back();
+    while (!address_.empty() && (address_.back() == '\n' || address_.back() == '\r'))
+      address_.pop_back();
   }
   if (std::fgets(line, sizeof line, out)) pid_ = std::strtol(line, nullptr, 10);
   ::pclose(out);
@@ -41,7 +42,8 @@ namespace {
 constexpr const char* kPath = "/org/mpris/MediaPlayer2";
 }
 
-BusClient::BusClient(const std::string& address, std::function<void()> pump) : pump_(std::move(pump)) {
+BusClient::BusClient(const std::string& address, std::function<void()> pump)
+    : pump_(std::move(pump)) {
   bus_ = g_dbus_connection_new_for_address_sync(
       address.c_str(),
       static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
@@ -95,23 +97,24 @@ bool BusClient::PumpUntil(const std::function<bool()>& done, int timeoutMs) {
 }
 
 GVariant* BusClient::CallRaw(const std::string& name, const std::string& path,
-                             const std::string& interface, const std::string& method, GVariant* args,
-                             std::string* error) {
+                             const std::string& interface, const std::string& method,
+                             GVariant* args, std::string* error) {
   if (!bus_) return nullptr;
   if (args) g_variant_ref_sink(args);
   auto result = std::async(std::launch::async, [&] {
     GError* failure = nullptr;
-    GVariant* reply = g_dbus_connection_call_sync(bus_, name.c_str(), path.c_str(), interface.c_str(),
-                                                  method.c_str(), args, nullptr, G_DBUS_CALL_FLAGS_NONE,
-                                                  5000, nullptr, &failure);
+    GVariant* reply = g_dbus_connection_call_sync(bus_, name.c_str(), path.c_str(),
+                                                  interface.c_str(), method.c_str(), args, nullptr,
+                                                  G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, &failure);
     if (failure) {
       if (error) *error = failure->message;
       g_error_free(failure);
     }
     return reply;
   });
-  PumpUntil([&] { return result.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; },
-            10000);
+  PumpUntil(
+      [&] { return result.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; },
+      10000);
   GVariant* reply = result.get();
   if (args) g_variant_unref(args);
   return reply;
@@ -127,8 +130,8 @@ bool BusClient::HasOwner(const std::string& name) {
   return owned;
 }
 
-bool BusClient::Call(const std::string& name, const std::string& interface, const std::string& method,
-                     GVariant* args, std::string* error) {
+bool BusClient::Call(const std::string& name, const std::string& interface,
+                     const std::string& method, GVariant* args, std::string* error) {
   GVariant* reply = CallRaw(name, kPath, interface, method, args, error);
   if (!reply) return false;
   g_variant_unref(reply);
@@ -146,8 +149,8 @@ GVariant* BusClient::Get(const std::string& name, const std::string& interface,
   return value;
 }
 
-bool BusClient::Set(const std::string& name, const std::string& interface, const std::string& property,
-                    GVariant* value) {
+bool BusClient::Set(const std::string& name, const std::string& interface,
+                    const std::string& property, GVariant* value) {
   return Call(name, "org.freedesktop.DBus.Properties", "Set",
               g_variant_new("(ssv)", interface.c_str(), property.c_str(), value));
 }

@@ -48,7 +48,8 @@ class BusClient {
   bool Set(const std::string& name, const std::string& interface, const std::string& property,
            GVariant* value);
 
-  std::string GetString(const std::string& name, const std::string& interface, const std::string& property);
+  std::string GetString(const std::string& name, const std::string& interface,
+                        const std::string& property);
   // A text entry of the player's Metadata (xesam:title, mpris:trackid ...); "" if absent.
   std::string MetadataText(const std::string& name, const std::string& key);
 

@@ -14,13 +14,13 @@ struct Weighted {
 
 // Editing and selecting come most often, as in real use; loading and saving less.
 constexpr Weighted kKinds[] = {
-    {StepKind::AddFiles, 10, "add"},       {StepKind::Remove, 7, "remove"},
-    {StepKind::Select, 16, "select"},      {StepKind::MoveUp, 5, "up"},
-    {StepKind::MoveDown, 5, "down"},       {StepKind::MoveAcross, 6, "across"},
-    {StepKind::Play, 7, "play"},           {StepKind::Stop, 5, "stop"},
-    {StepKind::Activate, 7, "activate"},   {StepKind::ToggleMode, 3, "mode"},
-    {StepKind::ToggleTags, 3, "tags"},     {StepKind::Load, 1, "load"},
-    {StepKind::Append, 1, "append"},       {StepKind::Save, 3, "save"},
+    {StepKind::AddFiles, 10, "add"},     {StepKind::Remove, 7, "remove"},
+    {StepKind::Select, 16, "select"},    {StepKind::MoveUp, 5, "up"},
+    {StepKind::MoveDown, 5, "down"},     {StepKind::MoveAcross, 6, "across"},
+    {StepKind::Play, 7, "play"},         {StepKind::Stop, 5, "stop"},
+    {StepKind::Activate, 7, "activate"}, {StepKind::ToggleMode, 3, "mode"},
+    {StepKind::ToggleTags, 3, "tags"},   {StepKind::Load, 1, "load"},
+    {StepKind::Append, 1, "append"},     {StepKind::Save, 3, "save"},
     {StepKind::Wait, 4, "wait"},
 };
 
@@ -62,7 +62,8 @@ std::vector<uint32_t> SeedsFromEnvironment(const std::vector<uint32_t>& fallback
   std::istringstream in(text);
   std::string item;
   while (std::getline(in, item, ',')) {
-    if (!item.empty()) seeds.push_back(static_cast<uint32_t>(std::strtoul(item.c_str(), nullptr, 10)));
+    if (!item.empty())
+      seeds.push_back(static_cast<uint32_t>(std::strtoul(item.c_str(), nullptr, 10)));
   }
   return seeds.empty() ? fallback : seeds;
 }

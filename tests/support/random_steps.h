@@ -10,28 +10,28 @@
 namespace testsupport {
 
 enum class StepKind {
-  AddFiles,      // files from the pool, after the first selected row
-  Remove,        // the selected rows: Remove button, Delete or Backspace
-  Select,        // a new selection: none, one row, a run or scattered rows
+  AddFiles,  // files from the pool, after the first selected row
+  Remove,    // the selected rows: Remove button, Delete or Backspace
+  Select,    // a new selection: none, one row, a run or scattered rows
   MoveUp,
   MoveDown,
-  MoveAcross,    // into the other playlist
+  MoveAcross,  // into the other playlist
   Play,
   Stop,
-  Activate,      // double-click, Enter or Space on a row
-  ToggleMode,    // mixer mode / player mode
+  Activate,    // double-click, Enter or Space on a row
+  ToggleMode,  // mixer mode / player mode
   ToggleTags,
   Load,
   Append,
   Save,
-  Wait,          // let the decks play on for a while
+  Wait,  // let the decks play on for a while
 };
 
 struct Step {
   StepKind kind = StepKind::Wait;
-  int deck = 1;                  // 1 left, 2 right
-  std::vector<uint32_t> picks;   // random numbers, resolved when the step runs
-  int variant = 0;               // which key or button, which answer to a question
+  int deck = 1;                 // 1 left, 2 right
+  std::vector<uint32_t> picks;  // random numbers, resolved when the step runs
+  int variant = 0;              // which key or button, which answer to a question
 
   std::string Name() const;
 };

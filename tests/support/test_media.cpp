@@ -31,8 +31,8 @@ bool RunQuiet(const std::string& command) {
 }
 
 bool MakeTone(const std::string& path, const ToneSpec& spec) {
-  std::string side = std::to_string(spec.amplitude) + "*sin(2*PI*" +
-                     std::to_string(spec.frequency) + "*t)";
+  std::string side =
+      std::to_string(spec.amplitude) + "*sin(2*PI*" + std::to_string(spec.frequency) + "*t)";
   if (spec.leadSilence > 0 || spec.trailSilence > 0) {
     // Commas inside a filter's expression are escaped for the filter graph.
     side += "*between(t\\," + std::to_string(spec.leadSilence) + "\\," +

@@ -21,10 +21,10 @@ class TempDir {
 struct ToneSpec {
   double seconds = 2.0;
   double frequency = 440.0;
-  double amplitude = 0.5;   // peak, 0..1
+  double amplitude = 0.5;  // peak, 0..1
   int sampleRate = 44100;
   int channels = 2;
-  std::string artist;       // written as a tag when not empty
+  std::string artist;  // written as a tag when not empty
   std::string title;
   std::string extraArgs;    // extra ffmpeg output options, e.g. "-b:a 320k"
   double leadSilence = 0;   // seconds of silence before the tone

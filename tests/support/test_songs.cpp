@@ -51,7 +51,8 @@ MidiTrack& MidiTrack::Raw(std::uint32_t delta, const Bytes& event) {
   return *this;
 }
 MidiTrack& MidiTrack::Tempo(std::uint32_t delta, std::uint32_t us) {
-  return Raw(delta, {0xFF, 0x51, 0x03, std::uint8_t(us >> 16), std::uint8_t(us >> 8), std::uint8_t(us)});
+  return Raw(delta,
+             {0xFF, 0x51, 0x03, std::uint8_t(us >> 16), std::uint8_t(us >> 8), std::uint8_t(us)});
 }
 MidiTrack& MidiTrack::Program(std::uint32_t delta, int channel, int program) {
   return Raw(delta, {std::uint8_t(0xC0 | channel), std::uint8_t(program)});
@@ -97,8 +98,14 @@ Bytes RmidFile(const Bytes& smf) {
 Bytes TwoFluteNotes() {
   constexpr int kFlute = 73;
   MidiTrack t;
-  t.Tempo(0, 500000).Program(0, 0, kFlute).NoteOn(0, 0, 69, 100).NoteOff(480, 0, 69)
-      .Tempo(480, 1000000).NoteOn(480, 0, 71, 100).NoteOff(240, 0, 71).End(240);
+  t.Tempo(0, 500000)
+      .Program(0, 0, kFlute)
+      .NoteOn(0, 0, 69, 100)
+      .NoteOff(480, 0, 69)
+      .Tempo(480, 1000000)
+      .NoteOn(480, 0, 71, 100)
+      .NoteOff(240, 0, 71)
+      .End(240);
   return MidiFile({t}, 480);
 }
 
@@ -114,15 +121,15 @@ Bytes TinyMod(int period, int samplesPerCycle, int rows) {
       int words = sampleBytes / 2;
       header[22] = std::uint8_t(words >> 8);
       header[23] = std::uint8_t(words);
-      header[24] = 0;   // finetune
-      header[25] = 64;  // volume
+      header[24] = 0;               // finetune
+      header[25] = 64;              // volume
       header[26] = header[27] = 0;  // loop start
       header[28] = std::uint8_t(words >> 8);
       header[29] = std::uint8_t(words);
     }
     b.insert(b.end(), header.begin(), header.end());
   }
-  b.push_back(1);    // song length: one order
+  b.push_back(1);  // song length: one order
   b.push_back(127);
   Bytes orders(128, 0);
   b.insert(b.end(), orders.begin(), orders.end());
@@ -134,10 +141,11 @@ Bytes TinyMod(int period, int samplesPerCycle, int rows) {
   note[1] = std::uint8_t(period);
   note[2] = 0x10;  // sample 1, no effect
   std::uint8_t* brk = cell(rows - 1, 1);
-  brk[2] = 0x0D;   // pattern break after this row
+  brk[2] = 0x0D;  // pattern break after this row
   b.insert(b.end(), pattern.begin(), pattern.end());
   for (int i = 0; i < sampleBytes; ++i) {
-    b.push_back(std::uint8_t(std::int8_t(std::lround(100 * std::sin(2 * M_PI * i / samplesPerCycle)))));
+    b.push_back(
+        std::uint8_t(std::int8_t(std::lround(100 * std::sin(2 * M_PI * i / samplesPerCycle)))));
   }
   return b;
 }
@@ -147,7 +155,8 @@ Bytes CdTone(double seconds, double frequency, double amplitude) {
   long sectors = (frames + 587) / 588;
   Bytes b(std::size_t(sectors) * 2352, 0);
   for (long i = 0; i < frames; ++i) {
-    auto v = std::int16_t(std::lround(amplitude * 32767 * std::sin(2 * M_PI * frequency * i / 44100.0)));
+    auto v =
+        std::int16_t(std::lround(amplitude * 32767 * std::sin(2 * M_PI * frequency * i / 44100.0)));
     for (int c = 0; c < 2; ++c) {
       b[std::size_t(i) * 4 + c * 2] = std::uint8_t(std::uint16_t(v) & 0xFF);
       b[std::size_t(i) * 4 + c * 2 + 1] = std::uint8_t(std::uint16_t(v) >> 8);

@@ -59,13 +59,15 @@ void CheckRows(MyFrame* frame, int deck, std::vector<std::string>& broken) {
     if (source->listIndex != row)
       broken.push_back(Say(Side(deck), " entry ", row, " has listIndex ", source->listIndex));
     if (view->GetItemText(row) != frame->RowText(source))
-      broken.push_back(Say(Side(deck), " row ", row, " shows \"", view->GetItemText(row).utf8_string(),
-                           "\" for \"", frame->RowText(source).utf8_string(), "\""));
-    const bool playing = (source == frame->GetDeck(kLeft).current || source == frame->GetDeck(kRight).current) &&
-                         source->IsPlaying();
+      broken.push_back(Say(Side(deck), " row ", row, " shows \"",
+                           view->GetItemText(row).utf8_string(), "\" for \"",
+                           frame->RowText(source).utf8_string(), "\""));
+    const bool playing =
+        (source == frame->GetDeck(kLeft).current || source == frame->GetDeck(kRight).current) &&
+        source->IsPlaying();
     if (ActiveLook(view, row) != playing)
-      broken.push_back(Say(Side(deck), " row ", row, playing ? " plays without" : " has",
-                           " the playing look"));
+      broken.push_back(
+          Say(Side(deck), " row ", row, playing ? " plays without" : " has", " the playing look"));
     if (view->GetItemState(row, wxLIST_STATE_SELECTED)) ++marked;
   }
   if (frame->CountSelected(view) != marked)
@@ -109,7 +111,8 @@ std::vector<std::string> SavedFileDifferences(MyFrame* frame, const std::string&
   std::ifstream in(path, std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::vector<std::string> saved[2];
-  for (const M3uEntry& entry : ReadM3u(text, path)) saved[entry.rightDeck ? 1 : 0].push_back(entry.path);
+  for (const M3uEntry& entry : ReadM3u(text, path))
+    saved[entry.rightDeck ? 1 : 0].push_back(entry.path);
   std::vector<std::string> broken;
   for (int deck : {kLeft, kRight}) {
     MyPlayList* list = frame->Playlist(deck);

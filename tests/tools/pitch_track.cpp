@@ -49,7 +49,10 @@ int main(int argc, char** argv) {
       for (size_t k = 0; k < freqs.size(); ++k) {
         const double p = Goertzel(mono, freqs[k], rate);
         total += p;
-        if (p > best) { best = p; bestIndex = k; }
+        if (p > best) {
+          best = p;
+          bestIndex = k;
+        }
       }
       // Amplitude of the best candidate against the window's level.
       const double amplitude = std::sqrt(best);

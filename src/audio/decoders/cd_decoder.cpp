@@ -133,7 +133,9 @@ struct Disc {
   CdioPtr cdio;
   std::optional<long> sectorsInData;
   std::vector<bool> bigEndian;  // by track number - 1; tracks beyond: little-endian
-  bool BigEndian(int track) const { return track >= 1 && std::size_t(track) <= bigEndian.size() && bigEndian[track - 1]; }
+  bool BigEndian(int track) const {
+    return track >= 1 && std::size_t(track) <= bigEndian.size() && bigEndian[track - 1];
+  }
 };
 
 off_t FileSize(const std::string& path) {
@@ -152,7 +154,8 @@ Disc OpenCue(const std::string& cuePath) {
   for (const CueFile& f : files) {
     if (f.name != files[0].name || f.type == "WAVE") return {};
   }
-  std::string data = files.empty() ? std::string() : ResolveAgainst(FolderOf(cuePath), files[0].name);
+  std::string data =
+      files.empty() ? std::string() : ResolveAgainst(FolderOf(cuePath), files[0].name);
   if (!IsRegularFile(data)) {
     // libcdio's own convention: the sheet's name with ".bin".
     data = cuePath.substr(0, cuePath.size() - 4) + ".bin";
@@ -163,7 +166,8 @@ Disc OpenCue(const std::string& cuePath) {
   std::string copy = scratch.Write("image.cue", *text);
   if (copy.empty()) return {};
   bool motorola = !files.empty() && files[0].type == "MOTOROLA";
-  return {OpenLocked(copy), long(FileSize(data) / CDIO_CD_FRAMESIZE_RAW), std::vector<bool>(CDIO_CD_MAX_TRACKS, motorola)};
+  return {OpenLocked(copy), long(FileSize(data) / CDIO_CD_FRAMESIZE_RAW),
+          std::vector<bool>(CDIO_CD_MAX_TRACKS, motorola)};
 }
 
 // A cdrdao TOC over raw data files. Its WAVE files are refused for the same
@@ -200,7 +204,8 @@ std::string DefaultDrive() {
 
 Disc OpenSource(const std::string& deviceOrImageOrEmpty) {
   InitCdio();
-  const std::string deviceOrImage = deviceOrImageOrEmpty.empty() ? DefaultDrive() : deviceOrImageOrEmpty;
+  const std::string deviceOrImage =
+      deviceOrImageOrEmpty.empty() ? DefaultDrive() : deviceOrImageOrEmpty;
   if (deviceOrImage.empty()) return {};
   struct stat st;
   if (::stat(deviceOrImage.c_str(), &st) != 0) return {};
@@ -275,8 +280,8 @@ class CdDecoder : public Decoder {
   bool Fill(long sector) {
     long count = std::min(kSectorsPerRead, span_.sectors - sector);
     if (count <= 0) return false;
-    if (cdio_read_audio_sectors(cdio_.get(), buffer_.data(), span_.first + sector, unsigned(count)) !=
-        DRIVER_OP_SUCCESS) {
+    if (cdio_read_audio_sectors(cdio_.get(), buffer_.data(), span_.first + sector,
+                                unsigned(count)) != DRIVER_OP_SUCCESS) {
       return false;
     }
     bufFirst_ = (long long)sector * kFramesPerSector;
@@ -290,7 +295,7 @@ class CdDecoder : public Decoder {
   std::vector<std::uint8_t> buffer_;
   long long bufFirst_ = 0;  // the frame the buffer starts at
   long bufFrames_ = 0;
-  long long pos_ = 0;       // the next frame to deliver, from the track's start
+  long long pos_ = 0;  // the next frame to deliver, from the track's start
 };
 
 }  // namespace

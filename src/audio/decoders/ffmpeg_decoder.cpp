@@ -61,7 +61,8 @@ int AudioStreamOf(AVFormatContext* context) {
 int HeaderAudioStreamOf(AVFormatContext* context) {
   for (unsigned i = 0; i < context->nb_streams; ++i) {
     const AVCodecParameters* codec = context->streams[i]->codecpar;
-    if (codec->codec_type == AVMEDIA_TYPE_AUDIO && codec->codec_id != AV_CODEC_ID_NONE) return static_cast<int>(i);
+    if (codec->codec_type == AVMEDIA_TYPE_AUDIO && codec->codec_id != AV_CODEC_ID_NONE)
+      return static_cast<int>(i);
   }
   return -1;
 }
@@ -74,8 +75,9 @@ bool HeaderTellsAll(AVFormatContext* context) {
   if (index < 0) return false;
   const AVStream* stream = context->streams[index];
   const AVCodecParameters* codec = stream->codecpar;
-  return codec->codec_id != AV_CODEC_ID_NONE && codec->sample_rate > 0 && codec->ch_layout.nb_channels > 0 &&
-         stream->duration != AV_NOPTS_VALUE && stream->duration > 0;
+  return codec->codec_id != AV_CODEC_ID_NONE && codec->sample_rate > 0 &&
+         codec->ch_layout.nb_channels > 0 && stream->duration != AV_NOPTS_VALUE &&
+         stream->duration > 0;
 }
 
 // Raw PCM containers need one packet at most. FFmpeg would otherwise read its whole
@@ -164,7 +166,8 @@ long LengthMs(AVFormatContext* context, int index, const std::string& path) {
     // An MP3 header's frame count includes the encoder's delay, which the decoder
     // drops (the stream starts that late); without it the length is off by less
     // than the end's padding, under a frame.
-    if (mp3 && stream->start_time != AV_NOPTS_VALUE && stream->start_time > 0 && stream->start_time < duration) {
+    if (mp3 && stream->start_time != AV_NOPTS_VALUE && stream->start_time > 0 &&
+        stream->start_time < duration) {
       duration -= stream->start_time;
     }
     return static_cast<long>(av_rescale_q(duration, stream->time_base, AVRational{1, 1000}));
@@ -205,8 +208,8 @@ class FfmpegDecoder : public Decoder {
     long written = 0;
     while (written < frames) {
       if (pendingAt_ < pending_.size()) {
-        const std::size_t n =
-            std::min<std::size_t>(pending_.size() - pendingAt_, 2 * static_cast<std::size_t>(frames - written));
+        const std::size_t n = std::min<std::size_t>(pending_.size() - pendingAt_,
+                                                    2 * static_cast<std::size_t>(frames - written));
         std::memcpy(out + 2 * written, pending_.data() + pendingAt_, n * sizeof(float));
         pendingAt_ += n;
         written += static_cast<long>(n / 2);
@@ -283,7 +286,8 @@ class FfmpegDecoder : public Decoder {
     AVChannelLayout outLayout;
     av_channel_layout_default(&outLayout, mono_ ? 1 : 2);
     SwrContext* raw = nullptr;
-    if (swr_alloc_set_opts2(&raw, &outLayout, AV_SAMPLE_FMT_FLT, kMixRate, const_cast<AVChannelLayout*>(&frame.ch_layout),
+    if (swr_alloc_set_opts2(&raw, &outLayout, AV_SAMPLE_FMT_FLT, kMixRate,
+                            const_cast<AVChannelLayout*>(&frame.ch_layout),
                             static_cast<AVSampleFormat>(frame.format), frame.sample_rate, 0,
                             nullptr) < 0) {
       return false;
@@ -332,7 +336,8 @@ class FfmpegDecoder : public Decoder {
     const int planes = planar ? inChannels_ : 1;
     if (planes > AV_NUM_DATA_POINTERS) return;
     for (int p = 0; p < planes; ++p) {
-      in[p] = frame.extended_data[p] + static_cast<std::size_t>(skip) * bytes * (planar ? 1 : inChannels_);
+      in[p] = frame.extended_data[p] +
+              static_cast<std::size_t>(skip) * bytes * (planar ? 1 : inChannels_);
     }
     Resample(in, frame.nb_samples - skip);
   }
@@ -391,9 +396,13 @@ std::optional<ItemInfo> ProbeWith(const std::string& path, Purpose purpose) {
 
 }  // namespace
 
-std::optional<ItemInfo> ProbeFfmpeg(const std::string& path) { return ProbeWith(path, Purpose::Probe); }
+std::optional<ItemInfo> ProbeFfmpeg(const std::string& path) {
+  return ProbeWith(path, Purpose::Probe);
+}
 
-std::optional<ItemInfo> ProbeFfmpegFully(const std::string& path) { return ProbeWith(path, Purpose::FullProbe); }
+std::optional<ItemInfo> ProbeFfmpegFully(const std::string& path) {
+  return ProbeWith(path, Purpose::FullProbe);
+}
 
 std::unique_ptr<Decoder> OpenFfmpeg(const std::string& path) {
   int index = -1;
@@ -412,7 +421,8 @@ std::unique_ptr<Decoder> OpenFfmpeg(const std::string& path) {
   for (unsigned i = 0; i < context->nb_streams; ++i) {
     if (static_cast<int>(i) != index) context->streams[i]->discard = AVDISCARD_ALL;
   }
-  auto decoder = std::make_unique<FfmpegDecoder>(std::move(context), std::move(codecContext), index);
+  auto decoder =
+      std::make_unique<FfmpegDecoder>(std::move(context), std::move(codecContext), index);
   if (!decoder->Valid()) return nullptr;
   return decoder;
 }

@@ -48,7 +48,8 @@ void Quiet(int, const char*, void*) {}
 void SilenceFluidSynth() {
   static std::once_flag once;
   std::call_once(once, [] {
-    for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level) fluid_set_log_function(level, Quiet, nullptr);
+    for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level)
+      fluid_set_log_function(level, Quiet, nullptr);
   });
 }
 
@@ -100,7 +101,8 @@ class MidiDecoder : public Decoder {
     fluid_settings_setint(settings_.get(), "synth.dynamic-sample-loading", 1);
     fluid_settings_setstr(settings_.get(), "player.timing-source", "sample");
     synth_.reset(new_fluid_synth(settings_.get()));
-    if (!synth_ || fluid_synth_sfload(synth_.get(), soundFont.c_str(), 1) == FLUID_FAILED) return false;
+    if (!synth_ || fluid_synth_sfload(synth_.get(), soundFont.c_str(), 1) == FLUID_FAILED)
+      return false;
     return StartPlayer(0);
   }
 
@@ -142,7 +144,8 @@ class MidiDecoder : public Decoder {
     fluid_synth_write_float(synth_.get(), kSynthBlock, discard, 0, 2, discard, 1, 2);
     player_.reset(new_fluid_player(synth_.get()));
     if (!player_) return false;
-    if (fluid_player_add_mem(player_.get(), midi_.smf.data(), midi_.smf.size()) != FLUID_OK) return false;
+    if (fluid_player_add_mem(player_.get(), midi_.smf.data(), midi_.smf.size()) != FLUID_OK)
+      return false;
     if (tick > 0 && fluid_player_seek(player_.get(), tick) != FLUID_OK) return false;
     return fluid_player_play(player_.get()) == FLUID_OK;
   }
@@ -158,7 +161,8 @@ class MidiDecoder : public Decoder {
 
 bool HasMidiHeader(const std::vector<std::uint8_t>& b) {
   if (b.size() >= 4 && std::memcmp(b.data(), "MThd", 4) == 0) return true;
-  return b.size() >= 12 && std::memcmp(b.data(), "RIFF", 4) == 0 && std::memcmp(b.data() + 8, "RMID", 4) == 0;
+  return b.size() >= 12 && std::memcmp(b.data(), "RIFF", 4) == 0 &&
+         std::memcmp(b.data() + 8, "RMID", 4) == 0;
 }
 
 }  // namespace

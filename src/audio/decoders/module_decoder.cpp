@@ -54,8 +54,8 @@ bool LooksLikeModule(const std::string& path) {
   if (!head || head->bytes.empty()) return false;
   try {
     return openmpt::probe_file_header(openmpt::probe_file_header_flags_default2, head->bytes.data(),
-                                      head->bytes.size(), head->fileSize) ==
-           openmpt::probe_file_header_result_success;
+                                      head->bytes.size(),
+                                      head->fileSize) == openmpt::probe_file_header_result_success;
   } catch (...) {
     return false;
   }
