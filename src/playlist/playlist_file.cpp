@@ -1,40 +1,13 @@
 #include "playlist/playlist_file.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
-#include <memory>
 #include <vector>
 
+#include "playlist/regular_file.h"
 #include "playlist/save_rules.h"
-
-namespace {
-
-using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
-
-// Opens a regular file for reading, without waiting on a pipe for a writer; null with
-// errno set otherwise. For a folder, pipe or device `notRegular` is set.
-File OpenRegular(const std::string& path, bool* notRegular) {
-  File none(nullptr, &std::fclose);
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return none;
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    const int error = errno;
-    ::close(fd);
-    *notRegular = true;
-    errno = error;
-    return none;
-  }
-  File file(::fdopen(fd, "rb"), &std::fclose);
-  if (!file) ::close(fd);
-  return file;
-}
-
-}  // namespace
 
 bool PathExists(const std::string& path) {
   struct stat st;
@@ -43,7 +16,7 @@ bool PathExists(const std::string& path) {
 
 PlaylistFileText ReadPlaylistFileText(const std::string& path) {
   PlaylistFileText result;
-  File file = OpenRegular(path, &result.notRegular);
+  ReadFile file = OpenRegularFile(path, &result.notRegular);
   if (!file) {
     result.error = result.notRegular ? 0 : errno;
     return result;
@@ -67,7 +40,7 @@ PlaylistFileText ReadPlaylistFileText(const std::string& path) {
 bool HoldsOtherPlaylistKind(const std::string& path) {
   if (HasPlsExtension(path)) return true;
   bool notRegular = false;
-  File file = OpenRegular(path, &notRegular);
+  ReadFile file = OpenRegularFile(path, &notRegular);
   if (!file) return false;
   char start[4096];
   const size_t n = std::fread(start, 1, sizeof start, file.get());
