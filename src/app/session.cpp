@@ -145,7 +145,9 @@ void MyFrame::StartupSequence(int argc, char** argv, long showMixer, long showMa
           break;
         case ArgumentKind::Playlist:
           addTracks();
-          if (ReadPlaylistFile(arg, showMixer != 0) && i == 1) m_playlistFile = arg;
+          if (ReadPlaylistFile(arg, showMixer != 0, i == 1 ? &m_playlistIdentity : nullptr) &&
+              i == 1)
+            m_playlistFile = arg;
           work.Step();
           break;
         case ArgumentKind::Skipped:
