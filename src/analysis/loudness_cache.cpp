@@ -17,17 +17,6 @@ namespace {
 // A cache larger than this is not ours (or is broken): it is not read.
 constexpr long long kMaxFileBytes = 64LL << 20;
 
-std::string FolderOf(const std::string& file) {
-  const std::size_t slash = file.rfind('/');
-  return slash == std::string::npos ? std::string() : file.substr(0, slash);
-}
-
-void MakeFolders(const std::string& folder) {
-  for (std::size_t at = 1; at <= folder.size(); ++at) {
-    if (at == folder.size() || folder[at] == '/') ::mkdir(folder.substr(0, at).c_str(), 0777);
-  }
-}
-
 }  // namespace
 
 std::string LoudnessCache::DefaultFile() {
@@ -102,7 +91,7 @@ bool LoudnessCache::Save() {
     text += FormatCacheLine(entry.second.first, entry.second.second);
     text += '\n';
   }
-  MakeFolders(FolderOf(file_));
+  MakeParentFolders(file_);
   try {
     ReplaceFileContents(file_, text);
   } catch (const std::system_error&) {

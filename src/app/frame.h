@@ -25,6 +25,7 @@ class MyPlayList;
 class SimpleTransientPopup;
 class FramePlayerControl;
 class EntryProbes;
+class PlaylistKeeper;
 class wxBitmapButton;
 struct NextPick;
 namespace analysis {
@@ -199,6 +200,15 @@ class MyFrame : public CachedAttributes<wxFrame> {
   bool WritePlaylistFile(const std::string& playlistPath, bool* complete = nullptr);
   void AddRecentPlaylist(const std::string& path);
   void OnLoadPlaylist(wxCommandEvent& event);
+
+  // ---- app/playlist_keeping.cpp: both playlists kept between runs ----
+  void StartKeepingPlaylists();
+  // Adds the kept playlists with their selection and playlist file; returns whether
+  // they differed from that file. Nothing when none were kept.
+  bool RestoreKeptPlaylists();
+  void PlaylistsChanged();    // a write of the kept playlists follows shortly
+  void WriteKeptPlaylists();  // now, waiting until it is on the disk
+  void DropKeptPlaylists();   // none kept from now on: the next start begins empty
   void OnSavePlaylist(wxCommandEvent& event);
 
   // ---- playlist/entry_rows.cpp: entries opened in the background ----
@@ -284,6 +294,7 @@ class MyFrame : public CachedAttributes<wxFrame> {
   std::unique_ptr<FramePlayerControl> m_desktop;
   std::unique_ptr<analysis::LoudnessService> m_loudness;  // measurements and level settings
   std::unique_ptr<EntryProbes> m_probes;                  // opens new entries in the background
+  std::unique_ptr<PlaylistKeeper> m_keeper;               // keeps both playlists between runs
 
   wxDECLARE_EVENT_TABLE();
 };

@@ -123,3 +123,12 @@ void ReplaceFileContents(const std::string& path, std::string_view contents) {
   temp.Committed();
   SyncFolderOf(target);
 }
+
+void MakeParentFolders(const std::string& file) {
+  const std::size_t slash = file.rfind('/');
+  if (slash == std::string::npos || slash == 0) return;
+  const std::string folder = file.substr(0, slash);
+  for (std::size_t at = 1; at <= folder.size(); ++at) {
+    if (at == folder.size() || folder[at] == '/') ::mkdir(folder.substr(0, at).c_str(), 0777);
+  }
+}

@@ -17,3 +17,7 @@ void ReplaceFileContents(const std::string& path, std::string_view contents);
 // The code thrown for a path that is, or links to, something other than a regular file
 // (a folder, pipe, device or socket): such a node is never replaced.
 std::error_code NotRegularFileError();
+
+// Makes the folders that lead to `file` (0777 less the umask); failures are left for the
+// write that follows to report.
+void MakeParentFolders(const std::string& file);

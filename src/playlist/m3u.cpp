@@ -22,6 +22,16 @@ bool EndsWith(std::string_view text, std::string_view suffix) {
   return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
+// The line that names a track's file. A relative line must lead back to the track. Where
+// it would not, the full path is written: a doubled separator right after the folder
+// ("dir//a.mp3" gives "/a.mp3", which reads as absolute) or a ".." right after it
+// ("dir/../a.mp3" gives "../a.mp3").
+std::string PathLineOf(const std::string& path, const std::string& directory, char sep) {
+  std::string line = MakeRelativePath(path, directory, sep);
+  if (ResolvePathLine(line, directory, sep) != path) line = path;
+  return line;
+}
+
 void AppendTrack(std::string& out, const M3uTrack& track, const char* mark,
                  const std::string& directory, char sep) {
   out += kInfo;
@@ -30,12 +40,7 @@ void AppendTrack(std::string& out, const M3uTrack& track, const char* mark,
   out += track.path;
   out += mark;
   out += '\n';
-  // A relative line must lead back to the track. Where it would not, the full path is
-  // written: a doubled separator right after the folder ("dir//a.mp3" gives "/a.mp3",
-  // which reads as absolute) or a ".." right after it ("dir/../a.mp3" gives "../a.mp3").
-  std::string line = MakeRelativePath(track.path, directory, sep);
-  if (ResolvePathLine(line, directory, sep) != track.path) line = track.path;
-  out += line;
+  out += PathLineOf(track.path, directory, sep);
   out += '\n';
 }
 
@@ -77,7 +82,7 @@ bool IsOwnM3uText(std::string_view text, const std::string& playlistPath, char s
     info.remove_prefix(digits + 1);
     if (!EndsWith(info, " (L)") && !EndsWith(info, " (R)")) return false;
     const std::string fullPath(info.substr(0, info.size() - 4));
-    if (ResolvePathLine(std::string(line), directory, sep) != fullPath) return false;
+    if (line != PathLineOf(fullPath, directory, sep)) return false;
   }
   return true;
 }

@@ -253,8 +253,7 @@ std::string XspfEntryPath(const std::string& location, const std::string& direct
   return ReadPathLine(PercentDecoded(location), directory, sep, exists);
 }
 
-XspfReader::XspfReader(std::string playlistPath, char sep, std::size_t maxBytes,
-                       FileExists exists)
+XspfReader::XspfReader(std::string playlistPath, char sep, std::size_t maxBytes, FileExists exists)
     : directory_(DirectoryOf(playlistPath, sep)),
       sep_(sep),
       maxBytes_(maxBytes),

@@ -51,7 +51,9 @@ TEST(M3uOwnText, WhatTheWriterMakesAndNothingElse) {
                                       {"/music/not utf8 \xff\xfe (R).mp3", -1500},
                                       {"/lists/#1 hit.mp3", 0},
                                       {"/lists//a.mp3", 0},
-                                      {"/lists/../x.mp3", 0}};
+                                      {"/lists/../x.mp3", 0},
+                                      {"http://radio.example/live", 0},
+                                      {"", 0}};
   const std::vector<M3uTrack> right = {{"/other/place/b.flac", 7000}};
   for (const std::string& text :
        {WriteM3u(left, right, kList), WriteM3u({}, {}, kList), WriteM3u({}, right, kList)})

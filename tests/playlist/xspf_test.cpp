@@ -48,12 +48,16 @@ TEST(Xspf, TracksAndTheirFields) {
        "<!DOCTYPE playlist [<!ENTITY x \"y\">]><!-- <track> --><playlist><trackList><track>"
        "<location>/m/a.mp3</location></track></trackList></playlist>",
        true, "/m/a.mp3|||-1;"},
-      {"tracks outside a trackList", "<playlist><track><location>/m/a.mp3</location></track>"
-       "</playlist>", true, ""},
-      {"another root", "<rss><trackList><track><location>/m/a.mp3</location></track></trackList>"
-       "</rss>", false, ""},
-      {"cut short in a tag", "<playlist><trackList><track><location>/m/a.mp3</location></tr",
-       true, "/m/a.mp3|||-1;"},
+      {"tracks outside a trackList",
+       "<playlist><track><location>/m/a.mp3</location></track>"
+       "</playlist>",
+       true, ""},
+      {"another root",
+       "<rss><trackList><track><location>/m/a.mp3</location></track></trackList>"
+       "</rss>",
+       false, ""},
+      {"cut short in a tag", "<playlist><trackList><track><location>/m/a.mp3</location></tr", true,
+       "/m/a.mp3|||-1;"},
       {"cut short in a location", "<playlist><trackList><track><location>/m/a", true, ""},
       {"cut short in a comment", "<playlist><trackList><!-- ", true, ""},
       {"unbalanced closing tags", "</a></b><playlist></x></playlist></playlist>", true, ""},
