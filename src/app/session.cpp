@@ -176,7 +176,8 @@ void MyFrame::StartupSequence(int argc, char** argv, long showMixer, long showMa
     rightStarted = true;
   }
   // Tracks named after kept playlists of a file make them differ from it.
-  if (!m_playlistFile.empty() && Playlist(kLeft)->Count() > leftKept) keptModified = true;
+  if (!playlistNamed && !m_playlistFile.empty() && Playlist(kLeft)->Count() > leftKept)
+    keptModified = true;
 
   wxMenuBar* bar = GetMenuBar();
   CheckItem(bar, ids::ShowMixer, rightStarted || showMixer != 0);

@@ -97,9 +97,9 @@ std::optional<KeptPlaylists> ParseKeptPlaylists(std::string_view text,
       kept.playlistFile = std::string(line.substr(kFile.size()));
     } else if (line.substr(0, kFileId.size()) == kFileId) {
       if (Numbers(line.substr(kFileId.size()), &numbers) && numbers.size() == 4) {
-        kept.fileIdentity = FileIdentity{static_cast<unsigned long long>(numbers[0]),
-                                         static_cast<unsigned long long>(numbers[1]), numbers[2],
-                                         numbers[3]};
+        kept.fileIdentity =
+            FileIdentity{static_cast<unsigned long long>(numbers[0]),
+                         static_cast<unsigned long long>(numbers[1]), numbers[2], numbers[3]};
       }
     } else if (line == kModified) {
       kept.modified = true;

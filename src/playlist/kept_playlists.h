@@ -20,7 +20,7 @@
 #include "playlist/playlist_entry.h"
 
 struct KeptPlaylists {
-  std::vector<M3uTrack> left, right;  // written
+  std::vector<M3uTrack> left, right;   // written
   std::vector<PlaylistEntry> entries;  // read back, in the order AddPlaylistEntries takes
   std::vector<int> selectedLeft, selectedRight;
   std::string playlistFile;

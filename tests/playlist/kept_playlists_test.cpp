@@ -61,11 +61,14 @@ TEST(KeptPlaylists, WhatCannotBeKeptIsLeftOut) {
 
 TEST(KeptPlaylists, OtherAndBrokenTextGivesNothingWrong) {
   for (const char* text : {"", "#EXTM3U\n", "#EXTM3U\n#EXTINF:0,/m/a.mp3 (L)\n/m/a.mp3\n",
-                           "[playlist]\nFile1=/m/a.mp3\n", "\x7F" "ELF"}) {
+                           "[playlist]\nFile1=/m/a.mp3\n",
+                           "\x7F"
+                           "ELF"}) {
     EXPECT_FALSE(ParseKeptPlaylists(text, kState)) << text;
   }
   const std::optional<KeptPlaylists> read = ParseKeptPlaylists(
-      "#EXTM3U\n#ZARBEL-KEPT:1\n#ZARBEL-FILE-ID:1,2,x,4\n#ZARBEL-SELECTED:L,0,7,99999999999999999999\n"
+      "#EXTM3U\n#ZARBEL-KEPT:1\n#ZARBEL-FILE-ID:1,2,x,4\n#ZARBEL-SELECTED:L,0,7,"
+      "99999999999999999999\n"
       "#ZARBEL-SELECTED:R,-1\n#ZARBEL-MODIFIED:1\n#EXTINF:0,/m/a.mp3 (L)\n/m/a.mp3\n",
       kState);
   ASSERT_TRUE(read);

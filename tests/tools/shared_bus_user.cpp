@@ -23,18 +23,24 @@ int main(int argc, char** argv) {
   GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
   if (!bus) return 2;
   g_signal_connect(bus, "closed", G_CALLBACK(+[](GDBusConnection*, gboolean, GError*, gpointer) {
-                     g_timeout_add(500, [](gpointer) -> gboolean {
-                       Quit();
-                       return G_SOURCE_REMOVE;
-                     }, nullptr);
+                     g_timeout_add(
+                         500,
+                         [](gpointer) -> gboolean {
+                           Quit();
+                           return G_SOURCE_REMOVE;
+                         },
+                         nullptr);
                    }),
                    nullptr);
   std::printf("connected\n");
   std::fflush(stdout);
-  g_timeout_add_seconds(20, [](gpointer) -> gboolean {
-    Quit();
-    return G_SOURCE_REMOVE;
-  }, nullptr);
+  g_timeout_add_seconds(
+      20,
+      [](gpointer) -> gboolean {
+        Quit();
+        return G_SOURCE_REMOVE;
+      },
+      nullptr);
   g_main_loop_run(g_loop);
   std::printf(g_dbus_connection_is_closed(bus) ? "alive\n" : "still connected\n");
   return 0;
