@@ -58,9 +58,17 @@ class KeptPlaylistsTest : public testsupport::GuiTest {
 };
 
 TEST_F(KeptPlaylistsTest, HandBuiltPlaylistsComeBackWithoutAQuestion) {
-  StartFrame({"/m/named.mp3"});  // tracks on the command line: nothing named to save to
-  frame_->AddChosenFiles(kLeft, {"/m/a.mp3", "/m/b.mp3"});
-  frame_->AddChosenFiles(kRight, {"/m/r.mp3"});
+  testsupport::TempDir tones;
+  const auto tone = [&tones](const char* name) {
+    testsupport::ToneSpec spec;
+    spec.seconds = 1;
+    EXPECT_TRUE(testsupport::MakeTone(tones.File(name), spec));
+    return tones.File(name);
+  };
+  const std::string a = tone("a.wav"), b = tone("b.wav"), c = tone("c.wav"), r = tone("r.wav");
+  StartFrame();
+  frame_->AddChosenFiles(kLeft, {a, b, c});
+  frame_->AddChosenFiles(kRight, {r});
   frame_->ListView(kLeft)->SetItemState(2, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
   // On the disk shortly, with no close: a crash or a kill now loses nothing.
   EXPECT_FALSE(KeptOnceItHolds(4).empty());
@@ -68,8 +76,8 @@ TEST_F(KeptPlaylistsTest, HandBuiltPlaylistsComeBackWithoutAQuestion) {
 
   EXPECT_TRUE(CloseBox());  // no question: the close box would have been answered Cancel
   StartFrame();
-  EXPECT_EQ(PathsOf(kLeft), (Paths{"/m/named.mp3", "/m/a.mp3", "/m/b.mp3"}));
-  EXPECT_EQ(PathsOf(kRight), Paths{"/m/r.mp3"});
+  EXPECT_EQ(PathsOf(kLeft), (Paths{a, b, c}));
+  EXPECT_EQ(PathsOf(kRight), Paths{r});
   EXPECT_EQ(SelectedRows(frame_->ListView(kLeft)), std::vector<int>{2});
   EXPECT_EQ(Title(), "Zarbel - Zarbel");
   EXPECT_FALSE(frame_->Modified());
@@ -77,7 +85,7 @@ TEST_F(KeptPlaylistsTest, HandBuiltPlaylistsComeBackWithoutAQuestion) {
   // Tracks named on the command line join the kept ones; a named playlist replaces them.
   CloseFrame();
   StartFrame({"/m/more.mp3"});
-  EXPECT_EQ(PathsOf(kLeft), (Paths{"/m/named.mp3", "/m/a.mp3", "/m/b.mp3", "/m/more.mp3"}));
+  EXPECT_EQ(PathsOf(kLeft), (Paths{a, b, c, "/m/more.mp3"}));
   CloseFrame();
   testsupport::TempDir dir;
   const std::string list = dir.File("list.m3u");

@@ -292,14 +292,16 @@ TEST_F(OtherPlaylists, AnotherProgramsFileIsSavedUnderANewName) {
 // A playlist file replaced by another program after it was loaded or saved here is not
 // written over without the user's word.
 TEST_F(OtherPlaylists, AFileChangedOnTheDiskIsReplacedOnlyWhenTheUserSaysSo) {
-  const std::string list = Make("list.m3u", "#EXTM3U\n#EXTINF:0,/m/a.mp3 (L)\n/m/a.mp3\n");
+  // In the program's own form wherever the scratch folder is (lines relative to it).
+  const std::string list = dir_.File("list.m3u");
+  Make("list.m3u", WriteM3u({{"/m/a.mp3", 0}}, {}, list));
   StartFrame({list});
   ASSERT_EQ(PathsOf(kLeft), Paths{"/m/a.mp3"});
   frame_->Playlist(kLeft)->AddFile("/m/b.mp3");
 
   // Replaced from outside, as an editor or another instance writes: a new file renamed
   // over it, in the program's own form.
-  const std::string theirs = "#EXTM3U\n#EXTINF:0,/m/theirs.mp3 (L)\n/m/theirs.mp3\n";
+  const std::string theirs = WriteM3u({{"/m/theirs.mp3", 0}}, {}, list);
   ASSERT_TRUE(testsupport::WriteText(dir_.File("new"), theirs));
   ASSERT_EQ(std::rename(dir_.File("new").c_str(), list.c_str()), 0);
 
@@ -319,7 +321,7 @@ TEST_F(OtherPlaylists, AFileChangedOnTheDiskIsReplacedOnlyWhenTheUserSaysSo) {
   frame_->Playlist(kLeft)->AddFile("/m/c.mp3");
   Command(ids::SavePlaylist);
   EXPECT_EQ(EntriesIn(list), "L:/m/a.mp3|L:/m/b.mp3|L:/m/c.mp3|");
-  { std::ofstream(list, std::ios::app) << "#EXTINF:0,/m/d.mp3 (L)\n/m/d.mp3\n"; }
+  { std::ofstream(list, std::ios::app) << WriteM3u({{"/m/d.mp3", 0}}, {}, list).substr(8); }
   const std::string appended = testsupport::ReadText(list);
   ExpectDialog(AnswerMessageBox(wxID_NO));
   Command(ids::SavePlaylist);
