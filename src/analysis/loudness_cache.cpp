@@ -2,29 +2,20 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <string_view>
 #include <system_error>
 
 #include "playlist/atomic_file.h"
+#include "playlist/regular_file.h"
 
 namespace analysis {
 
 namespace {
 
 // A cache larger than this is not ours (or is broken): it is not read.
-constexpr std::streamoff kMaxFileBytes = 64LL << 20;
-
-std::string FolderOf(const std::string& file) {
-  const std::size_t slash = file.rfind('/');
-  return slash == std::string::npos ? std::string() : file.substr(0, slash);
-}
-
-void MakeFolders(const std::string& folder) {
-  for (std::size_t at = 1; at <= folder.size(); ++at) {
-    if (at == folder.size() || folder[at] == '/') ::mkdir(folder.substr(0, at).c_str(), 0777);
-  }
-}
+constexpr long long kMaxFileBytes = 64LL << 20;
 
 }  // namespace
 
@@ -41,18 +32,35 @@ std::string LoudnessCache::DefaultFile() {
 }
 
 std::size_t LoudnessCache::Load() {
-  std::ifstream in(file_, std::ios::binary);
-  if (!in) return 0;
-  in.seekg(0, std::ios::end);
-  if (in.tellg() > kMaxFileBytes) return 0;
-  in.seekg(0);
-  std::string line;
-  if (!std::getline(in, line) || line != kCacheHeader) {
-    dirty_ = true;  // rewritten whole at the next save
-    return 0;
+  // Only a regular file of sane size is read, opened without waiting: a pipe would block
+  // this thread (and the quit that waits for it) for good, a device may never end.
+  bool notRegular = false;
+  long long size = 0;
+  ReadFile file = OpenRegularFile(file_, &notRegular, &size);
+  if (!file || size > kMaxFileBytes) return 0;
+  std::string text;
+  text.reserve(static_cast<std::size_t>(size));
+  char buffer[64 * 1024];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
+    text.append(buffer, n);
+    if (static_cast<long long>(text.size()) > kMaxFileBytes) return 0;  // grew meanwhile
   }
   std::size_t taken = 0;
-  while (std::getline(in, line)) {
+  bool first = true;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string_view line(text.data() + at, end - at);
+    at = end + 1;
+    if (first) {
+      first = false;
+      if (line != kCacheHeader) {
+        dirty_ = true;  // rewritten whole at the next save
+        return 0;
+      }
+      continue;
+    }
     CacheKey key;
     Loudness loudness;
     if (!ParseCacheLine(line, &key, &loudness)) {
@@ -83,7 +91,7 @@ bool LoudnessCache::Save() {
     text += FormatCacheLine(entry.second.first, entry.second.second);
     text += '\n';
   }
-  MakeFolders(FolderOf(file_));
+  MakeParentFolders(file_);
   try {
     ReplaceFileContents(file_, text);
   } catch (const std::system_error&) {

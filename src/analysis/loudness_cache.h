@@ -1,7 +1,9 @@
 // The measurements kept between runs: one text file under the user's cache folder,
 // one line per item, keyed by path, size and modification time. A file that cannot be
 // read, or lines that make no sense, are ignored (the items are measured again and the
-// file is written anew). Used by one thread at a time.
+// file is written anew). A path that is, or links to, anything but a regular file (a
+// link to a device switches the cache off) is neither read nor replaced: nothing is
+// kept between runs. Used by one thread at a time.
 #pragma once
 #include <optional>
 #include <string>

@@ -4,6 +4,7 @@
 
 #include "app/frame.h"
 #include "app/idle_modes.h"
+#include "desktop/session_bus.h"
 
 wxIMPLEMENT_APP_NO_MAIN(MyApp);
 
@@ -23,6 +24,8 @@ bool MyApp::OnInit() {
   // Gives the configuration file a stable name: ~/.zarbel.
   SetAppName("zarbel");
   SendIdleEventsOnlyWhereAsked();
+  // Before any file dialog can open the shared session connection.
+  KeepRunningWithoutSessionBus();
   auto* frame =
       new MyFrame(g_argc, g_argv, "", wxPoint(50, 50), wxSize(5000, 5000),
                   wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX | wxCLIP_CHILDREN);

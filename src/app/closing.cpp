@@ -28,10 +28,13 @@ bool MyFrame::SettleUnsavedChanges(const wxString& what) {
 }
 
 void MyFrame::OnClose(wxCloseEvent& event) {
+  const bool unsaved = m_modified && !m_playlistFile.empty();
   if (event.CanVeto() && !SettleUnsavedChanges("quitting")) {
     event.Veto();
     return;
   }
+  // Changes the user threw away do not come back at the next start.
+  if (event.CanVeto() && unsaved && m_modified) DropKeptPlaylists();
   if (!WriteSession()) {
     wxMessageBox(wxString::Format("The settings (window position, view options and recent "
                                   "playlists) could not be stored in\n%s.",

@@ -1,4 +1,5 @@
 #include "app/frame.h"
+#include "app/playlist_keeper.h"
 
 #include <wx/slider.h>
 #include <wx/toolbar.h>
@@ -62,6 +63,8 @@ MyFrame::MyFrame(int argc, char** argv, const wxString& title, const wxPoint& po
 }
 
 MyFrame::~MyFrame() {
+  WriteKeptPlaylists();  // the playlists as the window leaves them
+  m_keeper.reset();
   m_probes.reset();  // waits for the probes under way; the rest are dropped
   m_desktop.reset();
   m_curves.reset();

@@ -8,12 +8,14 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/deck.h"
 #include "mixer/fade_curves.h"
 #include "mixer/handover.h"
+#include "playlist/file_identity.h"
 #include "playlist/playlist_entry.h"
 #include "ui/cached_attributes.h"
 #include "ui/main_panel.h"
@@ -23,6 +25,7 @@ class MyPlayList;
 class SimpleTransientPopup;
 class FramePlayerControl;
 class EntryProbes;
+class PlaylistKeeper;
 class wxBitmapButton;
 struct NextPick;
 namespace analysis {
@@ -186,9 +189,10 @@ class MyFrame : public CachedAttributes<wxFrame> {
   void OnAddFiles(wxCommandEvent& event);
 
   // ---- playlist/playlist_commands.cpp: M3U files, load/save, recent playlists ----
-  // Reads a playlist file (M3U or PLS) into the playlists; false, with the user told,
-  // when nothing could be read from it.
-  bool ReadPlaylistFile(const std::string& playlistPath, bool rightDeckAllowed);
+  // Reads a playlist file (M3U, PLS or XSPF) into the playlists; false, with the user
+  // told, when nothing could be read from it. `identity` receives the file's as read.
+  bool ReadPlaylistFile(const std::string& playlistPath, bool rightDeckAllowed,
+                        std::optional<FileIdentity>* identity = nullptr);
   void AddPlaylistEntries(const std::vector<PlaylistEntry>& entries, bool rightDeckAllowed);
   // Returns false (after telling the user why) when the file could not be written.
   // Entries whose paths cannot be written are left out and named to the user;
@@ -196,6 +200,15 @@ class MyFrame : public CachedAttributes<wxFrame> {
   bool WritePlaylistFile(const std::string& playlistPath, bool* complete = nullptr);
   void AddRecentPlaylist(const std::string& path);
   void OnLoadPlaylist(wxCommandEvent& event);
+
+  // ---- app/playlist_keeping.cpp: both playlists kept between runs ----
+  void StartKeepingPlaylists();
+  // Adds the kept playlists with their selection and playlist file; returns whether
+  // they differed from that file. Nothing when none were kept.
+  bool RestoreKeptPlaylists();
+  void PlaylistsChanged();    // a write of the kept playlists follows shortly
+  void WriteKeptPlaylists();  // now, waiting until it is on the disk
+  void DropKeptPlaylists();   // none kept from now on: the next start begins empty
   void OnSavePlaylist(wxCommandEvent& event);
 
   // ---- playlist/entry_rows.cpp: entries opened in the background ----
@@ -260,10 +273,11 @@ class MyFrame : public CachedAttributes<wxFrame> {
   DeckFade& FadeOfLengthField(int id);
 
   // ---- state (members in the order the frame declares them) ----
-  std::string m_playlistFile;     // current playlist file (bytes)
-  bool m_modified = false;        // modified mark
-  bool m_sessionWritten = false;  // the close has stored the session already
-  std::array<Deck, 2> m_decks;    // left, right
+  std::string m_playlistFile;                      // current playlist file (bytes)
+  std::optional<FileIdentity> m_playlistIdentity;  // that file as last read or written
+  bool m_modified = false;                         // modified mark
+  bool m_sessionWritten = false;                   // the close has stored the session already
+  std::array<Deck, 2> m_decks;                     // left, right
   SimpleTransientPopup* m_chooser = nullptr;
   std::unique_ptr<FadeCurves> m_curves;  // both tables, built at start
   wxPanel* m_panel = nullptr;
@@ -280,6 +294,7 @@ class MyFrame : public CachedAttributes<wxFrame> {
   std::unique_ptr<FramePlayerControl> m_desktop;
   std::unique_ptr<analysis::LoudnessService> m_loudness;  // measurements and level settings
   std::unique_ptr<EntryProbes> m_probes;                  // opens new entries in the background
+  std::unique_ptr<PlaylistKeeper> m_keeper;               // keeps both playlists between runs
 
   wxDECLARE_EVENT_TABLE();
 };

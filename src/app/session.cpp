@@ -128,6 +128,15 @@ void MyFrame::StartupSequence(int argc, char** argv, long showMixer, long showMa
   SyncLoopMode();
   SetShowTags(m_showTags);
 
+  // The playlists of the last run come back unless a playlist file is named.
+  StartKeepingPlaylists();
+  bool playlistNamed = false;
+  for (int i = 1; i < argc; ++i)
+    playlistNamed = playlistNamed || ClassifyArgument(argv[i]) == ArgumentKind::Playlist;
+  bool keptModified = !playlistNamed && RestoreKeptPlaylists();
+  const int leftKept = Playlist(kLeft)->Count();
+  const int rightKept = Playlist(kRight)->Count();
+
   {
     LongWork work(this, argc > 1 ? argc - 1 : 0);
     // Tracks named one after the other are added together.
@@ -146,7 +155,9 @@ void MyFrame::StartupSequence(int argc, char** argv, long showMixer, long showMa
           break;
         case ArgumentKind::Playlist:
           addTracks();
-          if (ReadPlaylistFile(arg, showMixer != 0) && i == 1) m_playlistFile = arg;
+          if (ReadPlaylistFile(arg, showMixer != 0, i == 1 ? &m_playlistIdentity : nullptr) &&
+              i == 1)
+            m_playlistFile = arg;
           work.Step();
           break;
         case ArgumentKind::Skipped:
@@ -157,13 +168,17 @@ void MyFrame::StartupSequence(int argc, char** argv, long showMixer, long showMa
     addTracks();
   }
 
+  // What the command line named starts playing; kept playlists wait for the user.
   bool rightStarted = false;
-  if (Playlist(kLeft)->Count() > 0) {
-    PlayOnDeck(Playlist(kLeft)->GetSource(0), kLeft);
-  } else if (Playlist(kRight)->Count() > 0) {
-    PlayOnDeck(Playlist(kRight)->GetSource(0), kRight);
+  if (Playlist(kLeft)->Count() > leftKept) {
+    PlayOnDeck(Playlist(kLeft)->GetSource(leftKept), kLeft);
+  } else if (Playlist(kRight)->Count() > rightKept) {
+    PlayOnDeck(Playlist(kRight)->GetSource(rightKept), kRight);
     rightStarted = true;
   }
+  // Tracks named after kept playlists of a file make them differ from it.
+  if (!playlistNamed && !m_playlistFile.empty() && Playlist(kLeft)->Count() > leftKept)
+    keptModified = true;
 
   wxMenuBar* bar = GetMenuBar();
   CheckItem(bar, ids::ShowMixer, rightStarted || showMixer != 0);
@@ -173,7 +188,7 @@ void MyFrame::StartupSequence(int argc, char** argv, long showMixer, long showMa
   SetAutoCrossfade(IsChecked(ids::AutoCrossfade));
   SetMasterVolumeVisible(IsChecked(ids::ShowMasterVolume));
 
-  m_modified = false;
+  m_modified = keptModified;
   UpdateTitle();
 }
 
@@ -215,4 +230,7 @@ void MyFrame::PlaylistsEdited() {
   UpdateTitle();
 }
 
-void MyFrame::UpdateTitle() { SetTitle(PathToDisplay(WindowTitle(m_playlistFile, m_modified))); }
+void MyFrame::UpdateTitle() {
+  SetTitle(PathToDisplay(WindowTitle(m_playlistFile, m_modified)));
+  PlaylistsChanged();  // every change of the playlists or their file ends here
+}

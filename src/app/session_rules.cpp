@@ -17,7 +17,8 @@ ArgumentKind ClassifyArgument(const std::string& arg, char sep) {
     return lower.size() >= extension.size() &&
            lower.compare(lower.size() - extension.size(), extension.size(), extension) == 0;
   };
-  if (!endsWith(".m3u") && !endsWith(".m3u8") && !endsWith(".pls")) return ArgumentKind::Track;
+  if (!endsWith(".m3u") && !endsWith(".m3u8") && !endsWith(".pls") && !endsWith(".xspf"))
+    return ArgumentKind::Track;
   return DirectoryOf(arg, sep).empty() ? ArgumentKind::Skipped : ArgumentKind::Playlist;
 }
 

@@ -14,7 +14,7 @@ long StoredCoordinate(long value);
 int RecentCountToRead(long storedCount);
 
 enum class ArgumentKind { Track, Playlist, Skipped };
-// A command-line argument ending in ".m3u", ".m3u8" or ".pls" (any case) is a playlist
+// A command-line argument ending in ".m3u", ".m3u8", ".pls" or ".xspf" (any case) is a playlist
 // when it has a directory part, and is skipped without one; everything else is a track.
 ArgumentKind ClassifyArgument(const std::string& arg, char sep = kPathSeparator);
 

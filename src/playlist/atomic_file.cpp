@@ -87,13 +87,27 @@ void SyncFolderOf(const std::string& target) {
   close(fd);
 }
 
+class AtomicFileCategory : public std::error_category {
+ public:
+  const char* name() const noexcept override { return "atomic file"; }
+  std::string message(int) const override { return "It is not a regular file"; }
+};
+
 }  // namespace
+
+std::error_code NotRegularFileError() {
+  static const AtomicFileCategory category;
+  return {1, category};
+}
 
 void ReplaceFileContents(const std::string& path, std::string_view contents) {
   const std::string target = Target(path);
   struct stat old;
   const bool exists = stat(target.c_str(), &old) == 0;
-  if (exists && S_ISREG(old.st_mode)) {
+  // Renaming over a device, pipe or socket would destroy the node (a link to a device
+  // is a common way to switch a file off); a folder cannot be renamed over anyway.
+  if (exists && !S_ISREG(old.st_mode)) throw std::system_error(NotRegularFileError(), target);
+  if (exists) {
     // A file that may not be written stays as it is, as it would for a plain overwrite;
     // the rename alone would not ask.
     const int fd = open(target.c_str(), O_WRONLY | O_CLOEXEC);
@@ -108,4 +122,13 @@ void ReplaceFileContents(const std::string& path, std::string_view contents) {
   if (rename(temp.path().c_str(), target.c_str()) != 0) Fail("rename");
   temp.Committed();
   SyncFolderOf(target);
+}
+
+void MakeParentFolders(const std::string& file) {
+  const std::size_t slash = file.rfind('/');
+  if (slash == std::string::npos || slash == 0) return;
+  const std::string folder = file.substr(0, slash);
+  for (std::size_t at = 1; at <= folder.size(); ++at) {
+    if (at == folder.size() || folder[at] == '/') ::mkdir(folder.substr(0, at).c_str(), 0777);
+  }
 }

@@ -22,6 +22,16 @@ bool EndsWith(std::string_view text, std::string_view suffix) {
   return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
+// The line that names a track's file. A relative line must lead back to the track. Where
+// it would not, the full path is written: a doubled separator right after the folder
+// ("dir//a.mp3" gives "/a.mp3", which reads as absolute) or a ".." right after it
+// ("dir/../a.mp3" gives "../a.mp3").
+std::string PathLineOf(const std::string& path, const std::string& directory, char sep) {
+  std::string line = MakeRelativePath(path, directory, sep);
+  if (ResolvePathLine(line, directory, sep) != path) line = path;
+  return line;
+}
+
 void AppendTrack(std::string& out, const M3uTrack& track, const char* mark,
                  const std::string& directory, char sep) {
   out += kInfo;
@@ -30,12 +40,7 @@ void AppendTrack(std::string& out, const M3uTrack& track, const char* mark,
   out += track.path;
   out += mark;
   out += '\n';
-  // A relative line must lead back to the track. Where it would not, the full path is
-  // written: a doubled separator right after the folder ("dir//a.mp3" gives "/a.mp3",
-  // which reads as absolute) or a ".." right after it ("dir/../a.mp3" gives "../a.mp3").
-  std::string line = MakeRelativePath(track.path, directory, sep);
-  if (ResolvePathLine(line, directory, sep) != track.path) line = track.path;
-  out += line;
+  out += PathLineOf(track.path, directory, sep);
   out += '\n';
 }
 
@@ -52,6 +57,34 @@ std::string WriteM3u(const std::vector<M3uTrack>& left, const std::vector<M3uTra
     if (i < right.size()) AppendTrack(out, right[i], " (R)", directory, sep);
   }
   return out;
+}
+
+bool IsOwnM3uText(std::string_view text, const std::string& playlistPath, char sep) {
+  const std::string directory = DirectoryOf(playlistPath, sep);
+  if (text.substr(0, kHeader.size() + 1) != std::string(kHeader) + "\n") return false;
+  text.remove_prefix(kHeader.size() + 1);
+  if (text.find('\r') != std::string_view::npos) return false;
+  while (!text.empty()) {
+    const std::size_t infoEnd = text.find('\n');
+    if (infoEnd == std::string_view::npos) return false;
+    const std::size_t pathEnd = text.find('\n', infoEnd + 1);
+    if (pathEnd == std::string_view::npos) return false;
+    std::string_view info = text.substr(0, infoEnd);
+    const std::string_view line = text.substr(infoEnd + 1, pathEnd - infoEnd - 1);
+    text.remove_prefix(pathEnd + 1);
+
+    if (info.substr(0, kInfo.size()) != kInfo) return false;
+    info.remove_prefix(kInfo.size());
+    std::size_t digits = info.substr(0, 1) == "-" ? 1 : 0;
+    const std::size_t first = digits;
+    while (digits < info.size() && info[digits] >= '0' && info[digits] <= '9') ++digits;
+    if (digits == first || digits >= info.size() || info[digits] != ',') return false;
+    info.remove_prefix(digits + 1);
+    if (!EndsWith(info, " (L)") && !EndsWith(info, " (R)")) return false;
+    const std::string fullPath(info.substr(0, info.size() - 4));
+    if (line != PathLineOf(fullPath, directory, sep)) return false;
+  }
+  return true;
 }
 
 M3uReader::M3uReader(std::string playlistPath, char sep, std::size_t maxLine, FileExists exists)

@@ -30,6 +30,16 @@ struct M3uTrack {
 std::string WriteM3u(const std::vector<M3uTrack>& left, const std::vector<M3uTrack>& right,
                      const std::string& playlistPath, char sep = kPathSeparator);
 
+// Whether the text is exactly what WriteM3u writes for some playlists saved at
+// playlistPath, so that writing it again loses nothing: "#EXTM3U", then only pairs of an
+// "#EXTINF:<seconds>,<full path> (L)" or "... (R)" line and the line that leads back to
+// that full path, every line ending in a single LF; no byte-order mark, carriage return,
+// blank line, comment or other directive. Text another program or a person wrote almost
+// never has this form (a player's "#EXTINF:" line carries a title, not the full path of
+// the next line); a file that has it holds nothing the program would not write back.
+bool IsOwnM3uText(std::string_view text, const std::string& playlistPath,
+                  char sep = kPathSeparator);
+
 using M3uEntry = PlaylistEntry;
 
 // Lines longer than this are taken in pieces, each piece counting as a line. It is far

@@ -27,7 +27,8 @@ namespace {
 
 // Playlists of every kind the program reads first, then its own.
 const char kOpenFilter[] =
-    "Playlists (*.m3u;*.m3u8;*.pls)|*.m3u;*.m3u8;*.pls;*.M3U;*.M3U8;*.PLS|M3U files (*.m3u)|*.m3u";
+    "Playlists (*.m3u;*.m3u8;*.pls;*.xspf)|*.m3u;*.m3u8;*.pls;*.xspf;*.M3U;*.M3U8;*.PLS;*.XSPF|"
+    "M3U files (*.m3u)|*.m3u";
 
 // A playlist named relative to the working folder (as on the command line), made
 // absolute: its entries are relative to its own folder, and the recent list must name
@@ -66,7 +67,8 @@ wxMenu* SubMenuOf(wxMenuBar* bar, int id) {
 
 }  // namespace
 
-bool MyFrame::ReadPlaylistFile(const std::string& playlistPath, bool rightDeckAllowed) {
+bool MyFrame::ReadPlaylistFile(const std::string& playlistPath, bool rightDeckAllowed,
+                               std::optional<FileIdentity>* identity) {
   const std::string path = AbsolutePlaylistPath(playlistPath);
   const PlaylistFileText read = ReadPlaylistFileText(path);
   // A file that gives nothing is not taken: a later save would overwrite it.
@@ -74,6 +76,7 @@ bool MyFrame::ReadPlaylistFile(const std::string& playlistPath, bool rightDeckAl
     TellNothingRead(this, path, read);
     return false;
   }
+  if (identity) *identity = read.identity;
   AddPlaylistEntries(read.entries, rightDeckAllowed);
   AddRecentPlaylist(path);
   return true;
@@ -165,10 +168,12 @@ void MyFrame::OnLoadPlaylist(wxCommandEvent& event) {
     EmptyPlaylist(this, kRight);
     m_modified = false;
     m_playlistFile = file;
+    m_playlistIdentity = read.identity;
   } else if (Playlist(kLeft)->Count() > 0 || Playlist(kRight)->Count() > 0) {
     m_modified = true;
   } else {
     m_playlistFile = file;  // appending to nothing names the playlists like a load
+    m_playlistIdentity = read.identity;
   }
   AddPlaylistEntries(read.entries, IsChecked(ids::ShowMixer));
   AddRecentPlaylist(path);
@@ -176,18 +181,22 @@ void MyFrame::OnLoadPlaylist(wxCommandEvent& event) {
 }
 
 void MyFrame::OnSavePlaylist(wxCommandEvent& event) {
-  // A playlist read from a kind of file the program does not write keeps that file: it
-  // is saved under a new name.
+  // A file the program did not write in its own form (another player's, a person's) is
+  // never written over without the user naming it: the playlists go to a new name.
   const bool otherKind =
-      !m_playlistFile.empty() && HoldsOtherPlaylistKind(AbsolutePlaylistPath(m_playlistFile));
+      !m_playlistFile.empty() && HoldsOtherProgramsText(AbsolutePlaylistPath(m_playlistFile));
   if (m_playlistFile.empty() || event.GetId() == ids::SavePlaylistAs || otherKind) {
     const std::string name =
         AskSaveName(this, otherKind ? M3uNameBeside(AbsolutePlaylistPath(m_playlistFile)) : "");
     if (name.empty()) return;
     m_playlistFile = name;
+  } else if (ChangedSince(AbsolutePlaylistPath(m_playlistFile), m_playlistIdentity) &&
+             !AskReplaceChangedFile(this, AbsolutePlaylistPath(m_playlistFile))) {
+    return;  // another program changed the file since it was read or saved here
   }
   bool complete = true;
   if (WritePlaylistFile(m_playlistFile, &complete)) {
+    m_playlistIdentity = FileIdentity::OfPath(AbsolutePlaylistPath(m_playlistFile));
     AddRecentPlaylist(AbsolutePlaylistPath(m_playlistFile));
     m_modified = !complete;  // entries left out are not in the file
   } else {

@@ -1,39 +1,19 @@
 #include "playlist/playlist_file.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
-#include <memory>
+#include <string>
 #include <vector>
 
+#include "playlist/m3u.h"
+#include "playlist/regular_file.h"
 #include "playlist/save_rules.h"
 
 namespace {
-
-using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
-
-// Opens a regular file for reading, without waiting on a pipe for a writer; null with
-// errno set otherwise. For a folder, pipe or device `notRegular` is set.
-File OpenRegular(const std::string& path, bool* notRegular) {
-  File none(nullptr, &std::fclose);
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return none;
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    const int error = errno;
-    ::close(fd);
-    *notRegular = true;
-    errno = error;
-    return none;
-  }
-  File file(::fdopen(fd, "rb"), &std::fclose);
-  if (!file) ::close(fd);
-  return file;
-}
-
+// Far more than the program writes for any playlist (some hundred thousand entries).
+constexpr long long kMaxOwnFileBytes = 256LL << 20;
 }  // namespace
 
 bool PathExists(const std::string& path) {
@@ -43,11 +23,12 @@ bool PathExists(const std::string& path) {
 
 PlaylistFileText ReadPlaylistFileText(const std::string& path) {
   PlaylistFileText result;
-  File file = OpenRegular(path, &result.notRegular);
+  ReadFile file = OpenRegularFile(path, &result.notRegular);
   if (!file) {
     result.error = result.notRegular ? 0 : errno;
     return result;
   }
+  result.identity = FileIdentity::OfDescriptor(fileno(file.get()));
   PlaylistTextReader reader(path, PathExists);
   std::vector<char> buffer(64 * 1024);
   size_t n;
@@ -61,15 +42,25 @@ PlaylistFileText ReadPlaylistFileText(const std::string& path) {
   result.format = reader.Format();
   result.entries = reader.Entries();
   result.adoptable = reader.Adoptable();
+  result.recognised = reader.Recognised();
   return result;
 }
 
-bool HoldsOtherPlaylistKind(const std::string& path) {
+bool HoldsOtherProgramsText(const std::string& path) {
   if (HasPlsExtension(path)) return true;
   bool notRegular = false;
-  File file = OpenRegular(path, &notRegular);
-  if (!file) return false;
-  char start[4096];
-  const size_t n = std::fread(start, 1, sizeof start, file.get());
-  return SniffPlaylistFormat({start, n}, true) == PlaylistFormat::Pls;
+  long long size = 0;
+  ReadFile file = OpenRegularFile(path, &notRegular, &size);
+  if (!file || size == 0) return false;  // nothing there to lose; the write says why it fails
+  if (size > kMaxOwnFileBytes) return true;
+  std::string text;
+  text.reserve(static_cast<std::size_t>(size));
+  std::vector<char> buffer(64 * 1024);
+  size_t n;
+  while ((n = std::fread(buffer.data(), 1, buffer.size(), file.get())) > 0) {
+    if (text.size() + n > static_cast<std::size_t>(kMaxOwnFileBytes)) return true;
+    text.append(buffer.data(), n);
+  }
+  if (std::ferror(file.get())) return true;  // unread: kept as it is
+  return !IsOwnM3uText(text, path);
 }

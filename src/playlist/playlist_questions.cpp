@@ -30,6 +30,8 @@ void TellNothingRead(wxWindow* parent, const std::string& path, const PlaylistFi
     why = "It is not a file.";
   } else if (read.error != 0) {
     why = wxString::FromUTF8(std::strerror(read.error)) + ".";
+  } else if (!read.recognised) {
+    why = "It is not a playlist of a kind the program reads (M3U, PLS or XSPF).";
   } else {
     why = "No playlist entry could be read from it.";
   }
@@ -51,6 +53,17 @@ void TellLeftOut(wxWindow* parent, const std::vector<M3uTrack>& leftOut) {
                                 "All other entries were saved.",
                                 names),
                "Save playlist", wxOK | wxICON_WARNING, parent);
+}
+
+bool AskReplaceChangedFile(wxWindow* parent, const std::string& path) {
+  wxMessageDialog dialog(parent,
+                         wxString::Format("The playlist file\n%s\nwas changed on the disk by "
+                                          "another program since it was loaded or saved here.",
+                                          PathToDisplay(path)),
+                         "Save playlist", wxYES_NO | wxNO_DEFAULT | wxICON_WARNING);
+  dialog.SetExtendedMessage("Replacing it loses the other program's changes.");
+  dialog.SetYesNoLabels("&Replace", "&Cancel");
+  return dialog.ShowModal() == wxID_YES;
 }
 
 std::string AskSaveName(wxWindow* parent, const std::string& suggested) {

@@ -16,6 +16,10 @@ void TellNothingRead(wxWindow* parent, const std::string& path, const PlaylistFi
 // Names the entries that were not written because their paths hold a line break.
 void TellLeftOut(wxWindow* parent, const std::vector<M3uTrack>& leftOut);
 
+// Asks whether to write over the playlist file at `path`, which another program changed
+// (or put there) since the program last read or wrote it. True for "Replace".
+bool AskReplaceChangedFile(wxWindow* parent, const std::string& path);
+
 // Asks for the name to save both playlists under: the save dialog, starting at
 // `suggested` when it is not empty; ".m3u" added as M3uSaveName says; and, when a file
 // of that name exists, whether to replace it. Empty when the user gave up.

@@ -1,6 +1,7 @@
-// A playlist file's text of either kind the program reads: M3U (its own and others') or
-// PLS. The kind is told by the text, not the file name: PLS when the first thing after
-// an optional byte-order mark and blank space is "[playlist]" (any letter case). Pure.
+// A playlist file's text of any kind the program reads: M3U (its own and others'), PLS
+// or XSPF. The kind is told by the text, not the file name: after an optional byte-order
+// mark and blank space, PLS starts with "[playlist]" (any letter case) and XSPF with '<';
+// everything else is read as M3U. Pure.
 #pragma once
 #include <cstddef>
 #include <memory>
@@ -12,8 +13,9 @@
 #include "playlist/path_line.h"
 #include "playlist/playlist_entry.h"
 #include "playlist/pls.h"
+#include "playlist/xspf.h"
 
-enum class PlaylistFormat { Unknown, M3u, Pls };
+enum class PlaylistFormat { Unknown, M3u, Pls, Xspf };
 
 // The kind of text that starts with these bytes; Unknown while they are too few to tell.
 // `complete` says that nothing follows them.
@@ -32,6 +34,11 @@ class PlaylistTextReader {
   PlaylistFormat Format() const { return format_; }
   const std::vector<PlaylistEntry>& Entries() const;
   bool Adoptable() const;
+  // Whether the text is a playlist at all: PLS; XSPF with a <playlist> root; M3U with its
+  // "#EXTM3U" header, or without one only in a file named ".m3u" or ".m3u8" (any letter
+  // case). A CUE sheet, a text file or an XML file of another kind is none: it gives no
+  // entries.
+  bool Recognised() const;
 
  private:
   void Start(PlaylistFormat format);
@@ -42,4 +49,5 @@ class PlaylistTextReader {
   PlaylistFormat format_ = PlaylistFormat::Unknown;
   std::unique_ptr<M3uReader> m3u_;
   std::unique_ptr<PlsReader> pls_;
+  std::unique_ptr<XspfReader> xspf_;
 };

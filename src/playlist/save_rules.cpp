@@ -32,7 +32,8 @@ std::string M3uSaveName(const std::string& chosen) {
 
 std::string M3uNameBeside(const std::string& path) {
   const std::size_t dot = ExtensionDot(path);
-  return (dot == std::string::npos ? path : path.substr(0, dot)) + ".m3u";
+  const std::string stem = dot == std::string::npos ? path : path.substr(0, dot);
+  return stem + (stem + ".m3u" == path ? "-zarbel.m3u" : ".m3u");
 }
 
 bool WritableAsM3uLine(const std::string& path) {

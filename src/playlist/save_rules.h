@@ -13,8 +13,9 @@ bool HasPlsExtension(const std::string& path);
 // the same name with ".m3u", since the program writes M3U text only.
 std::string M3uSaveName(const std::string& chosen);
 
-// The name offered when a playlist read from another kind of file is saved: the same
-// folder and name with ".m3u" in place of its extension.
+// The name offered when a playlist read from another program's file is saved: the same
+// folder and name with ".m3u" in place of its extension; for a name that already ends in
+// ".m3u", "-zarbel.m3u" in its place, so that the offer is never the file itself.
 std::string M3uNameBeside(const std::string& path);
 
 // Whether a path can be written as one line of an M3U file: it holds no line feed and

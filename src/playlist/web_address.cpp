@@ -22,7 +22,8 @@ int HexValue(char c) {
   return -1;
 }
 
-// "%XX" becomes the byte XX; a '%' without two hex digits stays as it is.
+}  // namespace
+
 std::string PercentDecoded(std::string_view text) {
   std::string out;
   out.reserve(text.size());
@@ -37,8 +38,6 @@ std::string PercentDecoded(std::string_view text) {
   }
   return out;
 }
-
-}  // namespace
 
 bool IsWebAddress(const std::string& text) {
   if (StartsWithNoCase(text, "file:/")) return true;

@@ -3,6 +3,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <string_view>
 
 // Whether the text starts with a URL scheme of two or more characters followed by
 // "://" (a drive letter such as "C:\" is no scheme), or with "file:/".
@@ -15,3 +16,6 @@ std::optional<std::string> LocalPathOfFileUrl(const std::string& url);
 
 // The row text of an address the program does not open.
 std::string WebAddressRowText(const std::string& address);
+
+// "%XX" becomes the byte XX; a '%' without two hex digits stays as it is.
+std::string PercentDecoded(std::string_view text);

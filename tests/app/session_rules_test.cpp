@@ -34,6 +34,7 @@ TEST(SessionRules, CommandLineArguments) {
       {"D:/Lists/party.M3U", '\\', ArgumentKind::Skipped},  // only the separator marks a directory
       {"/lists/party.m3u8", '/', ArgumentKind::Playlist},
       {"/lists/radio.PLS", '/', ArgumentKind::Playlist},
+      {"/lists/party.XSPF", '/', ArgumentKind::Playlist},
       {"radio.pls", '/', ArgumentKind::Skipped},
       {"/lists/party.m3u8x", '/', ArgumentKind::Track},
       {"/music/pls", '/', ArgumentKind::Track},

@@ -27,6 +27,7 @@ class Closing : public DeckFixture {
     frame_->Playlist(kLeft)->AddFile(dir_.File("one.wav"));
     ASSERT_TRUE(frame_->WritePlaylistFile(list_));
     FrameTestAccess::PlaylistFile(*frame_) = list_;
+    FrameTestAccess::PlaylistIdentity(*frame_) = FileIdentity::OfPath(list_);  // as saved here
     frame_->Playlist(kLeft)->AddFile(dir_.File("two.wav"));
     FrameTestAccess::Modified(*frame_) = true;
     frame_->UpdateTitle();

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 
 #include "app/frame.h"
 #include "audio/sound_source.h"
@@ -72,7 +74,7 @@ TEST_F(OtherPlaylists, LoadFromTheDialogsAndTheCommandLine) {
       return AnswerFileDialog({pls})(dialog);
     });
     Command(id);
-    EXPECT_TRUE(wildcard.StartsWith("Playlists (*.m3u;*.m3u8;*.pls)|")) << wildcard;
+    EXPECT_TRUE(wildcard.StartsWith("Playlists (*.m3u;*.m3u8;*.pls;*.xspf)|")) << wildcard;
     EXPECT_NE(wildcard.Find("|M3U files (*.m3u)|*.m3u"), wxNOT_FOUND) << wildcard;
   }
   EXPECT_EQ(PathsOf(kLeft), (Paths{"/m/b.mp3", "/m/c.mp3", "/m/b.mp3", "/m/c.mp3"}));
@@ -106,6 +108,10 @@ TEST_F(OtherPlaylists, AFileThatGivesNothingIsNotTakenAndSaveLeavesIt) {
        "No playlist entry"},
       {"empty.pls", "[playlist]\nNumberOfEntries=0\n", "No playlist entry"},
       {"pipe.m3u", "", "not a file"},
+      {"album.cue", "FILE \"album.wav\" WAVE\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n",
+       "not a playlist"},
+      {"notes.txt", "/m/a.mp3\nbuy milk\n", "not a playlist"},
+      {"page.xspf", "<html><body><a href='/m/a.mp3'>a</a></body></html>\n", "not a playlist"},
   };
 
   StartFrame();
@@ -226,6 +232,101 @@ TEST_F(OtherPlaylists, NamesWithLineBreaksAreLeftOutAndNamed) {
   EXPECT_EQ(EntriesIn(list), "L:/m/ok.mp3|R:/m/r.mp3|");
   EXPECT_TRUE(frame_->Modified());  // the file lacks two entries
   EXPECT_EQ(Title(), "Zarbel - Zarbel - [list.m3u *]");
+}
+
+// Files of other programs and people: an XSPF file loads, and neither it nor another
+// player's M3U is ever written over by Ctrl+S: the save asks for a new name beside it.
+TEST_F(OtherPlaylists, AnotherProgramsFileIsSavedUnderANewName) {
+  const std::string xspf = Make(
+      "party.xspf",
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<playlist version=\"1\" "
+      "xmlns=\"http://xspf.org/ns/0/\">\n  <trackList>\n    <track><location>file:///m/a%20b.mp3"
+      "</location><title>Song</title><creator>Band</creator><duration>61000</duration></track>\n"
+      "    <track><location>c.mp3</location></track>\n  </trackList>\n</playlist>\n");
+  const std::string vlc =
+      Make("vlc.m3u",
+           "\xEF\xBB\xBF#EXTM3U\r\n#EXTINF:-1,Artist - Song\r\n#EXTVLCOPT:x=1\r\n"
+           "#EXTALB:Album\r\nfile:///m/a%20b.mp3\r\n");
+  const std::string hand = Make("hand.m3u", "# my list\n/m/a b.mp3\n");
+  struct Case {
+    std::string file;
+    std::string offered;
+  };
+  const Case cases[] = {{xspf, dir_.File("party.m3u")},
+                        {vlc, dir_.File("vlc-zarbel.m3u")},
+                        {hand, dir_.File("hand-zarbel.m3u")}};
+  StartFrame();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string before = testsupport::ReadText(c.file);
+    ExpectDialog(AnswerFileDialog({c.file}));
+    Command(ids::LoadPlaylist);
+    EXPECT_EQ(PathsOf(kLeft).at(0), "/m/a b.mp3");
+    EXPECT_EQ(frame_->PlaylistFile(), c.file);
+
+    // Ctrl+S offers a new name; cancelled, nothing is written anywhere.
+    wxString offered;
+    ExpectDialog([&](wxDialog* dialog) {
+      auto* files = static_cast<wxFileDialog*>(dialog);
+      offered = files->GetDirectory() + "/" + files->GetFilename();
+      return AnswerFileDialog({})(dialog);
+    });
+    Command(ids::SavePlaylist);
+    EXPECT_EQ(offered.utf8_string(), c.offered);
+    EXPECT_EQ(testsupport::ReadText(c.file), before);
+    EXPECT_FALSE(std::filesystem::exists(c.offered));
+    EXPECT_EQ(frame_->PlaylistFile(), c.file);
+
+    // Saved under the offered name, that file is the program's own from then on.
+    ExpectDialog(AnswerFileDialog({c.offered}));
+    Command(ids::SavePlaylist);
+    EXPECT_EQ(testsupport::ReadText(c.file), before);
+    EXPECT_EQ(frame_->PlaylistFile(), c.offered);
+    const std::string saved = testsupport::ReadText(c.offered);
+    Command(ids::SavePlaylist);  // no dialog: written again in place, byte for byte
+    EXPECT_EQ(testsupport::ReadText(c.offered), saved);
+  }
+  EXPECT_EQ(testsupport::PendingDialogAnswers(), 0u);
+}
+
+// A playlist file replaced by another program after it was loaded or saved here is not
+// written over without the user's word.
+TEST_F(OtherPlaylists, AFileChangedOnTheDiskIsReplacedOnlyWhenTheUserSaysSo) {
+  // In the program's own form wherever the scratch folder is (lines relative to it).
+  const std::string list = dir_.File("list.m3u");
+  Make("list.m3u", WriteM3u({{"/m/a.mp3", 0}}, {}, list));
+  StartFrame({list});
+  ASSERT_EQ(PathsOf(kLeft), Paths{"/m/a.mp3"});
+  frame_->Playlist(kLeft)->AddFile("/m/b.mp3");
+
+  // Replaced from outside, as an editor or another instance writes: a new file renamed
+  // over it, in the program's own form.
+  const std::string theirs = WriteM3u({{"/m/theirs.mp3", 0}}, {}, list);
+  ASSERT_TRUE(testsupport::WriteText(dir_.File("new"), theirs));
+  ASSERT_EQ(std::rename(dir_.File("new").c_str(), list.c_str()), 0);
+
+  wxString question;
+  ExpectDialog(AnswerMessageBox(wxID_NO, &question));  // Cancel
+  Command(ids::SavePlaylist);
+  EXPECT_NE(question.Find("changed on the disk"), wxNOT_FOUND) << question.utf8_string();
+  EXPECT_EQ(testsupport::ReadText(list), theirs);
+
+  ExpectDialog(AnswerMessageBox(wxID_YES));  // Replace
+  Command(ids::SavePlaylist);
+  EXPECT_EQ(EntriesIn(list), "L:/m/a.mp3|L:/m/b.mp3|");
+  EXPECT_FALSE(frame_->Modified());
+
+  // Saved here, the file is known again: the next save asks nothing. Changed in place
+  // (same inode, other size), it asks again.
+  frame_->Playlist(kLeft)->AddFile("/m/c.mp3");
+  Command(ids::SavePlaylist);
+  EXPECT_EQ(EntriesIn(list), "L:/m/a.mp3|L:/m/b.mp3|L:/m/c.mp3|");
+  { std::ofstream(list, std::ios::app) << WriteM3u({{"/m/d.mp3", 0}}, {}, list).substr(8); }
+  const std::string appended = testsupport::ReadText(list);
+  ExpectDialog(AnswerMessageBox(wxID_NO));
+  Command(ids::SavePlaylist);
+  EXPECT_EQ(testsupport::ReadText(list), appended);
+  EXPECT_EQ(testsupport::PendingDialogAnswers(), 0u);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -96,6 +97,50 @@ TEST(AtomicFile, FailuresLeaveTheOldFileWholeAndReportTheReason) {
 
   EXPECT_EQ(Contents(file), old);
   EXPECT_EQ(EntriesIn(dir.path()), 2u);  // the file and the folder, no temporary file
+}
+
+// A path that is, or links to, anything but a regular file is refused and the node stays
+// as it was: a link to a device is a common way to switch a file off, and renaming over
+// it would destroy the device node. Nodes are made in the scratch folder only.
+TEST(AtomicFile, RefusesToReplaceAnythingButARegularFile) {
+  TempDir dir;
+  struct Case {
+    const char* name;
+    mode_t kind;
+    dev_t device;
+  };
+  const Case cases[] = {
+      {"pipe", S_IFIFO, 0},
+      {"null", S_IFCHR, makedev(1, 3)},  // needs root; skipped otherwise
+      {"zero", S_IFCHR, makedev(1, 5)},
+  };
+  size_t made = 0;
+  for (const Case& c : cases) {
+    const std::string node = dir.File(c.name);
+    if (mknod(node.c_str(), c.kind | 0666, c.device) != 0) {
+      ASSERT_EQ(errno, EPERM) << c.name;
+      continue;
+    }
+    ++made;
+    const std::string link = dir.File(std::string(c.name) + ".m3u");
+    std::filesystem::create_symlink(c.name, link);
+    for (const std::string& path : {node, link}) {
+      SCOPED_TRACE(path);
+      try {
+        ReplaceFileContents(path, "new");
+        ADD_FAILURE() << "replaced";
+      } catch (const std::system_error& e) {
+        EXPECT_EQ(e.code(), NotRegularFileError());
+        EXPECT_NE(std::string(e.what()).find("not a regular file"), std::string::npos);
+      }
+      struct stat st;
+      ASSERT_EQ(lstat(node.c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & S_IFMT, c.kind);
+      EXPECT_EQ(st.st_rdev, c.device);
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+  }
+  EXPECT_EQ(EntriesIn(dir.path()), 2 * made);  // the nodes and links, no temporary file
 }
 
 }  // namespace

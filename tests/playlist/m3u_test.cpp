@@ -44,6 +44,46 @@ TEST(M3uWrite, WrittenPlaylistsReadBackTheSame) {
   for (size_t i = 0; i < right.size(); ++i) EXPECT_EQ(readRight[i], right[i].path) << i;
 }
 
+// Saving writes over a file only when it holds the program's own text: whatever the
+// writer makes is its own; another player's file, or one a person touched, is not.
+TEST(M3uOwnText, WhatTheWriterMakesAndNothingElse) {
+  const std::vector<M3uTrack> left = {{"/lists/a.mp3", 1000},
+                                      {"/music/not utf8 \xff\xfe (R).mp3", -1500},
+                                      {"/lists/#1 hit.mp3", 0},
+                                      {"/lists//a.mp3", 0},
+                                      {"/lists/../x.mp3", 0},
+                                      {"http://radio.example/live", 0},
+                                      {"", 0}};
+  const std::vector<M3uTrack> right = {{"/other/place/b.flac", 7000}};
+  for (const std::string& text :
+       {WriteM3u(left, right, kList), WriteM3u({}, {}, kList), WriteM3u({}, right, kList)})
+    EXPECT_TRUE(IsOwnM3uText(text, kList)) << text;
+
+  const std::string own = "#EXTM3U\n#EXTINF:1,/lists/a.mp3 (L)\na.mp3\n";
+  ASSERT_TRUE(IsOwnM3uText(own, kList));
+  const struct {
+    const char* name;
+    std::string text;
+  } others[] = {
+      {"another player's titles", "#EXTM3U\n#EXTINF:-1,Artist - Song\na.mp3\n"},
+      {"byte-order mark", "\xEF\xBB\xBF" + own},
+      {"CRLF", "#EXTM3U\r\n#EXTINF:1,/lists/a.mp3 (L)\r\na.mp3\r\n"},
+      {"a directive", "#EXTM3U\n#EXTINF:1,/lists/a.mp3 (L)\n#EXTVLCOPT:x=1\na.mp3\n"},
+      {"a comment", own + "# mine\n"},
+      {"a blank line", own + "\n"},
+      {"a plain path", own + "b.mp3\n"},
+      {"a file URL", "#EXTM3U\n#EXTINF:1,/lists/a.mp3 (L)\nfile:///lists/a.mp3\n"},
+      {"no header", "#EXTINF:1,/lists/a.mp3 (L)\na.mp3\n"},
+      {"lower-case header", "#extm3u\n#EXTINF:1,/lists/a.mp3 (L)\na.mp3\n"},
+      {"last line without its end", own.substr(0, own.size() - 1)},
+      {"path line elsewhere", "#EXTM3U\n#EXTINF:1,/lists/a.mp3 (L)\nb.mp3\n"},
+      {"length not a number", "#EXTM3U\n#EXTINF:x,/lists/a.mp3 (L)\na.mp3\n"},
+      {"no deck mark", "#EXTM3U\n#EXTINF:1,/lists/a.mp3\na.mp3\n"},
+      {"empty", ""},
+  };
+  for (const auto& c : others) EXPECT_FALSE(IsOwnM3uText(c.text, kList)) << c.name;
+}
+
 // A relative line that would not lead back to the track is replaced by the full path.
 TEST(M3uWrite, PathsThatARelativeLineWouldChangeAreWrittenInFull) {
   const struct {

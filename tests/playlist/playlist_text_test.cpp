@@ -22,8 +22,9 @@ std::string Describe(const std::vector<PlaylistEntry>& entries) {
   return out;
 }
 
-Read ReadText(const std::string& text, const Files& existing, bool bytewise) {
-  PlaylistTextReader reader("/lists/party.m3u",
+Read ReadText(const std::string& text, const Files& existing, bool bytewise,
+              const std::string& playlistPath = "/lists/party.m3u") {
+  PlaylistTextReader reader(playlistPath,
                             [&existing](const std::string& p) { return existing.count(p) > 0; });
   if (bytewise) {
     for (char c : text) reader.Feed(std::string_view(&c, 1));
@@ -37,6 +38,7 @@ Read ReadText(const std::string& text, const Files& existing, bool bytewise) {
 const std::string kBom = "\xEF\xBB\xBF";
 const auto M3u = PlaylistFormat::M3u;
 const auto Pls = PlaylistFormat::Pls;
+const auto Xspf = PlaylistFormat::Xspf;
 
 TEST(PlaylistText, EachKindOfFileGivesItsEntries) {
   const struct {
@@ -139,6 +141,20 @@ TEST(PlaylistText, EachKindOfFileGivesItsEntries) {
        {},
        Pls,
        "L:/lists/a.mp3|"},
+      {"XSPF: file URLs, relative references, addresses; tracks without a location dropped",
+       kBom + "<?xml version=\"1.0\"?>\n<!-- made by hand -->\n<playlist version=\"1\" "
+              "xmlns=\"http://xspf.org/ns/0/\"><title>Party</title><trackList>\n"
+              "<track><location>file:///m/my%20music/caf%C3%A9.mp3</location></track>\n"
+              "<track><title>no location</title></track>\n"
+              "<track><location> sub/a%20b.mp3 </location><location>/m/second.mp3</location>"
+              "</track>\n"
+              "<track><location>http://radio.example/live?a=1&amp;b=2</location></track>\n"
+              "<track><location><![CDATA[/m/x&y.mp3]]></location></track>\n"
+              "</trackList></playlist>\n",
+       {},
+       Xspf,
+       "L:/m/my music/caf\xC3\xA9.mp3|L:/lists/sub/a b.mp3|L:http://radio.example/live?a=1&b=2|"
+       "L:/m/x&y.mp3|"},
   };
   for (const auto& c : cases) {
     for (bool bytewise : {false, true}) {
@@ -184,6 +200,37 @@ TEST(PlaylistText, KindIsToldByTheFirstThingInTheText) {
   EXPECT_EQ(SniffPlaylistFormat("#EXTM3U\n[playlist]", false), PlaylistFormat::M3u);
   EXPECT_EQ(SniffPlaylistFormat("\xEF\xBB\xBF[playlist]", false), PlaylistFormat::Pls);
   EXPECT_EQ(SniffPlaylistFormat("\xEF[playlist]", false), PlaylistFormat::M3u);
+  EXPECT_EQ(SniffPlaylistFormat("\xEF\xBB\xBF \n<?xml", false), PlaylistFormat::Xspf);
+}
+
+// Load takes only a playlist: other text would become dead rows, and the next save would
+// overwrite the file. A header-less list of paths is taken in a file named as M3U only.
+TEST(PlaylistText, TextThatIsNoPlaylistIsRefused) {
+  const struct {
+    const char* name;
+    const char* path;
+    std::string text;
+    bool recognised;
+  } cases[] = {
+      {"CUE sheet", "/lists/album.cue",
+       "REM GENRE Rock\nFILE \"album.wav\" WAVE\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n", false},
+      {"text file", "/lists/notes.txt", "buy milk\ncall Anna\n", false},
+      {"XML of another kind", "/lists/page.xspf", "<html><body>x</body></html>", false},
+      {"XSPF cut short", "/lists/cut.xspf", "<playlist><trackList><track><location>/m/a.mp3", true},
+      {"plain paths named .M3U8", "/lists/list.M3U8", "a.mp3\n", true},
+      {"header in a file of any name", "/lists/list.txt", "#EXTM3U\na.mp3\n", true},
+      {"PLS in a file of any name", "/lists/list.txt", "[playlist]\nFile1=a.mp3\n", true},
+  };
+  for (const auto& c : cases) {
+    PlaylistTextReader reader(c.path, {});
+    reader.Feed(c.text);
+    reader.Finish();
+    EXPECT_EQ(reader.Recognised(), c.recognised) << c.name;
+    if (!c.recognised) {
+      EXPECT_TRUE(reader.Entries().empty()) << c.name;
+      EXPECT_FALSE(reader.Adoptable()) << c.name;
+    }
+  }
 }
 
 }  // namespace

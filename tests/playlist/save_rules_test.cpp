@@ -22,6 +22,8 @@ TEST(SaveRules, NamesSavedUnder) {
   for (const auto& c : cases) EXPECT_EQ(M3uSaveName(c.chosen), c.saved) << c.chosen;
   EXPECT_EQ(M3uNameBeside("/lists/radio.pls"), "/lists/radio.m3u");
   EXPECT_EQ(M3uNameBeside("/my.lists/radio"), "/my.lists/radio.m3u");
+  EXPECT_EQ(M3uNameBeside("/lists/party.m3u"), "/lists/party-zarbel.m3u");
+  EXPECT_EQ(M3uNameBeside("/lists/party.M3U"), "/lists/party.m3u");
 }
 
 TEST(SaveRules, PathsWithLineBreaksAreSplitOffInOrder) {

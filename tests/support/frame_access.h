@@ -19,6 +19,9 @@ struct FrameTestAccess {
   }
   static bool& Modified(MyFrame& frame) { return frame.m_modified; }
   static std::string& PlaylistFile(MyFrame& frame) { return frame.m_playlistFile; }
+  static std::optional<FileIdentity>& PlaylistIdentity(MyFrame& frame) {
+    return frame.m_playlistIdentity;
+  }
   static std::vector<std::string>& Recent(MyFrame& frame) { return frame.m_recent; }
   static bool& AllowCd(MyFrame& frame) { return frame.m_allowCd; }
   static analysis::LoudnessService& Loudness(MyFrame& frame) { return *frame.m_loudness; }

@@ -13,6 +13,7 @@
 
 #include "app/frame.h"
 #include "audio/fmod_api.h"
+#include "playlist/kept_playlists.h"
 
 namespace testsupport {
 namespace {
@@ -126,6 +127,7 @@ void GuiTest::SetUp() {
 }
 
 MyFrame* GuiTest::StartFrame(const std::vector<std::string>& args) {
+  if (!keepPlaylists_) std::filesystem::remove(KeptPlaylistsFile());
   static std::vector<std::string> storage;
   static std::vector<char*> argv;
   storage.assign(1, "zarbel");

@@ -39,8 +39,10 @@ class GuiTest : public ::testing::Test {
   void TearDown() override;
 
   // Builds and shows the main window as the program does, with these arguments
-  // after the program name.
+  // after the program name. The playlists a former frame of the test kept are thrown
+  // away first, so that each frame starts empty, unless the test keeps them.
   MyFrame* StartFrame(const std::vector<std::string>& args = {});
+  bool keepPlaylists_ = false;
   // Destroys the frame now (as a close does), writing the session.
   void CloseFrame();
 

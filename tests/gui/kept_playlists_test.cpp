@@ -1,0 +1,121 @@
+// Playlists built by hand are kept without a question: written shortly after each change
+// (so a crash loses at most that moment) and at the close, and back at the next start
+// unless a playlist file is named on the command line.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "app/frame.h"
+#include "audio/sound_source.h"
+#include "playlist/kept_playlists.h"
+#include "playlist/playlist.h"
+#include "playlist/selection.h"
+#include "support/gui_harness.h"
+#include "support/test_media.h"
+#include "support/test_songs.h"
+#include "ui/ids.h"
+
+using testsupport::AnswerMessageBox;
+using testsupport::ExpectDialog;
+using testsupport::RunEventLoopFor;
+
+namespace {
+
+using Paths = std::vector<std::string>;
+
+class KeptPlaylistsTest : public testsupport::GuiTest {
+ protected:
+  void SetUp() override {
+    GuiTest::SetUp();
+    keepPlaylists_ = true;
+  }
+  Paths PathsOf(int deck) {
+    Paths paths;
+    MyPlayList* list = frame_->Playlist(deck);
+    for (int i = 0; i < list->Count(); ++i) paths.push_back(list->GetSource(i)->GetPath());
+    return paths;
+  }
+  // The kept entries once the file holds `count` of them; waits for the write, which the
+  // window makes by itself, up to a generous bound.
+  std::string KeptOnceItHolds(size_t count) {
+    for (int waited = 0; waited < 10000; waited += 50) {
+      const auto kept = ParseKeptPlaylists(testsupport::ReadText(KeptPlaylistsFile()), "/");
+      if (kept && kept->entries.size() == count) return testsupport::ReadText(KeptPlaylistsFile());
+      RunEventLoopFor(50);
+    }
+    return {};
+  }
+  // Closes as the close box does; true when the window went.
+  bool CloseBox() {
+    const bool closed = frame_->Close();
+    RunEventLoopFor(30);
+    if (closed) frame_ = nullptr;
+    return closed;
+  }
+  std::string Title() { return frame_->GetTitle().utf8_string(); }
+};
+
+TEST_F(KeptPlaylistsTest, HandBuiltPlaylistsComeBackWithoutAQuestion) {
+  testsupport::TempDir tones;
+  const auto tone = [&tones](const char* name) {
+    testsupport::ToneSpec spec;
+    spec.seconds = 1;
+    EXPECT_TRUE(testsupport::MakeTone(tones.File(name), spec));
+    return tones.File(name);
+  };
+  const std::string a = tone("a.wav"), b = tone("b.wav"), c = tone("c.wav"), r = tone("r.wav");
+  StartFrame();
+  frame_->AddChosenFiles(kLeft, {a, b, c});
+  frame_->AddChosenFiles(kRight, {r});
+  frame_->ListView(kLeft)->SetItemState(2, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+  // On the disk shortly, with no close: a crash or a kill now loses nothing.
+  EXPECT_FALSE(KeptOnceItHolds(4).empty());
+  EXPECT_EQ(Title(), "Zarbel - Zarbel");
+
+  EXPECT_TRUE(CloseBox());  // no question: the close box would have been answered Cancel
+  StartFrame();
+  EXPECT_EQ(PathsOf(kLeft), (Paths{a, b, c}));
+  EXPECT_EQ(PathsOf(kRight), Paths{r});
+  EXPECT_EQ(SelectedRows(frame_->ListView(kLeft)), std::vector<int>{2});
+  EXPECT_EQ(Title(), "Zarbel - Zarbel");
+  EXPECT_FALSE(frame_->Modified());
+
+  // Tracks named on the command line join the kept ones; a named playlist replaces them.
+  CloseFrame();
+  StartFrame({"/m/more.mp3"});
+  EXPECT_EQ(PathsOf(kLeft), (Paths{a, b, c, "/m/more.mp3"}));
+  CloseFrame();
+  testsupport::TempDir dir;
+  const std::string list = dir.File("list.m3u");
+  ASSERT_TRUE(testsupport::WriteText(list, "#EXTM3U\n#EXTINF:0,/m/x.mp3 (L)\n/m/x.mp3\n"));
+  StartFrame({list});
+  EXPECT_EQ(PathsOf(kLeft), Paths{"/m/x.mp3"});
+  EXPECT_TRUE(PathsOf(kRight).empty());
+}
+
+// A named playlist file with unsaved edits: the question stays. Kept, the edits come back
+// with their file and mark; thrown away at the question, they do not.
+TEST_F(KeptPlaylistsTest, ANamedFileKeepsItsQuestionAndItsMark) {
+  testsupport::TempDir dir;
+  const std::string list = dir.File("list.m3u");
+  ASSERT_TRUE(testsupport::WriteText(list, "#EXTM3U\n#EXTINF:0,/m/x.mp3 (L)\n/m/x.mp3\n"));
+  StartFrame({list});
+  frame_->AddChosenFiles(kLeft, {"/m/y.mp3"});
+  EXPECT_EQ(Title(), "Zarbel - Zarbel - [list.m3u *]");
+  CloseFrame();  // as the program ends without the close box (a crash, a logout)
+  StartFrame();
+  EXPECT_EQ(PathsOf(kLeft), (Paths{"/m/x.mp3", "/m/y.mp3"}));
+  EXPECT_EQ(Title(), "Zarbel - Zarbel - [list.m3u *]");
+
+  wxString question;
+  ExpectDialog(AnswerMessageBox(wxID_NO, &question));  // Discard
+  EXPECT_TRUE(CloseBox());
+  EXPECT_NE(question.Find("list.m3u"), wxNOT_FOUND);
+  StartFrame();
+  EXPECT_TRUE(PathsOf(kLeft).empty());
+  EXPECT_EQ(Title(), "Zarbel - Zarbel");
+}
+
+}  // namespace

@@ -1,0 +1,82 @@
+// The file that keeps both playlists between runs: what is written comes back, and a
+// file of another kind or a broken one gives nothing wrong.
+#include "playlist/kept_playlists.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::string kState = "/home/u/.local/state/zarbel/playlists";
+
+std::string Describe(const std::vector<PlaylistEntry>& entries) {
+  std::string out;
+  for (const auto& e : entries) out += (e.rightDeck ? "R:" : "L:") + e.path + "|";
+  return out;
+}
+
+TEST(KeptPlaylists, WhatIsWrittenComesBack) {
+  KeptPlaylists kept;
+  kept.left = {{"/m/a.mp3", 0}, {"/m/#b (R).mp3", 0}, {"/home/u/.local/state/zarbel/c", 0}};
+  kept.right = {{"http://radio.example/live", 0}};
+  kept.selectedLeft = {0, 2};
+  kept.selectedRight = {0};
+  kept.playlistFile = "/lists/party.m3u";
+  kept.fileIdentity = FileIdentity{2049, 1234567, 99, 1700000000123456789LL};
+  kept.modified = true;
+  const std::string text = FormatKeptPlaylists(kept, kState);
+  EXPECT_TRUE(IsOwnM3uText(text.substr(0, 8) + text.substr(text.find("#EXTINF")), kState));
+
+  const std::optional<KeptPlaylists> read = ParseKeptPlaylists(text, kState);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(Describe(read->entries),
+            "L:/m/a.mp3|R:http://radio.example/live|L:/m/#b (R).mp3|L:/home/u/.local/state/"
+            "zarbel/c|");
+  EXPECT_EQ(read->selectedLeft, (std::vector<int>{0, 2}));
+  EXPECT_EQ(read->selectedRight, (std::vector<int>{0}));
+  EXPECT_EQ(read->playlistFile, kept.playlistFile);
+  EXPECT_TRUE(read->fileIdentity && *read->fileIdentity == *kept.fileIdentity);
+  EXPECT_TRUE(read->modified);
+
+  // Nothing at all, and nothing named: no mark, no identity.
+  const std::optional<KeptPlaylists> empty =
+      ParseKeptPlaylists(FormatKeptPlaylists(KeptPlaylists{}, kState), kState);
+  ASSERT_TRUE(empty);
+  EXPECT_TRUE(empty->entries.empty() && empty->playlistFile.empty() && !empty->modified);
+}
+
+TEST(KeptPlaylists, WhatCannotBeKeptIsLeftOut) {
+  KeptPlaylists kept;
+  kept.left = {{"/m/a\nb.mp3", 0}, {"/m/ok.mp3", 0}};
+  kept.selectedLeft = {1};  // its number would shift: dropped
+  kept.playlistFile = "/lists/x\ny.m3u";
+  kept.modified = true;
+  const std::optional<KeptPlaylists> read =
+      ParseKeptPlaylists(FormatKeptPlaylists(kept, kState), kState);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(Describe(read->entries), "L:/m/ok.mp3|");
+  EXPECT_TRUE(read->selectedLeft.empty());
+  EXPECT_TRUE(read->playlistFile.empty());
+  EXPECT_FALSE(read->modified);
+}
+
+TEST(KeptPlaylists, OtherAndBrokenTextGivesNothingWrong) {
+  for (const char* text : {"", "#EXTM3U\n", "#EXTM3U\n#EXTINF:0,/m/a.mp3 (L)\n/m/a.mp3\n",
+                           "[playlist]\nFile1=/m/a.mp3\n",
+                           "\x7F"
+                           "ELF"}) {
+    EXPECT_FALSE(ParseKeptPlaylists(text, kState)) << text;
+  }
+  const std::optional<KeptPlaylists> read = ParseKeptPlaylists(
+      "#EXTM3U\n#ZARBEL-KEPT:1\n#ZARBEL-FILE-ID:1,2,x,4\n#ZARBEL-SELECTED:L,0,7,"
+      "99999999999999999999\n"
+      "#ZARBEL-SELECTED:R,-1\n#ZARBEL-MODIFIED:1\n#EXTINF:0,/m/a.mp3 (L)\n/m/a.mp3\n",
+      kState);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(Describe(read->entries), "L:/m/a.mp3|");
+  EXPECT_TRUE(read->selectedLeft.empty());  // a line with a bad number is skipped whole
+  EXPECT_TRUE(read->selectedRight.empty());
+  EXPECT_FALSE(read->fileIdentity);
+  EXPECT_FALSE(read->modified);  // no file named
+}
+
+}  // namespace
