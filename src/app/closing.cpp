@@ -8,12 +8,19 @@
 #include "app/unsaved_question.h"
 #include "playlist/path_helpers.h"
 #include "playlist/path_text.h"
+#include "playlist/playlist.h"
 #include "ui/ids.h"
 
-bool MyFrame::SettleUnsavedChanges(const wxString& what) {
-  // The title shows the mark only with a playlist file; without one nothing is asked.
-  if (!m_modified || m_playlistFile.empty()) return true;
-  switch (AskAboutUnsavedChanges(this, PathToDisplay(FileNameOf(m_playlistFile)), what)) {
+bool MyFrame::SettleUnsavedChanges(const wxString& what, bool keptAnyway) {
+  if (!m_modified) return true;
+  // Playlists built without a file are kept between runs: leaving loses nothing, but
+  // loading another playlist over them would.
+  const bool handBuilt = m_playlistFile.empty();
+  if (handBuilt &&
+      (keptAnyway || (Playlist(kLeft)->Count() == 0 && Playlist(kRight)->Count() == 0)))
+    return true;
+  const wxString name = handBuilt ? wxString() : PathToDisplay(FileNameOf(m_playlistFile));
+  switch (AskAboutUnsavedChanges(this, name, what)) {
     case UnsavedAnswer::Save: {
       wxCommandEvent save(wxEVT_MENU, ids::SavePlaylist);
       OnSavePlaylist(save);
@@ -29,7 +36,7 @@ bool MyFrame::SettleUnsavedChanges(const wxString& what) {
 
 void MyFrame::OnClose(wxCloseEvent& event) {
   const bool unsaved = m_modified && !m_playlistFile.empty();
-  if (event.CanVeto() && !SettleUnsavedChanges("quitting")) {
+  if (event.CanVeto() && !SettleUnsavedChanges("quitting", true)) {
     event.Veto();
     return;
   }

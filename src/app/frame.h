@@ -54,8 +54,9 @@ class MyFrame : public CachedAttributes<wxFrame> {
 
   // ---- app/closing.cpp: unsaved changes, closing the window ----
   // Asks Save / Discard / Cancel when the playlists have unsaved changes; true when the
-  // step named by `what` may go on.
-  bool SettleUnsavedChanges(const wxString& what);
+  // step named by `what` may go on. Playlists built without a file are asked about only
+  // when the step would lose them (`keptAnyway` false): they are kept between runs.
+  bool SettleUnsavedChanges(const wxString& what, bool keptAnyway = false);
   void OnClose(wxCloseEvent& event);
 
   // ---- app/frame_events.cpp: frame-level handlers that do nothing, exit, keys ----

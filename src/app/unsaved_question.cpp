@@ -6,7 +6,9 @@ UnsavedAnswer AskAboutUnsavedChanges(wxWindow* parent, const wxString& playlistN
                                      const wxString& what) {
   wxMessageDialog dialog(
       parent,
-      wxString::Format("Save the changes to the playlist \"%s\" before %s?", playlistName, what),
+      playlistName.empty() ? wxString::Format("Save the playlists before %s?", what)
+                           : wxString::Format("Save the changes to the playlist \"%s\" before %s?",
+                                              playlistName, what),
       "Unsaved changes", wxYES_NO | wxCANCEL | wxYES_DEFAULT | wxICON_QUESTION);
   dialog.SetExtendedMessage("Changes that are not saved will be lost.");
   dialog.SetYesNoCancelLabels("&Save", "&Discard", "&Cancel");

@@ -118,4 +118,23 @@ TEST_F(KeptPlaylistsTest, ANamedFileKeepsItsQuestionAndItsMark) {
   EXPECT_EQ(Title(), "Zarbel - Zarbel");
 }
 
+// Loading a playlist over hand-built ones would lose them: that is asked, as for a file.
+TEST_F(KeptPlaylistsTest, LoadingOverHandBuiltPlaylistsAsksFirst) {
+  testsupport::TempDir dir;
+  const std::string list = dir.File("list.m3u");
+  ASSERT_TRUE(testsupport::WriteText(list, "#EXTM3U\n#EXTINF:0,/m/x.mp3 (L)\n/m/x.mp3\n"));
+  StartFrame();
+  frame_->AddChosenFiles(kLeft, {"/m/a.mp3", "/m/b.mp3"});
+  wxString question;
+  ExpectDialog(AnswerMessageBox(wxID_CANCEL, &question));
+  frame_->ProcessCommand(ids::LoadPlaylist);
+  EXPECT_NE(question.Find("Save the playlists"), wxNOT_FOUND);
+  EXPECT_EQ(PathsOf(kLeft), (Paths{"/m/a.mp3", "/m/b.mp3"}));
+
+  ExpectDialog(AnswerMessageBox(wxID_NO));  // Discard
+  ExpectDialog(testsupport::AnswerFileDialog({list}));
+  frame_->ProcessCommand(ids::LoadPlaylist);
+  EXPECT_EQ(PathsOf(kLeft), Paths{"/m/x.mp3"});
+}
+
 }  // namespace
