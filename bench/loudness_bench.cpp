@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
-#include "analysis/loudness_service.h"
 #include "audio/decoder.h"
 #include "audio/fmod_api.h"
+#include "gui/loudness/loudness_service.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "app/frame.h"
-#include "playlist/playlist.h"
-#include "ui/ids.h"
+#include "gui/frame/frame.h"
+#include "gui/playlist/playlist.h"
+#include "gui/widgets/ids.h"
 
 namespace {
 

@@ -24,9 +24,9 @@
 
 #include <unistd.h>
 
-#include "app/frame.h"
-#include "playlist/entry_probes.h"
-#include "playlist/playlist.h"
+#include "gui/frame/frame.h"
+#include "gui/playlist/entry_probes.h"
+#include "gui/playlist/playlist.h"
 #include "window_watch.h"
 
 namespace {

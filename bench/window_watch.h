@@ -17,7 +17,7 @@
 
 #include <unistd.h>
 
-#include "app/idle_modes.h"
+#include "gui/frame/idle_modes.h"
 
 namespace bench {
 

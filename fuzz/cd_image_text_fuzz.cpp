@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "audio/cd_image_text.h"
+#include "rules/audio/cd_image_text.h"
 
 using namespace zarbel::audio;
 

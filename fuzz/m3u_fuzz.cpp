@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "playlist/m3u.h"
-#include "playlist/save_rules.h"
-#include "playlist/web_address.h"
+#include "rules/playlist/m3u.h"
+#include "rules/playlist/save_rules.h"
+#include "rules/playlist/web_address.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "audio/midi_tempo_map.h"
+#include "rules/audio/midi_tempo_map.h"
 
 using zarbel::audio::ExtractSmf;
 using zarbel::audio::MidiTempoMap;

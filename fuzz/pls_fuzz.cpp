@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "playlist/playlist_text.h"
-#include "playlist/pls.h"
+#include "rules/playlist/playlist_text.h"
+#include "rules/playlist/pls.h"
 
 namespace {
 

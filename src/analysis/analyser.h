@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "analysis/loudness_rules.h"
+#include "rules/loudness/loudness_rules.h"
 
 namespace analysis {
 

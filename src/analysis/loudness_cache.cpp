@@ -7,8 +7,8 @@
 #include <string_view>
 #include <system_error>
 
-#include "playlist/atomic_file.h"
-#include "playlist/regular_file.h"
+#include "rules/playlist/atomic_file.h"
+#include "rules/playlist/regular_file.h"
 
 namespace analysis {
 

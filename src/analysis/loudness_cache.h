@@ -9,7 +9,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "analysis/loudness_rules.h"
+#include "rules/loudness/loudness_rules.h"
 
 namespace analysis {
 

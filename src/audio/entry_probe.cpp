@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "audio/sound_source_rules.h"
+#include "rules/audio/sound_source_rules.h"
 
 namespace zarbel::audio {
 

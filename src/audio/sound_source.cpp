@@ -6,8 +6,8 @@
 
 #include "audio/entry_probe.h"
 #include "audio/layer.h"
-#include "audio/sound_source_rules.h"
-#include "playlist/web_address.h"
+#include "rules/audio/sound_source_rules.h"
+#include "rules/playlist/web_address.h"
 
 namespace zarbel::audio {
 

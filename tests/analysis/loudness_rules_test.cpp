@@ -1,4 +1,4 @@
-#include "analysis/loudness_rules.h"
+#include "rules/loudness/loudness_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/session_rules.h"
+#include "rules/session/session_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "audio/cd_image_text.h"
+#include "rules/audio/cd_image_text.h"
 
 #include <gtest/gtest.h>
 

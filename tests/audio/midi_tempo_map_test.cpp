@@ -1,4 +1,4 @@
-#include "audio/midi_tempo_map.h"
+#include "rules/audio/midi_tempo_map.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The MPEG audio frame rules alone: headers, tags around the frames, and the
 // header-only frame count fed in pieces of any size.
-#include "audio/mp3_frames.h"
+#include "rules/audio/mp3_frames.h"
 
 #include <gtest/gtest.h>
 

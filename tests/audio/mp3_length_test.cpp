@@ -1,7 +1,7 @@
 // MP3 lengths from the probe against the length the decoder delivers, for files made
 // by the encoders people use, with and without a Xing/Info header; and the header-only
 // reader on files that are no MP3 at all.
-#include "audio/mp3_length.h"
+#include "rules/audio/mp3_length.h"
 
 #include <gtest/gtest.h>
 

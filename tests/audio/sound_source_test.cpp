@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <fstream>
 
-#include "audio/sound_source_rules.h"
 #include "offline_fixture.h"
+#include "rules/audio/sound_source_rules.h"
 #include "support/test_media.h"
 
 namespace audiotest {

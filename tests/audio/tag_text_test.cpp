@@ -1,5 +1,5 @@
 // Tag values reach the playlist as UTF-8 whatever the file held.
-#include "audio/tag_text.h"
+#include "rules/audio/tag_text.h"
 
 #include <gtest/gtest.h>
 

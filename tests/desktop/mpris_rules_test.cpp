@@ -1,4 +1,4 @@
-#include "desktop/mpris_rules.h"
+#include "rules/mpris/mpris_rules.h"
 
 #include <gtest/gtest.h>
 

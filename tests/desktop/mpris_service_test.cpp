@@ -1,6 +1,6 @@
 // The D-Bus service on a private bus, with a stand-in player: what a desktop client
 // sees and what reaches the player.
-#include "desktop/mpris_service.h"
+#include "gui/desktop/mpris_service.h"
 
 #include <gtest/gtest.h>
 

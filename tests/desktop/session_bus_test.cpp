@@ -1,7 +1,7 @@
 // The session bus going away after GIO's shared connection was opened (as the file
 // chooser opens it): GIO's default ends the process with SIGTERM; after the program's
 // start step the process lives on.
-#include "desktop/session_bus.h"
+#include "gui/desktop/session_bus.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

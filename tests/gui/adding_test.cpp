@@ -12,15 +12,15 @@
 #include <thread>
 #include <vector>
 
-#include "app/frame.h"
 #include "audio/sound_source.h"
-#include "playlist/path_text.h"
-#include "playlist/playable_files.h"
-#include "playlist/playlist.h"
+#include "gui/frame/frame.h"
+#include "gui/playlist/path_text.h"
+#include "gui/playlist/playlist.h"
+#include "gui/widgets/ids.h"
+#include "rules/playlist/playable_files.h"
 #include "support/frame_access.h"
 #include "support/gui_harness.h"
 #include "support/test_media.h"
-#include "ui/ids.h"
 
 using testsupport::AnswerMessageBox;
 using testsupport::ExpectDialog;

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "app/frame.h"
 #include "audio/fmod_api.h"
 #include "audio/layer.h"
+#include "gui/frame/frame.h"
 #include "support/gui_harness.h"
 #include "support/scoped_env.h"
 

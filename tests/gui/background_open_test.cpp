@@ -17,16 +17,16 @@
 #include <thread>
 #include <vector>
 
-#include "app/frame.h"
 #include "audio/entry_probe.h"
 #include "audio/sound_source.h"
-#include "playlist/entry_probes.h"
-#include "playlist/playlist.h"
+#include "gui/frame/frame.h"
+#include "gui/playlist/entry_probes.h"
+#include "gui/playlist/playlist.h"
+#include "gui/widgets/ids.h"
 #include "support/frame_access.h"
 #include "support/gui_harness.h"
 #include "support/test_media.h"
 #include "support/window_invariants.h"
-#include "ui/ids.h"
 
 using testsupport::GuiTest;
 using testsupport::RunUntil;

@@ -4,14 +4,14 @@
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
 
-#include "app/frame.h"
 #include "audio/sound_source.h"
-#include "mixer/fade_chooser.h"
+#include "gui/frame/fade_chooser.h"
+#include "gui/frame/frame.h"
+#include "gui/widgets/ids.h"
+#include "gui/widgets/pictures.h"
 #include "support/frame_access.h"
 #include "support/gui_harness.h"
 #include "support/same_pixels.h"
-#include "ui/ids.h"
-#include "ui/pictures.h"
 
 using testsupport::GuiTest;
 using testsupport::RunEventLoopFor;

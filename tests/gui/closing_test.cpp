@@ -8,7 +8,7 @@
 #include <iterator>
 
 #include "deck_fixture.h"
-#include "playlist/m3u.h"
+#include "rules/playlist/m3u.h"
 #include "support/frame_access.h"
 
 using testsupport::AnswerFileDialog;

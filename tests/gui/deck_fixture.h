@@ -11,17 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "analysis/loudness_service.h"
-#include "app/frame.h"
 #include "audio/layer.h"
 #include "audio/sound_source.h"
-#include "playlist/playlist.h"
+#include "gui/frame/frame.h"
+#include "gui/loudness/loudness_service.h"
+#include "gui/playlist/playlist.h"
+#include "gui/widgets/ids.h"
+#include "gui/widgets/pictures.h"
 #include "support/frame_access.h"
 #include "support/gui_harness.h"
 #include "support/same_pixels.h"
 #include "support/test_media.h"
-#include "ui/ids.h"
-#include "ui/pictures.h"
 
 class DeckFixture : public testsupport::GuiTest {
  protected:

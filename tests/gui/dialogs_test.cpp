@@ -3,9 +3,9 @@
 #include <wx/config.h>
 #include <wx/stattext.h>
 
-#include "app/frame.h"
+#include "gui/frame/frame.h"
+#include "gui/widgets/ids.h"
 #include "support/gui_harness.h"
-#include "ui/ids.h"
 
 using testsupport::AnswerMessageBox;
 using testsupport::ExpectDialog;

@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "app/frame.h"
+#include "gui/frame/frame.h"
+#include "gui/widgets/ids.h"
+#include "gui/widgets/main_panel.h"
+#include "gui/widgets/pictures.h"
+#include "gui/widgets/preset_swatch.h"
 #include "support/gui_harness.h"
 #include "support/same_pixels.h"
-#include "ui/ids.h"
-#include "ui/main_panel.h"
-#include "ui/pictures.h"
-#include "ui/preset_swatch.h"
 
 using testsupport::GuiTest;
 using testsupport::RunEventLoopFor;

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <wx/wx.h>
 
-#include "app/idle_modes.h"
+#include "gui/frame/idle_modes.h"
 
 namespace {
 class TestApp : public wxApp {

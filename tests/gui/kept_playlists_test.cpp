@@ -7,15 +7,15 @@
 #include <filesystem>
 #include <thread>
 
-#include "app/frame.h"
 #include "audio/sound_source.h"
-#include "playlist/kept_playlists.h"
-#include "playlist/playlist.h"
-#include "playlist/selection.h"
+#include "gui/frame/frame.h"
+#include "gui/playlist/playlist.h"
+#include "gui/playlist/selection.h"
+#include "gui/widgets/ids.h"
+#include "rules/playlist/kept_playlists.h"
 #include "support/gui_harness.h"
 #include "support/test_media.h"
 #include "support/test_songs.h"
-#include "ui/ids.h"
 
 using testsupport::AnswerMessageBox;
 using testsupport::ExpectDialog;

@@ -8,8 +8,8 @@
 #include <iterator>
 
 #include "deck_fixture.h"
-#include "ui/main_panel.h"
-#include "ui/time_readout.h"
+#include "gui/widgets/main_panel.h"
+#include "gui/widgets/time_readout.h"
 
 using testsupport::RunEventLoopFor;
 

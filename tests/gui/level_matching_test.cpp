@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "analysis/analysis_worker.h"
-#include "analysis/loudness_service.h"
-#include "analysis/row_tips.h"
 #include "audio/layer.h"
 #include "deck_fixture.h"
+#include "gui/loudness/loudness_service.h"
+#include "gui/loudness/row_tips.h"
 #include "support/test_songs.h"
 
 using testsupport::ExpectDialog;

@@ -3,8 +3,8 @@
 #include <wx/msgdlg.h>
 
 #include "deck_fixture.h"
+#include "gui/widgets/main_panel.h"
 #include "support/frame_access.h"
-#include "ui/main_panel.h"
 
 using testsupport::AnswerMessageBox;
 using testsupport::ExpectDialog;

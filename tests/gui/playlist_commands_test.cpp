@@ -8,15 +8,15 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/frame.h"
 #include "audio/sound_source.h"
-#include "playlist/path_helpers.h"
-#include "playlist/playlist.h"
+#include "gui/frame/frame.h"
+#include "gui/playlist/playlist.h"
+#include "gui/widgets/ids.h"
+#include "rules/playlist/path_helpers.h"
 #include "support/file_faults.h"
 #include "support/frame_access.h"
 #include "support/gui_harness.h"
 #include "support/test_media.h"
-#include "ui/ids.h"
 
 using testsupport::AnswerFileDialog;
 using testsupport::AnswerMessageBox;

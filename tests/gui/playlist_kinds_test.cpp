@@ -9,15 +9,15 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/frame.h"
 #include "audio/sound_source.h"
-#include "playlist/m3u.h"
-#include "playlist/playlist.h"
+#include "gui/frame/frame.h"
+#include "gui/playlist/playlist.h"
+#include "gui/widgets/ids.h"
+#include "rules/playlist/m3u.h"
 #include "support/frame_access.h"
 #include "support/gui_harness.h"
 #include "support/test_media.h"
 #include "support/test_songs.h"
-#include "ui/ids.h"
 
 using testsupport::AnswerFileDialog;
 using testsupport::AnswerMessageBox;

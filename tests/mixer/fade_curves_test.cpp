@@ -1,4 +1,4 @@
-#include "mixer/fade_curves.h"
+#include "rules/mix/fade_curves.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "mixer/gain_law.h"
+#include "rules/mix/gain_law.h"
 
 #include <gtest/gtest.h>
 
-#include "ui/ids.h"
+#include "gui/widgets/ids.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "mixer/handover.h"
+#include "rules/mix/handover.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "mixer/next_track.h"
+#include "rules/mix/next_track.h"
 
 #include <gtest/gtest.h>
 

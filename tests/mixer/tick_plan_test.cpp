@@ -1,8 +1,8 @@
-#include "mixer/tick_plan.h"
+#include "rules/mix/tick_plan.h"
 
 #include <gtest/gtest.h>
 
-#include "mixer/time_format.h"
+#include "rules/mix/time_format.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "mixer/time_format.h"
+#include "rules/mix/time_format.h"
 
 #include <gtest/gtest.h>
 

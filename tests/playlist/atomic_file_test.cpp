@@ -1,4 +1,4 @@
-#include "playlist/atomic_file.h"
+#include "rules/playlist/atomic_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "playlist/drop_position.h"
+#include "rules/playlist/drop_position.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The file that keeps both playlists between runs: what is written comes back, and a
 // file of another kind or a broken one gives nothing wrong.
-#include "playlist/kept_playlists.h"
+#include "rules/playlist/kept_playlists.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "playlist/m3u.h"
+#include "rules/playlist/m3u.h"
 
 #include <gtest/gtest.h>
 

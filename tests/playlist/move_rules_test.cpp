@@ -1,4 +1,4 @@
-#include "playlist/move_rules.h"
+#include "rules/playlist/move_rules.h"
 
 #include <gtest/gtest.h>
 

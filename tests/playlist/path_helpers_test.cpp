@@ -1,4 +1,4 @@
-#include "playlist/path_helpers.h"
+#include "rules/playlist/path_helpers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "playlist/path_text.h"
+#include "gui/playlist/path_text.h"
 
 #include <gtest/gtest.h>
 

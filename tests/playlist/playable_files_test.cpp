@@ -1,5 +1,5 @@
 // Which names play, and what a folder or a drop of several paths adds.
-#include "playlist/playable_files.h"
+#include "rules/playlist/playable_files.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

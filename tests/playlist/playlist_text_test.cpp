@@ -1,6 +1,6 @@
 // Playlist files as other players and people write them: each kind gives the right
 // entries on the right decks, read whole or byte by byte.
-#include "playlist/playlist_text.h"
+#include "rules/playlist/playlist_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "playlist/probe_pool.h"
+#include "audio/probe_pool.h"
 
 #include "audio/foreground_work.h"
 

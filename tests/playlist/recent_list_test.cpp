@@ -1,4 +1,4 @@
-#include "playlist/recent_list.h"
+#include "rules/playlist/recent_list.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "playlist/save_rules.h"
+#include "rules/playlist/save_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The state file written on its own thread: the last text handed over is what the file
 // holds, and a place that refuses never holds anyone up.
-#include "playlist/state_file_writer.h"
+#include "gui/playlist/state_file_writer.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,6 +1,6 @@
 // XSPF files as players write them, and broken ones: the tracks with their locations,
 // titles, creators and durations; nothing read past what the text holds.
-#include "playlist/xspf.h"
+#include "rules/playlist/xspf.h"
 
 #include <gtest/gtest.h>
 

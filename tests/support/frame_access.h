@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "analysis/loudness_service.h"
-#include "app/frame.h"
-#include "playlist/entry_probes.h"
+#include "gui/frame/frame.h"
+#include "gui/loudness/loudness_service.h"
+#include "gui/playlist/entry_probes.h"
 
 struct FrameTestAccess {
   static Deck& DeckOf(MyFrame& frame, int side) { return frame.DeckOf(side); }

@@ -11,9 +11,9 @@
 #include <deque>
 #include <filesystem>
 
-#include "app/frame.h"
 #include "audio/fmod_api.h"
-#include "playlist/kept_playlists.h"
+#include "gui/frame/frame.h"
+#include "rules/playlist/kept_playlists.h"
 
 namespace testsupport {
 namespace {

@@ -7,13 +7,13 @@
 #include <iterator>
 #include <sstream>
 
-#include "app/frame.h"
-#include "app/session_rules.h"
 #include "audio/sound_source.h"
-#include "playlist/m3u.h"
-#include "playlist/path_text.h"
-#include "playlist/playlist.h"
-#include "ui/ids.h"
+#include "gui/frame/frame.h"
+#include "gui/playlist/path_text.h"
+#include "gui/playlist/playlist.h"
+#include "gui/widgets/ids.h"
+#include "rules/playlist/m3u.h"
+#include "rules/session/session_rules.h"
 
 namespace testsupport {
 namespace {

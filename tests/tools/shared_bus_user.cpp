@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "desktop/session_bus.h"
+#include "gui/desktop/session_bus.h"
 
 namespace {
 GMainLoop* g_loop = nullptr;

@@ -1,11 +1,11 @@
-#include "ui/deck_controls.h"
+#include "rules/controls/deck_controls.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <vector>
 
-#include "ui/ids.h"
+#include "gui/widgets/ids.h"
 
 namespace {
 

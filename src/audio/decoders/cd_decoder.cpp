@@ -19,9 +19,9 @@
 #include <cstring>
 #include <mutex>
 
-#include "audio/cd_image_text.h"
 #include "audio/decoder.h"
-#include "audio/file_bytes.h"
+#include "rules/audio/cd_image_text.h"
+#include "rules/audio/file_bytes.h"
 
 namespace zarbel::audio {
 namespace {

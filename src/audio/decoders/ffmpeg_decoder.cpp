@@ -12,8 +12,8 @@ extern "C" {
 }
 
 #include "audio/decoder.h"
-#include "audio/mp3_length.h"
-#include "audio/tag_text.h"
+#include "rules/audio/mp3_length.h"
+#include "rules/audio/tag_text.h"
 
 namespace zarbel::audio {
 

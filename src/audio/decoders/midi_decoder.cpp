@@ -11,8 +11,8 @@
 #include <mutex>
 
 #include "audio/decoder.h"
-#include "audio/file_bytes.h"
-#include "audio/midi_tempo_map.h"
+#include "rules/audio/file_bytes.h"
+#include "rules/audio/midi_tempo_map.h"
 
 namespace zarbel::audio {
 namespace {

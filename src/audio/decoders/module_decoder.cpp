@@ -5,7 +5,7 @@
 #include <ostream>
 
 #include "audio/decoder.h"
-#include "audio/file_bytes.h"
+#include "rules/audio/file_bytes.h"
 
 namespace zarbel::audio {
 namespace {

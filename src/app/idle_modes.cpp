@@ -1,8 +1,0 @@
-#include "app/idle_modes.h"
-
-#include <wx/event.h>
-
-void SendIdleEventsOnlyWhereAsked() {
-  wxIdleEvent::SetMode(wxIDLE_PROCESS_SPECIFIED);
-  wxUpdateUIEvent::SetMode(wxUPDATE_UI_PROCESS_SPECIFIED);
-}

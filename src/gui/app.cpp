@@ -1,0 +1,36 @@
+#include "gui/app.h"
+
+#include <SDL_hints.h>
+
+#include "gui/desktop/session_bus.h"
+#include "gui/frame/frame.h"
+#include "gui/frame/idle_modes.h"
+
+wxIMPLEMENT_APP_NO_MAIN(MyApp);
+
+namespace {
+int g_argc = 0;
+char** g_argv = nullptr;
+}  // namespace
+
+void MyApp::SetRawArgs(int argc, char** argv) {
+  g_argc = argc;
+  g_argv = argv;
+}
+
+bool MyApp::OnInit() {
+  // SDL must leave SIGINT/SIGTERM to the toolkit's own shutdown.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // Gives the configuration file a stable name: ~/.zarbel.
+  SetAppName("zarbel");
+  SendIdleEventsOnlyWhereAsked();
+  // Before any file dialog can open the shared session connection.
+  KeepRunningWithoutSessionBus();
+  auto* frame =
+      new MyFrame(g_argc, g_argv, "", wxPoint(50, 50), wxSize(5000, 5000),
+                  wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX | wxCLIP_CHILDREN);
+  frame->Show(true);
+  return true;
+}
+
+MyApp::~MyApp() = default;

@@ -1,0 +1,53 @@
+// Leaving the window or the playlists: the question about unsaved changes, and the close
+// that stores the session and says so once when it cannot.
+#include <wx/config.h>
+#include <wx/fileconf.h>
+#include <wx/log.h>
+
+#include "gui/frame/frame.h"
+#include "gui/frame/unsaved_question.h"
+#include "gui/playlist/path_text.h"
+#include "gui/playlist/playlist.h"
+#include "gui/widgets/ids.h"
+#include "rules/playlist/path_helpers.h"
+
+bool MyFrame::SettleUnsavedChanges(const wxString& what, bool keptAnyway) {
+  if (!m_modified) return true;
+  // Playlists built without a file are kept between runs: leaving loses nothing, but
+  // loading another playlist over them would.
+  const bool handBuilt = m_playlistFile.empty();
+  if (handBuilt &&
+      (keptAnyway || (Playlist(kLeft)->Count() == 0 && Playlist(kRight)->Count() == 0)))
+    return true;
+  const wxString name = handBuilt ? wxString() : PathToDisplay(FileNameOf(m_playlistFile));
+  switch (AskAboutUnsavedChanges(this, name, what)) {
+    case UnsavedAnswer::Save: {
+      wxCommandEvent save(wxEVT_MENU, ids::SavePlaylist);
+      OnSavePlaylist(save);
+      return !m_modified;  // a failed save has told the user why; nothing is lost
+    }
+    case UnsavedAnswer::Discard:
+      return true;
+    case UnsavedAnswer::Cancel:
+      break;
+  }
+  return false;
+}
+
+void MyFrame::OnClose(wxCloseEvent& event) {
+  const bool unsaved = m_modified && !m_playlistFile.empty();
+  if (event.CanVeto() && !SettleUnsavedChanges("quitting", true)) {
+    event.Veto();
+    return;
+  }
+  // Changes the user threw away do not come back at the next start.
+  if (event.CanVeto() && unsaved && m_modified) DropKeptPlaylists();
+  if (!WriteSession()) {
+    wxMessageBox(wxString::Format("The settings (window position, view options and recent "
+                                  "playlists) could not be stored in\n%s.",
+                                  wxFileConfig::GetLocalFileName(wxTheApp->GetAppName())),
+                 "Zarbel", wxOK | wxICON_WARNING, this);
+  }
+  m_sessionWritten = true;
+  Destroy();
+}

@@ -1,0 +1,63 @@
+// What the frame does when entries opened in the background have been opened.
+#include <wx/utils.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "audio/sound_source.h"
+#include "gui/frame/frame.h"
+#include "gui/playlist/entry_probes.h"
+#include "gui/playlist/long_work.h"
+#include "gui/playlist/playlist.h"
+#include "gui/playlist/selection.h"
+#include "gui/widgets/ids.h"
+
+namespace {
+// Probing on the GUI thread between looks at the clock while everything is settled.
+constexpr long kSettleSliceMs = 40;
+}  // namespace
+
+void MyFrame::EntriesOpened(const std::vector<MySoundSource*>& sources) {
+  for (int deck : {kLeft, kRight}) {
+    MyPlayList* list = Playlist(deck);
+    wxListCtrl* view = ListView(deck);
+    std::vector<int> changed;
+    for (MySoundSource* source : sources) {
+      if (!list->Holds(source)) continue;
+      const wxString text = RowText(source);
+      if (view->GetItemText(source->listIndex) == text) continue;
+      view->SetItemText(source->listIndex, text);
+      changed.push_back(source->listIndex);
+    }
+    list->WidenColumnFor(changed);
+
+    // An idle deck shows the length of its one selected row, which may be one of these.
+    MySoundSource* current = DeckOf(deck).current;
+    if ((current && current->IsPlaying()) || CountSelectedRows(view, 2) != 1) continue;
+    const int row = FirstSelectedRow(view);
+    if (row < 0 || row >= list->Count()) continue;
+    MySoundSource* shown = list->GetSource(row);
+    if (std::find(sources.begin(), sources.end(), shown) != sources.end())
+      ResetTimeDisplay(shown, DeckOf(deck).controls().list);
+  }
+}
+
+void MyFrame::EntriesAdded(const std::vector<MySoundSource*>& sources) {
+  m_probes->Open(sources);
+  for (MySoundSource* source : sources) MeasureEntry(source);
+}
+
+void MyFrame::EntryRemoved(MySoundSource* source) { m_probes->Forget(source); }
+
+std::size_t MyFrame::EntriesWaiting() const { return m_probes ? m_probes->Waiting() : 0; }
+
+void MyFrame::SettleEntries() {
+  if (!m_probes || m_probes->Waiting() == 0) return;
+  wxBusyCursor busy;
+  std::vector<MySoundSource*> all;
+  for (int deck : {kLeft, kRight}) {
+    for (int i = 0; i < Playlist(deck)->Count(); ++i) all.push_back(Playlist(deck)->GetSource(i));
+  }
+  // The decks tick on meanwhile; nothing else runs, so the playlists stay as they are.
+  m_probes->SettleAll(all, kSettleSliceMs, [] { LetTimersRun(); });
+}

@@ -1,0 +1,133 @@
+#include "gui/frame/frame.h"
+#include "gui/frame/playlist_keeper.h"
+
+#include <wx/slider.h>
+#include <wx/toolbar.h>
+
+#include <unistd.h>
+#include <cstdio>
+
+#include "analysis/loudness_cache.h"
+#include "audio/fmod_api.h"
+#include "audio/layer.h"
+#include "gui/frame/fade_chooser.h"
+#include "gui/frame/frame_player_control.h"
+#include "gui/loudness/loudness_service.h"
+#include "gui/playlist/entry_probes.h"
+#include "gui/widgets/ids.h"
+#include "gui/widgets/main_panel.h"
+#include "gui/widgets/menus.h"
+#include "gui/widgets/pictures.h"
+
+MyFrame::MyFrame(int argc, char** argv, const wxString& title, const wxPoint& pos,
+                 const wxSize& size, long style)
+    : CachedAttributes(nullptr, wxID_ANY, title, pos, size, style, "frame"),
+      m_decks{{Deck(this, kLeft), Deck(this, kRight)}} {
+  SetIcons(MainIconBundle());
+  SetMenuBar(BuildMenuBar());
+
+  m_panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                        wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
+  const PanelLayout layout = MainPanelLayout(m_panel, true, true);
+  m_groups = layout.panel;
+  for (Deck& deck : m_decks) {
+    deck.groups = layout.deck[deck.side() - 1];
+    deck.FindWidgets(m_panel);
+  }
+  m_crossfader = dynamic_cast<wxSlider*>(m_panel->FindWindow(ids::Crossfader));
+  SendSizeEvent();
+
+  auto* toolbar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                wxTB_HORIZONTAL | wxNO_BORDER, "toolbar");
+  BuildToolBar(toolbar);
+  SetToolBar(toolbar);
+
+  m_midiAsStream = true;
+  m_showTags = true;
+  m_loop = false;
+  m_allowCd = false;
+
+  m_loudness = std::make_unique<analysis::LoudnessService>(analysis::LoudnessCache::DefaultFile());
+  m_loudness->onArrival = [this](const std::string& path) { LevelArrived(path); };
+  m_probes = std::make_unique<EntryProbes>(
+      [this](const std::vector<MySoundSource*>& opened) { EntriesOpened(opened); });
+
+  long showMixer = 1;
+  long showMasterVolume = 1;
+  ReadSession(&showMixer, &showMasterVolume);
+
+  InitAudio();
+
+  StartupSequence(argc, argv, showMixer, showMasterVolume);
+  StartDesktopControl();
+}
+
+MyFrame::~MyFrame() {
+  WriteKeptPlaylists();  // the playlists as the window leaves them
+  m_keeper.reset();
+  m_probes.reset();  // waits for the probes under way; the rest are dropped
+  m_desktop.reset();
+  m_curves.reset();
+  for (Deck& deck : m_decks) deck.StopTicks();
+  if (m_chooser) {
+    m_chooser->Destroy();
+    m_chooser = nullptr;
+  }
+  m_rowImages.reset();
+  if (!m_sessionWritten) WriteSession();
+  m_loudness.reset();  // waits for the measurement under way to give up
+}
+
+namespace {
+[[noreturn]] void FatalAudioError(wxWindow* parent, const wxString& text, const wxString& caption) {
+  wxMessageBox(text, caption, wxOK | wxICON_ERROR, parent);
+  std::fflush(nullptr);
+  _exit(0);  // at once: no destructor runs, so no session is written
+}
+}  // namespace
+
+void MyFrame::InitAudio() {
+  const float version = FSOUND_GetVersion();
+  if (version < 3.75f) {
+    FatalAudioError(
+        this,
+        wxString::Format("Unable to found <fmod.dll> or invalid version of <fmod.dll> (%f)",
+                         static_cast<double>(version)),
+        "Error <FMOD_VERSION>");
+  }
+  FSOUND_SetBufferSize(200);
+  FSOUND_SetOutput(FSOUND_GetOutput());
+  FSOUND_SetDriver(FSOUND_GetDriver());
+  FSOUND_SetMixer(FSOUND_GetMixer());
+  if (!FSOUND_Init(44100, 128, FSOUND_INIT_GLOBALFOCUS)) {
+    FatalAudioError(this, "Error <FSOUND_Init>", "Error <FSOUND_Init>");
+  }
+  // Only the silent stand-in driver opened: say so once, after the window is up.
+  const std::string problem = zarbel::audio::OutputProblem();
+  if (!problem.empty()) {
+    CallAfter([this, problem] {
+      wxMessageBox(
+          "No sound device could be opened, so Zarbel runs without sound output: "
+          "tracks play, but nothing is heard.\n\nOutputs tried:\n" +
+              wxString::FromUTF8(problem),
+          "No sound output", wxOK | wxICON_WARNING, this);
+    });
+  }
+}
+
+wxWindow* MyFrame::Control(int id) const { return m_panel ? m_panel->FindWindow(id) : nullptr; }
+
+bool MyFrame::IsChecked(int menuId) const {
+  wxMenuBar* bar = GetMenuBar();
+  const wxMenuItem* item = bar ? bar->FindItem(menuId) : nullptr;
+  return item && item->IsChecked();
+}
+
+wxListCtrl* MyFrame::ListView(int deck) const {
+  return static_cast<wxListCtrl*>(Control(DeckOf(deck).controls().list));
+}
+
+const DeckFade& MyFrame::GetFade(int slot) const {
+  const Deck& deck = m_decks[slot < kRightFadeIn ? 0 : 1];
+  return slot % 2 == 0 ? deck.fadeIn() : deck.fadeOut();
+}

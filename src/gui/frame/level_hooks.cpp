@@ -1,0 +1,40 @@
+// The main window's calls into the loudness measurements: entries queued as they are
+// added, row tooltips, and the automatic crossfade's end of a track.
+#include "audio/sound_source.h"
+#include "gui/frame/frame.h"
+#include "gui/loudness/loudness_service.h"
+#include "gui/loudness/row_tips.h"
+#include "gui/playlist/playlist.h"
+#include "gui/widgets/ids.h"
+
+void MyFrame::MeasureEntry(MySoundSource* source) {
+  if (source && m_loudness) m_loudness->Request(source->GetPath());
+}
+
+void MyFrame::InstallRowTips() {
+  for (int deck : {kLeft, kRight}) {
+    RowTips::Install(ListView(deck), [this, deck](long row) { return RowTip(deck, row); });
+  }
+}
+
+wxString MyFrame::RowTip(int deck, long row) const {
+  MyPlayList* list = Playlist(deck);
+  if (!list || !m_loudness || row < 0 || row >= list->Count()) return wxString();
+  return wxString::FromUTF8(m_loudness->TipFor(list->GetSource(static_cast<int>(row))->GetPath()));
+}
+
+void MyFrame::LevelArrived(const std::string& path) {
+  // A playing track's last sound is now known: its hand-over may be nearer than planned.
+  for (const Deck& deck : m_decks) {
+    if (deck.current && deck.current->GetPath() == path) HurryTicks();
+  }
+}
+
+long MyFrame::HandOverRemaining(MySoundSource* track, long t) const {
+  return m_loudness->RemainingMs(track->GetPath(), t, track->GetLength());
+}
+
+bool MyFrame::MusicOver(MySoundSource* track) const {
+  return track->stream && IsChecked(ids::AutoCrossfade) &&
+         m_loudness->MusicOver(track->GetPath(), track->GetTime());
+}

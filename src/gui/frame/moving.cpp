@@ -1,0 +1,94 @@
+// The move buttons: selected entries one row up or down, or into the other playlist.
+#include "audio/sound_source.h"
+#include "gui/frame/frame.h"
+#include "gui/playlist/playlist.h"
+#include "gui/playlist/selection.h"
+#include "gui/widgets/ids.h"
+#include "rules/playlist/move_rules.h"
+
+void MyPlayList::MoveSelectedTo(wxListCtrl* targetView, MyPlayList* target) {
+  const std::vector<int> selected = SelectedRows(m_view);
+  std::vector<bool> playing(m_entries.size(), false);
+  for (int row : selected) playing[row] = m_entries[row]->IsPlaying();
+
+  const std::vector<Transfer> plan =
+      PlanTransfer(selected, playing, target->FirstSelected(), target->Count());
+  for (const Transfer& t : plan) {
+    MySoundSource* source = m_entries[t.from];
+    const int to = t.to == -1 ? target->Count() : t.to;
+    // The sound source changes lists as it is: not stopped, not reopened.
+    target->m_entries.insert(target->m_entries.begin() + to, source);
+    targetView->InsertItem(to, m_frame->RowText(source));
+    m_entries.erase(m_entries.begin() + t.from);
+    m_view->DeleteItem(t.from);
+  }
+  if (!plan.empty()) targetView->SetColumnWidth(0, wxLIST_AUTOSIZE);
+  Renumber();
+  target->Renumber();
+}
+
+void MyFrame::SwapRows(wxListCtrl* view, int a, int b) {
+  const wxString textA = view->GetItemText(a);
+  view->SetItemText(a, view->GetItemText(b));
+  view->SetItemText(b, textA);
+}
+
+namespace {
+
+// Marks two neighbouring rows after their texts were exchanged and before the entries
+// are: `upper` now shows the entry that was below it, `lower` the one that was above.
+// The playing entry's look goes with it.
+void MarkExchanged(MyFrame* frame, int viewId, MyPlayList* list, int upper, int lower) {
+  if (list->GetSource(upper)->IsPlaying()) {
+    frame->MarkRow(viewId, lower, true);
+    frame->MarkRow(viewId, upper, false);
+  } else if (list->GetSource(lower)->IsPlaying()) {
+    frame->MarkRow(viewId, upper, true);
+    frame->MarkRow(viewId, lower, false);
+  } else {
+    frame->MarkRow(viewId, upper, false);
+    frame->MarkRow(viewId, lower, false);
+  }
+}
+
+// One step up or down for the selected rows of a deck.
+void StepSelected(MyFrame* frame, int deck, bool up) {
+  wxListCtrl* view = frame->ListView(deck);
+  MyPlayList* list = frame->Playlist(deck);
+  const std::vector<int> selected = SelectedRows(view);
+  if (list->Count() == 1 || selected.empty()) return;
+
+  const StepPlan plan = up ? PlanMoveUp(selected) : PlanMoveDown(selected, list->Count());
+  for (int d : plan.exchanges) {
+    const int upper = up ? d - 1 : d;
+    frame->SwapRows(view, upper, upper + 1);
+    MarkExchanged(frame, frame->GetDeck(deck).controls().list, list, upper, upper + 1);
+    if (up) list->MoveEntryUp(d);
+    else list->MoveEntryDown(d);
+  }
+  for (int row : plan.selected)
+    view->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+  frame->PlaylistsEdited();
+}
+
+}  // namespace
+
+void MyFrame::OnMoveUp(wxCommandEvent& event) {
+  StepSelected(this, DeckOf(event.GetId()).side(), true);
+}
+
+void MyFrame::OnMoveDown(wxCommandEvent& event) {
+  StepSelected(this, DeckOf(event.GetId()).side(), false);
+}
+
+void MyFrame::OnMoveToOtherList(wxCommandEvent& event) {
+  const int from = DeckOf(event.GetId()).side();
+  const int to = DeckOf(from).other();
+  MySoundSource* current = DeckOf(from).current;
+  MySoundSource* playing = current && current->IsPlaying() ? current : nullptr;
+  if (SelectedRows(ListView(from)).empty()) return;
+
+  Playlist(from)->MoveSelectedTo(ListView(to), Playlist(to));
+  ResetTimeDisplay(playing, DeckOf(from).controls().list);
+  PlaylistsEdited();
+}

@@ -1,0 +1,84 @@
+// Both playlists kept between runs without asking: restored at the start when no
+// playlist file is named on the command line, written shortly after each change and
+// when the window goes (PlaylistKeeper), so that a quit, a crash or a kill loses at most
+// the last moment of edits.
+#include <cstdio>
+#include <vector>
+
+#include "audio/sound_source.h"
+#include "gui/frame/frame.h"
+#include "gui/frame/playlist_keeper.h"
+#include "gui/playlist/playlist.h"
+#include "gui/playlist/selection.h"
+#include "rules/playlist/kept_playlists.h"
+#include "rules/playlist/regular_file.h"
+
+namespace {
+
+// Far more than the program writes for any playlists (some hundred thousand entries).
+constexpr long long kMaxKeptBytes = 256LL << 20;
+
+std::vector<M3uTrack> PathsOf(const MyPlayList* list) {
+  std::vector<M3uTrack> tracks;
+  tracks.reserve(list->Count());
+  // Lengths are not needed to restore an entry: its probe finds them again.
+  for (int i = 0; i < list->Count(); ++i) tracks.push_back({list->GetSource(i)->GetPath(), 0});
+  return tracks;
+}
+
+std::optional<KeptPlaylists> ReadKeptPlaylists(const std::string& file) {
+  bool notRegular = false;
+  long long size = 0;
+  ReadFile in = OpenRegularFile(file, &notRegular, &size);
+  if (!in || size > kMaxKeptBytes) return std::nullopt;
+  std::string text;
+  text.reserve(static_cast<std::size_t>(size));
+  char buffer[64 * 1024];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, in.get())) > 0) text.append(buffer, n);
+  return ParseKeptPlaylists(text, file);
+}
+
+}  // namespace
+
+void MyFrame::StartKeepingPlaylists() {
+  const std::string file = KeptPlaylistsFile();
+  m_keeper = std::make_unique<PlaylistKeeper>(file, [this, file] {
+    KeptPlaylists kept;
+    kept.left = PathsOf(Playlist(kLeft));
+    kept.right = PathsOf(Playlist(kRight));
+    kept.selectedLeft = SelectedRows(ListView(kLeft));
+    kept.selectedRight = SelectedRows(ListView(kRight));
+    kept.playlistFile = m_playlistFile;
+    kept.fileIdentity = m_playlistIdentity;
+    kept.modified = m_modified;
+    return FormatKeptPlaylists(kept, file);
+  });
+}
+
+bool MyFrame::RestoreKeptPlaylists() {
+  const std::optional<KeptPlaylists> kept = ReadKeptPlaylists(KeptPlaylistsFile());
+  if (!kept) return false;
+  AddPlaylistEntries(kept->entries, true);  // each deck's entries back on that deck
+  for (int deck : {kLeft, kRight}) {
+    wxListCtrl* view = ListView(deck);
+    for (int row : deck == kLeft ? kept->selectedLeft : kept->selectedRight)
+      view->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+  }
+  m_playlistFile = kept->playlistFile;
+  m_playlistIdentity = kept->fileIdentity;
+  return kept->modified;
+}
+
+void MyFrame::PlaylistsChanged() {
+  if (m_keeper) m_keeper->Changed();
+}
+
+void MyFrame::WriteKeptPlaylists() {
+  if (m_keeper) m_keeper->WriteNow();
+}
+
+void MyFrame::DropKeptPlaylists() {
+  m_keeper.reset();  // what it was writing is written first
+  std::remove(KeptPlaylistsFile().c_str());
+}

@@ -1,0 +1,220 @@
+#include <wx/dcclient.h>
+#include <wx/utils.h>
+
+#include <wx/toolbar.h>
+#include <optional>
+#include <vector>
+
+#include "audio/sound_source.h"
+#include "gui/frame/frame.h"
+#include "gui/playlist/entry_probes.h"
+#include "gui/playlist/path_text.h"
+#include "gui/playlist/playlist.h"
+#include "gui/playlist/selection.h"
+#include "gui/widgets/ids.h"
+#include "rules/playlist/path_helpers.h"
+#include "rules/playlist/web_address.h"
+
+namespace {
+
+// Removing this many rows at once shows the busy cursor.
+constexpr size_t kBusyFrom = 200;
+
+// Tag text is UTF-8 when the file says so; older tags carry Latin-1 bytes.
+wxString TagToDisplay(const std::string& tag) {
+  const wxString utf8 = wxString::FromUTF8(tag.data(), tag.size());
+  return utf8.empty() ? wxString(tag.data(), wxConvISO8859_1, tag.size()) : utf8;
+}
+
+}  // namespace
+
+wxString MyFrame::RowText(MySoundSource* source) {
+  if (IsWebAddress(source->GetPath())) return PathToDisplay(WebAddressRowText(source->GetPath()));
+  if (m_showTags) {
+    const std::string tag = source->GetTagText();
+    if (!tag.empty()) return TagToDisplay(tag);
+  }
+  return PathToDisplay(FileNameOf(source->GetPath()));
+}
+
+namespace {
+
+// Bold red text and the active picture, or the plain look. A row the view does not have
+// is left alone.
+void PaintRow(MyPlayList* list, int row, bool active) {
+  wxListCtrl* view = list->View();
+  if (row < 0 || row >= view->GetItemCount()) return;
+  wxFont font = *wxNORMAL_FONT;
+  font.SetWeight(active ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL);
+  wxListItem item;
+  item.SetId(row);
+  item.SetMask(wxLIST_MASK_IMAGE);
+  item.SetImage(active ? 1 : 0);
+  item.SetFont(font);
+  item.SetTextColour(active ? wxColour(255, 0, 0) : wxColour(0, 0, 0));
+  view->SetItem(item);
+  if (active) list->WidenColumnFor(row);
+  view->SetItemState(row, 0, wxLIST_STATE_SELECTED);
+  if (active) {
+    wxRect rect;
+    if (view->GetItemRect(row, rect)) view->ScrollList(rect.x, rect.y - 20);
+  }
+}
+
+}  // namespace
+
+void MyFrame::MarkRow(int viewId, int row, bool active) {
+  Deck& deck = DeckOf(viewId);
+  if (!active) {
+    UpdateFadeImage(deck.widgets().fadeInType, true, deck.fadeIn().type, &deck.fadeIn().active,
+                    true);
+    UpdateFadeImage(deck.widgets().fadeOutType, false, deck.fadeOut().type, &deck.fadeOut().active,
+                    true);
+  }
+  PaintRow(deck.playlist, row, active);
+}
+
+void MyFrame::MarkTrack(int deck, MySoundSource* track, bool active) {
+  const int other = DeckOf(deck).other();
+  const bool here = Playlist(deck)->Holds(track);
+  MarkRow(DeckOf(deck).controls().list, here && track ? track->listIndex : -1, active);
+  if (!here && Playlist(other)->Holds(track)) PaintRow(Playlist(other), track->listIndex, active);
+}
+
+void MyFrame::SetShowTags(bool show) {
+  if (show != m_showTags) {
+    m_showTags = show;
+    for (int deck : {kLeft, kRight}) {
+      MyPlayList* list = Playlist(deck);
+      wxListCtrl* view = ListView(deck);
+      std::vector<int> rows(static_cast<size_t>(list->Count()));
+      for (int i = 0; i < list->Count(); ++i) {
+        view->SetItemText(i, RowText(list->GetSource(i)));
+        rows[static_cast<size_t>(i)] = i;
+      }
+      // The toolkit sizes the column for the view's font; the playing row is bold.
+      view->SetColumnWidth(0, wxLIST_AUTOSIZE);
+      list->WidenColumnFor(rows);
+    }
+  }
+  SetToggle(ids::ShowTags, ids::ToolTags, show, show ? "Show filename" : "Show ID3 tags");
+}
+
+void MyFrame::OnShowTagsMenu(wxCommandEvent&) { SetShowTags(IsChecked(ids::ShowTags)); }
+
+void MyFrame::OnShowTagsTool(wxCommandEvent&) {
+  SetShowTags(GetToolBar()->GetToolState(ids::ToolTags));
+}
+
+void MyFrame::OnListItemSelected(wxListEvent& event) {
+  const int deck = DeckOf(event.GetId()).side();
+  if (CountSelectedRows(ListView(deck), 2) > 1) return;  // every row of a range sends this
+  MySoundSource* current = DeckOf(deck).current;
+  if (current && current->IsPlaying()) return;
+  MySoundSource* selected = Playlist(deck)->GetSource(event.GetIndex());
+  m_probes->Prefer(selected);  // its length is shown when its probe ends
+  ResetTimeDisplay(selected, DeckOf(deck).controls().list);
+}
+
+void MyFrame::OnListItemActivated(wxListEvent& event) {
+  const int deck = DeckOf(event.GetId()).side();
+  wxListCtrl* view = ListView(deck);
+  const int selected = CountSelected(view);
+  DeselectAll(view);
+  if (selected > 1) return;
+  StopDeck(deck);
+  PlayOnDeck(Playlist(deck)->GetSource(event.GetIndex()), deck);
+}
+
+void MyFrame::OnListKeyDown(wxListEvent& event) {
+  const int key = event.GetKeyCode();
+  if (key == WXK_SPACE && event.GetIndex() >= 0) {
+    // Space plays the focused row as Enter does, instead of toggling its selection.
+    wxListEvent activate(wxEVT_LIST_ITEM_ACTIVATED, event.GetId());
+    activate.SetEventObject(event.GetEventObject());
+    activate.m_itemIndex = event.GetIndex();
+    OnListItemActivated(activate);
+    return;
+  }
+  if (key != WXK_BACK && key != WXK_DELETE) {
+    event.Skip();  // the view keeps its own keys (arrows, type-ahead)
+    return;
+  }
+  RemoveSelected(event.GetId());
+  UpdateTitle();
+}
+
+void MyFrame::OnListBeginDrag(wxListEvent&) {}
+
+void MyFrame::RemoveSelected(int id) {
+  const int deck = DeckOf(id).side();
+  wxListCtrl* view = ListView(deck);
+  MyPlayList* list = Playlist(deck);
+  MySoundSource* current = DeckOf(deck).current;
+  bool refresh = !current || !current->IsPlaying();
+
+  const std::vector<int> rows = SelectedRows(view);
+  if (rows.empty()) return;
+  m_modified = true;
+  std::optional<wxBusyCursor> busy;
+  if (rows.size() >= kBusyFrom) busy.emplace();
+  // Deleting rows one by one costs the view more than filling it again: when most rows
+  // go, the view is emptied once and the rest put back with their looks.
+  const bool rebuild = rows.size() * 2 > static_cast<size_t>(list->Count());
+  std::vector<int> looks;
+  if (rebuild) {
+    looks.assign(list->Count(), -1);
+    for (int row = 0; row < list->Count(); ++row) {
+      wxListItem item;
+      item.SetId(row);
+      item.SetMask(wxLIST_MASK_IMAGE);
+      if (view->GetItem(item)) looks[row] = item.GetImage();
+    }
+  }
+  std::vector<char> goes(static_cast<size_t>(list->Count()), 0);
+  for (int row : rows) goes[static_cast<size_t>(row)] = 1;
+  // A deck playing a track that goes stops (it may be the other deck, when the track was
+  // moved across); a deck whose current track goes moves on to the next row that stays.
+  for (int row : rows) {
+    MySoundSource* source = list->GetSource(row);
+    for (Deck& player : m_decks) {
+      if (player.current != source || !source->IsPlaying()) continue;
+      StopDeck(player.side());
+      if (player.side() == deck) refresh = true;
+    }
+  }
+  for (Deck& player : m_decks) {
+    if (!list->Holds(player.current)) continue;
+    int next = player.current->listIndex;
+    if (!goes[static_cast<size_t>(next)]) continue;
+    while (next < list->Count() && goes[static_cast<size_t>(next)]) ++next;
+    player.current = next < list->Count() ? list->GetSource(next) : nullptr;
+  }
+  if (rebuild) {
+    std::vector<int> kept;
+    kept.reserve(looks.size() - rows.size());
+    for (size_t row = 0; row < looks.size(); ++row)
+      if (!goes[row]) kept.push_back(looks[row]);
+    looks.swap(kept);
+  }
+  list->RemoveEntries(rows);
+  // With the view frozen it neither renumbers nor paints a row per removal; bottom up,
+  // every row above keeps its number.
+  view->Freeze();
+  if (rebuild) {
+    view->DeleteAllItems();
+    for (int row = 0; row < list->Count(); ++row) {
+      view->InsertItem(row, RowText(list->GetSource(row)));
+      if (looks[row] >= 0) PaintRow(list, row, looks[row] == 1);
+    }
+  } else {
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) view->DeleteItem(*it);
+  }
+  view->Thaw();
+  if (refresh) ResetTimeDisplay(nullptr, DeckOf(deck).controls().list);
+}
+
+void MyFrame::OnRemoveSelected(wxCommandEvent& event) {
+  RemoveSelected(event.GetId());
+  UpdateTitle();
+}

@@ -1,0 +1,236 @@
+#include <wx/combobox.h>
+#include <wx/config.h>
+#include <wx/log.h>
+#include <wx/slider.h>
+
+#include <algorithm>
+
+#include "audio/layer.h"
+#include "gui/frame/frame.h"
+#include "gui/loudness/loudness_service.h"
+#include "gui/playlist/long_work.h"
+#include "gui/playlist/path_text.h"
+#include "gui/playlist/playlist.h"
+#include "gui/widgets/ids.h"
+#include "gui/widgets/pictures.h"
+#include "rules/playlist/absolute_path.h"
+#include "rules/playlist/playable_files.h"
+#include "rules/session/session_rules.h"
+
+namespace {
+
+wxString RecentKey(int i) { return wxString::Format("/MainFrame/recpl%d", i); }
+
+wxMenu* SubMenuOf(wxMenuBar* bar, int id) {
+  wxMenuItem* item = bar ? bar->FindItem(id) : nullptr;
+  return item ? item->GetSubMenu() : nullptr;
+}
+
+// Menu items are looked up, not assumed: a menu bar without them changes nothing.
+void CheckItem(wxMenuBar* bar, int id, bool on) {
+  if (bar && bar->FindItem(id)) bar->Check(id, on);
+}
+
+void EnableItem(wxMenuBar* bar, int id, bool on) {
+  if (bar && bar->FindItem(id)) bar->Enable(id, on);
+}
+
+// CD tracks are read from the system's first CD drive unless the store maps a drive
+// letter to a device or a disc image, one entry per letter:
+//   [CdDrives]
+//   D=/home/me/discs/concert.cue
+void MapCdDrivesFromStore(wxConfigBase* config) {
+  const wxString old = config->GetPath();
+  config->SetPath("/CdDrives");
+  wxString key;
+  long cookie = 0;
+  for (bool more = config->GetFirstEntry(key, cookie); more;
+       more = config->GetNextEntry(key, cookie)) {
+    if (key.length() != 1 || !wxIsalpha(key[0])) continue;
+    const std::string target = PathFromWx(config->Read(key, wxString()));
+    if (!target.empty()) zarbel::audio::MapCdDrive(static_cast<char>(key[0].GetValue()), target);
+  }
+  config->SetPath(old);
+}
+
+}  // namespace
+
+void MyFrame::ReadSession(long* showMixer, long* showMasterVolume) {
+  wxConfigBase* config = wxConfigBase::Get();
+  MapCdDrivesFromStore(config);
+  config->SetPath("/Controls");
+  config->SetPath("../MainFrame");
+  config->Read("release", 100L);  // present in every stored session; no effect
+
+  Move(StoredCoordinate(config->Read("x", 50L)), StoredCoordinate(config->Read("y", 50L)));
+  *showMixer = config->Read("showmixer", 1L);
+  *showMasterVolume = config->Read("showmastervolume", 1L);
+
+  wxMenuBar* bar = GetMenuBar();
+  CheckItem(bar, ids::ShowTags, config->Read("showid3", 0L) == 1);
+  CheckItem(bar, ids::AutoCrossfade, config->Read("autocrossfade", 1L) == 1);
+  CheckItem(bar, ids::PlayLoop, config->Read("loop", 0L) == 1);
+  analysis::LevelSettings& levels = m_loudness->settings;
+  levels.matchLevels = config->Read("levelmatch", 1L) == 1;
+  levels.silenceAware = config->Read("silenceaware", 1L) == 1;
+  levels.targetLufs =
+      std::clamp(config->Read("targetlufs", -18L), static_cast<long>(analysis::kMinTargetLufs),
+                 static_cast<long>(analysis::kMaxTargetLufs));
+
+  EnableItem(bar, ids::RecentLoadMenu, false);
+  EnableItem(bar, ids::RecentAppendMenu, false);
+  const int count = RecentCountToRead(config->Read("nrecpl", -1L));
+  if (count == 0) return;
+  wxMenu* load = SubMenuOf(bar, ids::RecentLoadMenu);
+  wxMenu* append = SubMenuOf(bar, ids::RecentAppendMenu);
+  for (int i = 0; i < count; ++i) {
+    const std::string path = PathFromWx(config->Read(RecentKey(i), wxString()));
+    m_recent.push_back(path);
+    const wxString label = PathToDisplay(RecentMenuLabel(path));
+    if (load) load->Append(ids::RecentLoadFirst + i, label, "");
+    if (append) append->Append(ids::RecentAppendFirst + i, label, "");
+  }
+  EnableItem(bar, ids::RecentLoadMenu, true);
+  EnableItem(bar, ids::RecentAppendMenu, true);
+}
+
+void MyFrame::StartupSequence(int argc, char** argv, long showMixer, long showMasterVolume) {
+  for (Deck& deck : m_decks) deck.playlist = new MyPlayList(this, ListView(deck.side()));
+
+  // The frame owns the image list; both views share it.
+  m_rowImages = std::make_unique<wxImageList>(16, 16, true);
+  m_rowImages->Add(RowIcon(false));
+  m_rowImages->Add(RowIcon(true));
+  for (int deck : {kLeft, kRight}) {
+    wxListCtrl* view = ListView(deck);
+    view->InsertColumn(0, "", wxLIST_FORMAT_LEFT, -1);
+    view->SetImageList(m_rowImages.get(), wxIMAGE_LIST_SMALL);
+  }
+  InstallRowTips();
+
+  for (int id : {ids::LeftFadeInLength, ids::LeftFadeOutLength, ids::RightFadeInLength,
+                 ids::RightFadeOutLength}) {
+    if (auto* field = dynamic_cast<wxComboBox*>(Control(id))) field->SetValue("0");
+  }
+
+  m_chooser = nullptr;
+  BuildFadeCurves();
+
+  if (auto* master = dynamic_cast<wxSlider*>(Control(ids::MasterVolume))) {
+    wxCommandEvent event(wxEVT_SLIDER, ids::MasterVolume);
+    event.SetEventObject(master);
+    event.SetInt(master->GetValue());
+    OnMasterVolume(event);
+  }
+
+  m_showTags = IsChecked(ids::ShowTags);
+  m_loop = IsChecked(ids::PlayLoop);
+  SyncLoopMode();
+  SetShowTags(m_showTags);
+
+  // The playlists of the last run come back unless a playlist file is named.
+  StartKeepingPlaylists();
+  bool playlistNamed = false;
+  for (int i = 1; i < argc; ++i)
+    playlistNamed = playlistNamed || ClassifyArgument(argv[i]) == ArgumentKind::Playlist;
+  bool keptModified = !playlistNamed && RestoreKeptPlaylists();
+  const int leftKept = Playlist(kLeft)->Count();
+  const int rightKept = Playlist(kRight)->Count();
+
+  {
+    LongWork work(this, argc > 1 ? argc - 1 : 0);
+    // Tracks named one after the other are added together.
+    std::vector<std::string> tracks;
+    const auto addTracks = [&] {
+      InSlices(tracks, work,
+               [this](const std::vector<std::string>& slice) { Playlist(kLeft)->AddFiles(slice); });
+      tracks.clear();
+    };
+    for (int i = 1; i < argc; ++i) {
+      const std::string arg = argv[i];
+      switch (ClassifyArgument(arg)) {
+        case ArgumentKind::Track:
+          // Named from the working folder; a saved playlist must find it from its own.
+          AppendNamedPath(AbsolutePath(arg), m_allowCd, &tracks);
+          break;
+        case ArgumentKind::Playlist:
+          addTracks();
+          if (ReadPlaylistFile(arg, showMixer != 0, i == 1 ? &m_playlistIdentity : nullptr) &&
+              i == 1)
+            m_playlistFile = arg;
+          work.Step();
+          break;
+        case ArgumentKind::Skipped:
+          work.Step();
+          break;
+      }
+    }
+    addTracks();
+  }
+
+  // What the command line named starts playing; kept playlists wait for the user.
+  bool rightStarted = false;
+  if (Playlist(kLeft)->Count() > leftKept) {
+    PlayOnDeck(Playlist(kLeft)->GetSource(leftKept), kLeft);
+  } else if (Playlist(kRight)->Count() > rightKept) {
+    PlayOnDeck(Playlist(kRight)->GetSource(rightKept), kRight);
+    rightStarted = true;
+  }
+  // Tracks named after kept playlists of a file make them differ from it.
+  if (!playlistNamed && !m_playlistFile.empty() && Playlist(kLeft)->Count() > leftKept)
+    keptModified = true;
+
+  wxMenuBar* bar = GetMenuBar();
+  CheckItem(bar, ids::ShowMixer, rightStarted || showMixer != 0);
+  SetMixerMode(IsChecked(ids::ShowMixer));
+
+  CheckItem(bar, ids::ShowMasterVolume, showMasterVolume != 0);
+  SetAutoCrossfade(IsChecked(ids::AutoCrossfade));
+  SetMasterVolumeVisible(IsChecked(ids::ShowMasterVolume));
+
+  m_modified = keptModified;
+  UpdateTitle();
+}
+
+bool MyFrame::WriteSession() {
+  wxConfigBase* config = wxConfigBase::Get();
+  if (!config) return true;
+  config->Write("/MainFrame/release", 100L);
+  const wxPoint position = GetPosition();
+  config->Write("/MainFrame/x", static_cast<long>(position.x));
+  config->Write("/MainFrame/y", static_cast<long>(position.y));
+  const struct {
+    const char* key;
+    int menuId;
+  } toggles[] = {{"/MainFrame/showmixer", ids::ShowMixer},
+                 {"/MainFrame/showmastervolume", ids::ShowMasterVolume},
+                 {"/MainFrame/showid3", ids::ShowTags},
+                 {"/MainFrame/autocrossfade", ids::AutoCrossfade},
+                 {"/MainFrame/loop", ids::PlayLoop}};
+  for (const auto& toggle : toggles) config->Write(toggle.key, IsChecked(toggle.menuId) ? 1L : 0L);
+  const analysis::LevelSettings& levels = m_loudness->settings;
+  config->Write("/MainFrame/levelmatch", levels.matchLevels ? 1L : 0L);
+  config->Write("/MainFrame/silenceaware", levels.silenceAware ? 1L : 0L);
+  config->Write("/MainFrame/targetlufs", static_cast<long>(levels.targetLufs));
+  config->Write("/MainFrame/nrecpl", static_cast<long>(m_recent.size()));
+  for (size_t i = 0; i < m_recent.size(); ++i) {
+    config->Write(RecentKey(static_cast<int>(i)), PathToWx(m_recent[i]));
+  }
+  // Old recpl keys past the count stay; the count alone decides what is read back.
+  // The toolkit reports a failed write as a log message, and would try again (and report
+  // again) while the program ends: the caller tells the user once, and the store goes now.
+  wxLogNull quiet;
+  if (config->Flush()) return true;
+  delete wxConfigBase::Set(nullptr);
+  return false;
+}
+
+void MyFrame::PlaylistsEdited() {
+  m_modified = true;
+  UpdateTitle();
+}
+
+void MyFrame::UpdateTitle() {
+  SetTitle(PathToDisplay(WindowTitle(m_playlistFile, m_modified)));
+  PlaylistsChanged();  // every change of the playlists or their file ends here
+}

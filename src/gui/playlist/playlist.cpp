@@ -1,0 +1,207 @@
+#include "gui/playlist/playlist.h"
+
+#include <wx/dcclient.h>
+#include <wx/imaglist.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "audio/sound_source.h"
+#include "gui/frame/frame.h"
+#include "gui/playlist/entry_probes.h"
+#include "gui/playlist/long_work.h"
+#include "gui/playlist/path_text.h"
+#include "gui/playlist/selection.h"
+#include "gui/widgets/ids.h"
+#include "rules/playlist/drop_position.h"
+#include "rules/playlist/playable_files.h"
+
+namespace {
+// Rows measured for the column's width when many rows come at once.
+constexpr size_t kMeasuredRows = 24;
+}  // namespace
+
+MyPlayList::MyPlayList(MyFrame* frame, wxListCtrl* view) : m_view(view), m_frame(frame) {
+  m_view->SetDropTarget(this);
+}
+
+MyPlayList::~MyPlayList() {
+  // The view is being destroyed with the frame: only the sources are ours to free.
+  while (!m_entries.empty()) {
+    delete m_entries.back();
+    m_entries.pop_back();
+  }
+}
+
+int MyPlayList::AddFile(const std::string& path) {
+  InsertBlock(Count(), {path});
+  return 0;
+}
+
+int MyPlayList::InsertFile(const std::string& path, int index) {
+  InsertFiles({path}, index);
+  return 0;
+}
+
+int MyPlayList::InsertFileAfterSelection(const std::string& path) {
+  InsertFilesAfterSelection({path});
+  return 0;
+}
+
+void MyPlayList::AddFiles(const std::vector<std::string>& paths) { InsertBlock(Count(), paths); }
+
+// Files added together keep the order they were given in: an album stays an album.
+void MyPlayList::InsertFilesAfterSelection(const std::vector<std::string>& paths) {
+  InsertBlock(PlaceAfterSelection(), paths);
+}
+
+// At the first selected row (index -1), the selection moves down with its row.
+void MyPlayList::InsertFiles(const std::vector<std::string>& paths, int index) {
+  if (index == -1) {
+    const int s = FirstSelected();
+    index = s == -1 ? Count() : s;
+  }
+  InsertBlock(std::clamp(index, 0, Count()), paths);
+}
+
+int MyPlayList::PlaceAfterSelection() const {
+  const int s = FirstSelected();
+  return s == -1 ? Count() : s + 1;
+}
+
+void MyPlayList::InsertBlock(int position, const std::vector<std::string>& paths) {
+  if (paths.empty()) return;
+  std::vector<MySoundSource*> added;
+  added.reserve(paths.size());
+  for (const std::string& path : paths) {
+    added.push_back(
+        new MySoundSource(path, 0, m_frame->MidiAsStream(), MySoundSource::Opening::Later));
+  }
+  m_entries.insert(m_entries.begin() + position, added.begin(), added.end());
+  Renumber(position);
+  std::vector<int> rows;
+  rows.reserve(added.size());
+  for (MySoundSource* source : added) {
+    m_view->InsertItem(source->listIndex, m_frame->RowText(source));
+    rows.push_back(source->listIndex);
+  }
+  WidenColumnFor(rows);
+  m_frame->EntriesAdded(added);
+}
+
+void MyPlayList::WidenColumnFor(int row) { WidenColumnFor(std::vector<int>{row}); }
+
+void MyPlayList::WidenColumnFor(const std::vector<int>& rows) {
+  if (rows.empty()) return;
+  // Measuring text is the costly part of a row: of many rows in the view's font only those
+  // with the most characters are measured, which in a proportional font hold the widest
+  // texts. A row in a font of its own (the bold playing row) is always measured in it.
+  const wxFont plain = m_view->GetFont();
+  std::vector<std::pair<size_t, wxString>> texts;
+  std::vector<std::pair<wxFont, wxString>> ownFont;
+  texts.reserve(rows.size());
+  for (int row : rows) {
+    wxString text = m_view->GetItemText(row);
+    const wxFont font = m_view->GetItemFont(row);
+    if (font.IsOk() && font != plain) ownFont.emplace_back(font, std::move(text));
+    else texts.emplace_back(text.length(), std::move(text));
+  }
+  const size_t measured = std::min(texts.size(), kMeasuredRows);
+  std::partial_sort(texts.begin(), texts.begin() + measured, texts.end(),
+                    [](const auto& a, const auto& b) { return a.first > b.first; });
+  wxClientDC dc(m_view);
+  dc.SetFont(plain);
+  int imageWidth = 0, imageHeight = 0;
+  if (wxImageList* images = m_view->GetImageList(wxIMAGE_LIST_SMALL))
+    images->GetSize(0, imageWidth, imageHeight);
+  int widest = 0;
+  for (size_t i = 0; i < measured; ++i)
+    widest = std::max(widest, dc.GetTextExtent(texts[i].second).x);
+  for (const auto& [font, text] : ownFont) {
+    dc.SetFont(font);
+    widest = std::max(widest, dc.GetTextExtent(text).x);
+  }
+  const int wanted = widest + imageWidth + 40;
+  if (m_view->GetColumnWidth(0) < wanted) m_view->SetColumnWidth(0, wanted);
+}
+
+bool MyPlayList::Holds(const MySoundSource* source) const {
+  if (!source) return false;
+  const int index = source->listIndex;
+  return index >= 0 && index < Count() && m_entries[index] == source;
+}
+
+void MyPlayList::RemoveEntries(const std::vector<int>& rows) {
+  if (rows.empty()) return;
+  // One pass: erasing entries one by one from the top of a long list would move every
+  // entry below for each of them.
+  std::vector<MySoundSource*> kept, gone;
+  kept.reserve(m_entries.size() - std::min(m_entries.size(), rows.size()));
+  gone.reserve(rows.size());
+  size_t next = 0;
+  for (size_t i = 0; i < m_entries.size(); ++i) {
+    const bool goes = next < rows.size() && static_cast<size_t>(rows[next]) == i;
+    (goes ? gone : kept).push_back(m_entries[i]);
+    if (goes) ++next;
+  }
+  m_entries.swap(kept);
+  Renumber(rows.front());
+  for (MySoundSource* source : gone) {
+    m_frame->EntryRemoved(source);
+    delete source;  // stops it and frees its audio objects
+  }
+}
+
+void MyPlayList::MoveEntryUp(int index) {
+  if (index <= 0 || index >= Count()) return;
+  std::swap(m_entries[index - 1], m_entries[index]);
+  m_entries[index - 1]->listIndex = index - 1;
+  m_entries[index]->listIndex = index;
+}
+
+void MyPlayList::MoveEntryDown(int index) {
+  if (index < 0 || index >= Count() - 1) return;
+  MoveEntryUp(index + 1);
+}
+
+bool MyPlayList::OnDropFiles(wxCoord, wxCoord y, const wxArrayString& files) {
+  std::vector<RowSpan> rows;
+  const int count = m_view->GetItemCount();
+  rows.reserve(count);
+  for (int i = 0; i < count; ++i) {
+    wxRect rect;
+    m_view->GetItemRect(i, rect);
+    rows.push_back({rect.y, rect.height});
+  }
+  const int at = DropPosition(rows, y);
+  std::vector<std::string> names;
+  names.reserve(files.size());
+  for (const wxString& file : files) names.push_back(PathFromWx(file));
+  const DroppedItems dropped = SortDropped(names, m_frame->AllowCd());
+  {
+    LongWork work(m_frame, dropped.tracks.size());
+    InsertInOrder(dropped.tracks, at == -1 ? Count() : at, work);
+  }
+  // Dropped playlist files are appended as the Append command does.
+  for (const std::string& playlist : dropped.playlists)
+    m_frame->ReadPlaylistFile(playlist, m_frame->IsChecked(ids::ShowMixer));
+  m_frame->PlaylistsEdited();
+  return true;
+}
+
+void MyPlayList::InsertInOrder(const std::vector<std::string>& paths, int position,
+                               LongWork& work) {
+  InSlices(paths, work, [this, &position](const std::vector<std::string>& slice) {
+    InsertFiles(slice, position);
+    position += static_cast<int>(slice.size());
+  });
+}
+
+// MoveSelectedTo lives in moving.cpp with the other moving operations.
+
+void MyPlayList::Renumber(int from) {
+  for (size_t i = static_cast<size_t>(from); i < m_entries.size(); ++i)
+    m_entries[i]->listIndex = static_cast<int>(i);
+}
+
+int MyPlayList::FirstSelected() const { return FirstSelectedRow(m_view); }

@@ -1,0 +1,32 @@
+#include "gui/widgets/time_readout.h"
+
+#include <algorithm>
+
+TimeReadout::TimeReadout(wxWindow* parent, int id, const wxString& label, long align)
+    : CachedAttributes(parent, id, label, wxDefaultPosition, wxDefaultSize,
+                       align | wxST_NO_AUTORESIZE) {
+  // The size the label asks for its first text, with whatever the toolkit adds around it.
+  const wxSize best = GetBestSize();
+  SetMinSize(best);
+  SetSize(best);
+  baseWidth_ = best.x;
+  extra_ = std::max(0, best.x - GetTextExtent(label).x);
+}
+
+bool TimeReadout::FitTo(const wxString& longest) {
+  wxString widest;
+  int digitWidth = 0;
+  wxChar widestDigit = '0';
+  for (wxChar digit = '0'; digit <= '9'; ++digit) {
+    const int w = GetTextExtent(wxString(digit)).x;
+    if (w > digitWidth) {
+      digitWidth = w;
+      widestDigit = digit;
+    }
+  }
+  for (wxChar c : longest) widest += wxIsdigit(c) ? widestDigit : c;
+  const int width = std::max(baseWidth_, GetTextExtent(widest).x + extra_);
+  if (width == GetMinSize().x) return false;
+  SetMinSize(wxSize(width, GetMinSize().y));
+  return true;
+}
