@@ -113,7 +113,8 @@ void MyFrame::StartupSequence(int argc, char** argv, long showMixer, long showMa
   }
 
   m_chooser = nullptr;
-  BuildFadeCurves();
+  if (m_crossfader) m_deckPair->SetCrossfaderRange(m_crossfader->GetMin(), m_crossfader->GetMax());
+  m_deckPair->SetLevels(m_loudness->settings);
 
   if (auto* master = dynamic_cast<wxSlider*>(Control(ids::MasterVolume))) {
     wxCommandEvent event(wxEVT_SLIDER, ids::MasterVolume);
@@ -123,7 +124,7 @@ void MyFrame::StartupSequence(int argc, char** argv, long showMixer, long showMa
   }
 
   m_showTags = IsChecked(ids::ShowTags);
-  m_loop = IsChecked(ids::PlayLoop);
+  m_deckPair->SetLoop(IsChecked(ids::PlayLoop));
   SyncLoopMode();
   SetShowTags(m_showTags);
 
@@ -158,9 +159,9 @@ void MyFrame::StartupSequence(int argc, char** argv, long showMixer, long showMa
 
   bool rightStarted = false;
   if (Playlist(kLeft)->Count() > 0) {
-    PlayOnDeck(Playlist(kLeft)->GetSource(0), kLeft);
+    m_deckPair->Play(kLeft, Playlist(kLeft)->GetSource(0));
   } else if (Playlist(kRight)->Count() > 0) {
-    PlayOnDeck(Playlist(kRight)->GetSource(0), kRight);
+    m_deckPair->Play(kRight, Playlist(kRight)->GetSource(0));
     rightStarted = true;
   }
 

@@ -4,7 +4,6 @@
 #include <wx/toolbar.h>
 
 #include "app/frame.h"
-#include "audio/sound_source.h"
 #include "playlist/playlist.h"
 #include "ui/ids.h"
 #include "ui/main_panel.h"
@@ -39,9 +38,6 @@ void MyFrame::SetMixerMode(bool on) {
   for (int id : {ids::RightAdd, ids::RightPlay, ids::RightStop}) GetMenuBar()->Enable(id, on);
   GetToolBar()->EnableTool(ids::ToolAutoCrossfade, on);
 
-  MySoundSource* left = DeckOf(kLeft).current;
-  const bool leftPlays = on && left && left->IsPlaying();
-  SetCrossfader(leftPlays ? kLeft : static_cast<int>(ids::SetCenter));
   SetAutoCrossfade(IsChecked(ids::AutoCrossfade));
 
   Control(ids::MoveToRight)->Show(on);

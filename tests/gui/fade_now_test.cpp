@@ -44,17 +44,17 @@ TEST_F(FadeNow, HandsOverAtOnceWithTheSetFadesWithAndWithoutAutomaticCrossfade) 
     ToggleMenu(ids::AutoCrossfade, autoCrossfade);
     MySoundSource* out = Row(kLeft, 0);
     MySoundSource* in = Row(kRight, 0);
-    frame_->StopDeck(kRight);
+    frame_->Decks().Stop(kRight);
     Select(kRight, {0});  // the other deck's next track: its selected row
-    ASSERT_TRUE(frame_->PlayOnDeck(out, kLeft));
-    frame_->SetCrossfader(kLeft);  // the left deck heard alone, as the crossfader is left
+    ASSERT_TRUE(frame_->Decks().Play(kLeft, out));
+    frame_->Decks().MoveCrossfader(kLeft);  // the left deck heard alone, as the crossfader is left
     // Between two seconds, while the outgoing deck waits for its next read-out: the
     // hand-over must not wait for that tick.
     for (int i = 0; i < 15; ++i) Block();
     const long handedOverAt = out->GetTime();
     Send(ids::FadeNow);
     ASSERT_TRUE(in->IsPlaying());
-    EXPECT_EQ(frame_->LeadingDeck(), kRight);
+    EXPECT_EQ(frame_->Decks().LeadingDeck(), kRight);
 
     for (int block = 0; block < 40; ++block) {
       SCOPED_TRACE(block);
@@ -88,7 +88,7 @@ TEST_F(FadeNow, LengthsOfZeroCutAndPlayerModeMovesToTheNextRow) {
   TwoDecks();
   Lengths("0", "0");
   ToggleMenu(ids::AutoCrossfade, true);
-  ASSERT_TRUE(frame_->PlayOnDeck(Row(kLeft, 0), kLeft));
+  ASSERT_TRUE(frame_->Decks().Play(kLeft, Row(kLeft, 0)));
   Block();
   Send(ids::FadeNow);
   EXPECT_FALSE(Row(kLeft, 0)->IsPlaying());
@@ -102,7 +102,7 @@ TEST_F(FadeNow, LengthsOfZeroCutAndPlayerModeMovesToTheNextRow) {
   testsupport::ExpectDialog(testsupport::AnswerMessageBox(wxID_YES));  // empty the right playlist
   ToggleMenu(ids::ShowMixer, false);
   ASSERT_EQ(frame_->Playlist(kRight)->Count(), 0);
-  ASSERT_TRUE(frame_->PlayOnDeck(Row(kLeft, 0), kLeft));
+  ASSERT_TRUE(frame_->Decks().Play(kLeft, Row(kLeft, 0)));
   Block();
   wxKeyEvent key(wxEVT_CHAR_HOOK);
   key.m_keyCode = 'F';
@@ -121,13 +121,13 @@ TEST_F(FadeNow, PauseHoldsBothDecksAndTheirFadesWhereTheyWere) {
   ToggleMenu(ids::AutoCrossfade, true);
   MySoundSource* out = Row(kLeft, 0);
   MySoundSource* in = Row(kRight, 0);
-  ASSERT_TRUE(frame_->PlayOnDeck(out, kLeft));
+  ASSERT_TRUE(frame_->Decks().Play(kLeft, out));
   for (int i = 0; i < 5; ++i) Block();
   Send(ids::FadeNow);
   for (int i = 0; i < 10; ++i) Block();  // half-way through both fades
   const Levels before = Block();
 
-  frame_->SetPaused(true);
+  frame_->Decks().SetPaused(true);
   const long outAt = out->GetTime(), inAt = in->GetTime();
   for (int i = 0; i < 20; ++i) {
     const Levels held = Block();
@@ -137,7 +137,7 @@ TEST_F(FadeNow, PauseHoldsBothDecksAndTheirFadesWhereTheyWere) {
   EXPECT_EQ(in->GetTime(), inAt);
   EXPECT_TRUE(out->IsPlaying());
 
-  frame_->SetPaused(false);
+  frame_->Decks().SetPaused(false);
   const Levels after = Block();
   EXPECT_NEAR(after.left, before.left, 0.08);
   EXPECT_NEAR(after.right, before.right, 0.08);
@@ -151,8 +151,8 @@ TEST_F(FadeNow, PauseHoldsBothDecksAndTheirFadesWhereTheyWere) {
   EXPECT_LE(blocks, 11);
 
   // Starting a track ends a pause: nothing stays held behind it.
-  frame_->SetPaused(true);
-  ASSERT_TRUE(frame_->PlayOnDeck(Row(kLeft, 1), kLeft));
+  frame_->Decks().SetPaused(true);
+  ASSERT_TRUE(frame_->Decks().Play(kLeft, Row(kLeft, 1)));
   EXPECT_FALSE(frame_->Paused());
   Block();
   EXPECT_GT(Block().right, 0.5);

@@ -97,7 +97,7 @@ TEST_F(Fades, LengthFieldsStoreWholeSecondsAndPutBackAnythingElse) {
 TEST_F(Fades, ButtonsShowTheActivePictureWhileTheirFadeRuns) {
   MySoundSource track("missing.mp3", 0, true);
   // Start-up state: every length 0, so nothing fades and the pictures rest.
-  frame_->FadeStep(kLeft, &track, 0, 1000);
+  frame_->Decks().FadeStep(kLeft, 0, 1000);
   for (int slot = 0; slot < 4; ++slot) EXPECT_FALSE(frame_->GetFade(slot).active);
   EXPECT_TRUE(Shows(ids::LeftFadeInType, 0, false, false));
 
@@ -113,19 +113,19 @@ TEST_F(Fades, ButtonsShowTheActivePictureWhileTheirFadeRuns) {
     FrameTestAccess::Fade(*frame_, c.in).length = 10000;
     FrameTestAccess::Fade(*frame_, c.out).length = 10000;
 
-    frame_->FadeStep(c.deck, &track, 2500, 60000);  // inside the fade-in only
+    frame_->Decks().FadeStep(SideOf(c.deck), 2500, 60000);  // inside the fade-in only
     EXPECT_TRUE(frame_->GetFade(c.in).active);
     EXPECT_FALSE(frame_->GetFade(c.out).active);
     EXPECT_TRUE(Shows(c.inButton, 1, true));
     EXPECT_TRUE(Shows(c.outButton, 0, false, false));
 
-    frame_->FadeStep(c.deck, &track, 55000, 5000);  // inside the fade-out only
+    frame_->Decks().FadeStep(SideOf(c.deck), 55000, 5000);  // inside the fade-out only
     EXPECT_FALSE(frame_->GetFade(c.in).active);
     EXPECT_TRUE(frame_->GetFade(c.out).active);
     EXPECT_TRUE(Shows(c.inButton, 1, false));
     EXPECT_TRUE(Shows(c.outButton, 4, true));
 
-    frame_->FadeStep(c.deck, &track, 30000, 30000);  // between the two
+    frame_->Decks().FadeStep(SideOf(c.deck), 30000, 30000);  // between the two
     EXPECT_FALSE(frame_->GetFade(c.out).active);
     EXPECT_TRUE(Shows(c.outButton, 4, false));
   }
@@ -134,7 +134,8 @@ TEST_F(Fades, ButtonsShowTheActivePictureWhileTheirFadeRuns) {
 
   // In player mode the pictures are not touched, though the fade runs.
   frame_->GetMenuBar()->Check(ids::ShowMixer, false);
-  frame_->FadeStep(kLeft, &track, 2500, 60000);
+  frame_->Decks().SetMixerMode(false);
+  frame_->Decks().FadeStep(kLeft, 2500, 60000);
   EXPECT_FALSE(frame_->GetFade(kLeftFadeIn).active);
   EXPECT_TRUE(Shows(ids::LeftFadeInType, 1, false));
 }
@@ -143,8 +144,8 @@ TEST_F(Fades, ResetFadeTypesPutsEverySlotBackToNoFade) {
   for (int slot = 0; slot < 4; ++slot) FrameTestAccess::Fade(*frame_, slot).type = 1 + slot % 2;
   MySoundSource track("missing.mp3", 0, true);
   FrameTestAccess::Fade(*frame_, kLeftFadeIn).length = 10000;
-  frame_->FadeStep(kLeft, &track, 100, 60000);
-  frame_->ResetFadeTypes();
+  frame_->Decks().FadeStep(kLeft, 100, 60000);
+  frame_->Decks().ResetFadeTypes();
   for (int slot = 0; slot < 4; ++slot) EXPECT_EQ(frame_->GetFade(slot).type, 0);
   for (int id :
        {ids::LeftFadeInType, ids::LeftFadeOutType, ids::RightFadeInType, ids::RightFadeOutType}) {
@@ -238,22 +239,22 @@ TEST_F(Fades, EarlyStartWakesTheOtherDeckOnceLessThanItsFadeInRemains) {
   for (const char* name : {"r0.mp3", "r1.mp3"}) frame_->Playlist(kRight)->AddFile(Broken(name));
   FrameTestAccess::Fade(*frame_, kRightFadeIn).length = 8000;
 
-  frame_->EarlyStartStep(kLeft, 7000);  // a right deck that never played is left alone
-  EXPECT_EQ(frame_->GetDeck(kRight).current, nullptr);
+  frame_->Decks().EarlyStartStep(kLeft, 7000);  // a right deck that never played is left alone
+  EXPECT_EQ(frame_->Decks().Current(kRight), nullptr);
 
-  FrameTestAccess::DeckOf(*frame_, kRight).current = Row(kRight, 0);  // played before, now stopped
-  frame_->EarlyStartStep(kLeft, 8000);
+  frame_->Decks().SetCurrent(kRight, Row(kRight, 0));  // played before, now stopped
+  frame_->Decks().EarlyStartStep(kLeft, 8000);
   EXPECT_EQ(CurrentRow(kRight), 0);
   EXPECT_FALSE(HasTimer(kRight));
-  frame_->EarlyStartStep(kLeft, 7999);
+  frame_->Decks().EarlyStartStep(kLeft, 7999);
   EXPECT_EQ(CurrentRow(kRight), 1);
   EXPECT_TRUE(HasTimer(kRight));
 
   // The right deck wakes a left deck that never played; a fade-in of 0 never does.
-  frame_->EarlyStartStep(kRight, 100);
-  EXPECT_EQ(frame_->GetDeck(kLeft).current, nullptr);
+  frame_->Decks().EarlyStartStep(kRight, 100);
+  EXPECT_EQ(frame_->Decks().Current(kLeft), nullptr);
   FrameTestAccess::Fade(*frame_, kLeftFadeIn).length = 5000;
-  frame_->EarlyStartStep(kRight, 4999);
+  frame_->Decks().EarlyStartStep(kRight, 4999);
   EXPECT_EQ(CurrentRow(kLeft), 0);
 }
 
@@ -295,7 +296,7 @@ TEST_F(RenderedFades, TwoPlaylistsCrossOverAlongTheirCurves) {
   };
   auto linear = [](long t) { return std::clamp(static_cast<double>(t) / 5000, 0.0, 1.0); };
 
-  ASSERT_TRUE(frame_->PlayOnDeck(out, kRight));
+  ASSERT_TRUE(frame_->Decks().Play(kRight, out));
   long startedAtRemaining = -1;
   double maxStep = 0;
   float previous = 0;
@@ -304,12 +305,12 @@ TEST_F(RenderedFades, TwoPlaylistsCrossOverAlongTheirCurves) {
     SCOPED_TRACE(block);
     // The volumes now set were computed from these positions.
     const bool outPlays = out->IsPlaying();
-    const bool inPlays = frame_->GetDeck(kLeft).current == in && in->IsPlaying();
+    const bool inPlays = frame_->Decks().Current(kLeft) == in && in->IsPlaying();
     const long outRemaining = out->GetLength() - out->GetTime();
     const long inTime = inPlays ? in->GetTime() : 0;
 
     const std::vector<float> mix = Render(100);
-    const bool inPlaysAfter = frame_->GetDeck(kLeft).current == in && in->IsPlaying();
+    const bool inPlaysAfter = frame_->Decks().Current(kLeft) == in && in->IsPlaying();
     for (std::size_t i = 0; i < mix.size(); i += 2) {
       maxStep = std::max(maxStep, static_cast<double>(std::fabs(mix[i] - previous)));
       previous = mix[i];
@@ -345,8 +346,8 @@ TEST_F(RenderedFades, TwoPlaylistsCrossOverAlongTheirCurves) {
   // The outgoing track ended and nothing else started: the incoming one plays on.
   EXPECT_FALSE(out->IsPlaying());
   EXPECT_FALSE(HasTimer(kRight));
-  EXPECT_EQ(frame_->GetDeck(kRight).current, out);
-  EXPECT_EQ(frame_->GetDeck(kLeft).current, in);
+  EXPECT_EQ(frame_->Decks().Current(kRight), out);
+  EXPECT_EQ(frame_->Decks().Current(kLeft), in);
   EXPECT_TRUE(in->IsPlaying());
   EXPECT_FALSE(frame_->GetFade(kLeftFadeIn).active);  // its fade is over
   // No jump larger than the two tones can make between two samples.
@@ -366,6 +367,7 @@ TEST_F(RenderedFades, AFadeScalesTheDeckLevelWithNoStepAtItsEdges) {
   const std::string path = Tone("level.wav", 9);
   ToggleMenu(ids::AutoCrossfade, true);
   Slider(ids::LeftVolume)->SetValue(128);
+  Send(ids::LeftVolume, wxEVT_SLIDER);
   const double deckDb = 20 * std::log10(0.5 / std::sqrt(2.0) * 128 / 255);
   for (int type = 0; type < 3; ++type) {
     SCOPED_TRACE(type);
@@ -374,7 +376,7 @@ TEST_F(RenderedFades, AFadeScalesTheDeckLevelWithNoStepAtItsEdges) {
     FrameTestAccess::Fade(*frame_, kLeftFadeOut).type = type;
     static_cast<wxComboBox*>(frame_->Control(ids::LeftFadeInLength))->SetValue("3");
     static_cast<wxComboBox*>(frame_->Control(ids::LeftFadeOutLength))->SetValue("3");
-    ASSERT_TRUE(frame_->PlayOnDeck(Row(kLeft, type), kLeft));
+    ASSERT_TRUE(frame_->Decks().Play(kLeft, Row(kLeft, type)));
     const std::vector<float> mix = RenderTicking(90);
     // Around the end of the fade-in (3 s) and the start of the fade-out (6 s): adjacent
     // 10 ms windows differ by at most 1 dB, and the deck's level holds between them.
@@ -393,7 +395,7 @@ TEST_F(RenderedFades, AFadeScalesTheDeckLevelWithNoStepAtItsEdges) {
       EXPECT_LT(WindowDb(mix, 0), deckDb - 30);
       EXPECT_LT(WindowDb(mix, static_cast<std::size_t>(8.98 * 44100)), deckDb - 20);
     }
-    frame_->StopDeck(kLeft);
+    frame_->Decks().Stop(kLeft);
   }
 }
 
@@ -410,7 +412,7 @@ TEST_F(RenderedFades, OneSliderActionSeeksOnceAndTheSeekMakesNoClick) {
   // 442.5 Hz moves its phase by a quarter turn every 100 ms: each seek below leaves the
   // tone at a peak and lands on a zero crossing, where a hard switch steps by the amplitude.
   frame_->Playlist(kLeft)->AddFile(Tone("steady.wav", 8, 442.5));
-  ASSERT_TRUE(frame_->PlayOnDeck(Row(kLeft, 0), kLeft));
+  ASSERT_TRUE(frame_->Decks().Play(kLeft, Row(kLeft, 0)));
   std::vector<float> mix = RenderTicking(5);
   const double own = LargestStep(mix);  // the tone's own: 2 pi 442.5 / 44100 * 0.5
   auto slide = [&](int value) {
@@ -439,7 +441,7 @@ TEST_F(RenderedFades, TicksAreSparseBetweenFadesAndASeekIsFollowedAtOnce) {
   FrameTestAccess::Fade(*frame_, kLeftFadeOut).type = 1;
   static_cast<wxComboBox*>(frame_->Control(ids::LeftFadeInLength))->SetValue("0");
   static_cast<wxComboBox*>(frame_->Control(ids::LeftFadeOutLength))->SetValue("4");
-  ASSERT_TRUE(frame_->PlayOnDeck(Row(kLeft, 0), kLeft));
+  ASSERT_TRUE(frame_->Decks().Play(kLeft, Row(kLeft, 0)));
   Render(500);
   const int before = Ticks(kLeft);
   Render(10000);  // 0.5 s to 10.5 s: read-outs only

@@ -117,6 +117,7 @@ TEST_F(LevelMatching, AutomaticCrossfadeMatchesLevelsAndSkipsTheSilenceBetweenTr
     SCOPED_TRACE(c.on ? "switches on" : "switches off");
     StartOffline();
     Loudness().settings.matchLevels = Loudness().settings.silenceAware = c.on;
+    frame_->LevelSettingsChanged();
     // Outgoing on the right deck: loud, 6 s of silence after it. Incoming on the left
     // deck: quiet, 2 s of silence before it. Fade lengths stay at 0.
     frame_->Playlist(kRight)->AddFile(Make("loud.wav", TonePart(-6, 440, 0, 3, 6)));
@@ -124,7 +125,7 @@ TEST_F(LevelMatching, AutomaticCrossfadeMatchesLevelsAndSkipsTheSilenceBetweenTr
     ToggleMenu(ids::AutoCrossfade, true);
     WaitForMeasurements();
 
-    ASSERT_TRUE(frame_->PlayOnDeck(Row(kRight, 0), kRight));
+    ASSERT_TRUE(frame_->Decks().Play(kRight, Row(kRight, 0)));
     const std::vector<SoundRun> runs = SoundRuns(RenderWithTicks(c.on ? 8 : 15));
     ASSERT_EQ(runs.size(), 2u);
     EXPECT_FALSE(runs[0].high);
@@ -173,9 +174,9 @@ TEST_F(LevelMatching, MidiModuleAndMp3ComeOutAtOneLevel) {
 
   // Played in turn on the left deck; each stretch is filed under the track then current.
   std::map<const MySoundSource*, std::vector<float>> heard;
-  ASSERT_TRUE(frame_->PlayOnDeck(Row(kLeft, 0), kLeft));
+  ASSERT_TRUE(frame_->Decks().Play(kLeft, Row(kLeft, 0)));
   RenderWithTicks(12, [&](const std::vector<float>& block) {
-    if (const MySoundSource* current = frame_->GetDeck(kLeft).current) {
+    if (const MySoundSource* current = frame_->Decks().Current(kLeft)) {
       std::vector<float>& to = heard[current];
       to.insert(to.end(), block.begin(), block.end());
     }
@@ -194,16 +195,16 @@ TEST_F(LevelMatching, SilentTrackIsSkippedByAutomaticStartsOnly) {
   WaitForMeasurements();
   ASSERT_TRUE(Loudness().Find(Row(kLeft, 0)->GetPath())->silent);
 
-  EXPECT_FALSE(frame_->PlayOnDeck(Row(kLeft, 0), kLeft, true));
+  EXPECT_FALSE(frame_->Decks().Play(kLeft, Row(kLeft, 0), true));
   EXPECT_EQ(CurrentRow(kLeft), 0);
   Tick(kLeft);  // the deck moves on as from a track that cannot be played
   EXPECT_EQ(CurrentRow(kLeft), 1);
   EXPECT_TRUE(Row(kLeft, 1)->IsPlaying());
   EXPECT_NEAR(Row(kLeft, 1)->GetTime(), 1000, 30) << "started at its first sound";
 
-  frame_->StopDeck(kLeft);
-  EXPECT_TRUE(frame_->PlayOnDeck(Row(kLeft, 0), kLeft)) << "played by hand all the same";
-  EXPECT_TRUE(frame_->PlayOnDeck(Row(kLeft, 1), kLeft));
+  frame_->Decks().Stop(kLeft);
+  EXPECT_TRUE(frame_->Decks().Play(kLeft, Row(kLeft, 0))) << "played by hand all the same";
+  EXPECT_TRUE(frame_->Decks().Play(kLeft, Row(kLeft, 1)));
   EXPECT_EQ(Row(kLeft, 1)->GetTime(), 0) << "a manual Play starts at 0";
 }
 
