@@ -118,8 +118,7 @@ void DeckPair::PlanNextTick(Side side, long t, long lengthMs, long toHandOverMs)
 void DeckPair::HurryTicks() {
   for (Side side : {kLeft, kRight}) {
     const DeckState& d = deck(side);
-    if (d.ticking && (!clock_.Armed(side) || d.tickDelay > kFastTickMs))
-      ArmTick(side, kFastTickMs);
+    if (d.ticking && (!clock_.Armed(side) || d.tickDelay > kFastTickMs)) ArmTick(side, kFastTickMs);
   }
 }
 
@@ -421,7 +420,6 @@ void DeckPair::SetPaused(bool paused) {
   FSOUND_SetPaused(FSOUND_ALL, paused);
   events_.DesktopChanged();
 }
-
 
 void DeckPair::SetAutoCrossfade(bool on) {
   modes_.autoCrossfade = on;
