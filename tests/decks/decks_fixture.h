@@ -100,9 +100,7 @@ class RecordedEvents : public DeckEvents {
     shownTrack[Index(side)] = track;
     ++trackResets[Index(side)];
   }
-  void Readout(Side side, const TickReadout& readout) override {
-    readouts[Index(side)] = readout;
-  }
+  void Readout(Side side, const TickReadout& readout) override { readouts[Index(side)] = readout; }
   void FadeShown(Side side, bool fadeIn, int type, bool running) override {
     Picture& picture = pictures[Index(side)][fadeIn ? 0 : 1];
     picture.type = type;

@@ -124,8 +124,8 @@ TEST_F(OneDeck, TheDeckWhoseTickSeesTheEndIsTheOneThatEnded) {
   decks_.Play(kLeft, a);
   Render(200);
   decks_.Stop(kLeft);
-  lists_.MoveAcross(kLeft, 0);                         // right: c, d, a
-  std::swap(lists_.rows[1][1], lists_.rows[1][2]);     // right: c, a, d
+  lists_.MoveAcross(kLeft, 0);                      // right: c, d, a
+  std::swap(lists_.rows[1][1], lists_.rows[1][2]);  // right: c, a, d
   lists_.Renumber();
   ASSERT_EQ(Row(kRight, 1), a);
   decks_.Play(kRight, a);

@@ -131,7 +131,6 @@ TEST_F(Chooser, RealClicksChooseAndAClickOutsideChangesNothing) {
 }
 
 TEST_F(Chooser, AChoiceDuringARunningFadeTakesEffectAtTheNextTick) {
-  MySoundSource track("missing.mp3", 0, true);
   auto* button = static_cast<wxBitmapButton*>(frame_->Control(ids::LeftFadeInType));
   FrameTestAccess::Fade(*frame_, kLeftFadeIn).type = 1;
   FrameTestAccess::Fade(*frame_, kLeftFadeIn).length = 10000;
