@@ -253,5 +253,38 @@ TEST_F(DeckFades, TicksAreSparseBetweenFadesAndASeekIsFollowedAtOnce) {
   EXPECT_GE(Ticks(kLeft) - fading, 19);  // the fade steps every 100 ms
 }
 
+// Tracks shorter than the fades (jingles) end before their deck's next tick while the
+// other deck's early start is already under way: every row that loses its track loses
+// the playing look, whichever path started the deck again.
+TEST_F(DeckFades, JinglesShorterThanTheFadesLeaveNoRowMarked) {
+  const std::string jingle = Tone("jingle.wav", 0.5);
+  for (int i = 0; i < 6; ++i) {
+    Add(kLeft, jingle);
+    Add(kRight, jingle);
+  }
+  for (Side side : {kLeft, kRight}) {
+    Fade(side, true).length = 1000;
+    Fade(side, false).length = 1000;
+  }
+  decks_.SetAutoCrossfade(true);
+  ASSERT_TRUE(decks_.Play(kLeft, Row(kLeft, 0)));
+  for (int block = 0; block < 100 && (decks_.Ticks(kLeft) || decks_.Ticks(kRight)); ++block) {
+    Render(100);
+    for (Side side : {kLeft, kRight}) {
+      for (const auto& [row, on] : events_.marked[Index(side)]) {
+        MySoundSource* track = Row(side, row);
+        // A track that ended keeps its look only until its deck's next tick.
+        EXPECT_TRUE(track->IsPlaying() || track == decks_.Voice(kLeft) ||
+                    track == decks_.Voice(kRight))
+            << "row " << row << " of the " << (side == kLeft ? "left" : "right")
+            << " playlist is marked, block " << block;
+      }
+    }
+  }
+  EXPECT_FALSE(decks_.Ticks(kLeft) || decks_.Ticks(kRight)) << "the mix ran to its end";
+  EXPECT_TRUE(events_.marked[0].empty() && events_.marked[1].empty())
+      << events_.marked[0].size() + events_.marked[1].size() << " rows still marked";
+}
+
 }  // namespace
 }  // namespace deckstest
