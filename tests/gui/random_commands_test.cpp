@@ -109,8 +109,13 @@ class RandomCommands : public DeckFixture {
                            (before.voice == frame_->Decks().Voice(kLeft) ||
                             before.voice == frame_->Decks().Voice(kRight));
     if (takenOver) return "";
+    // Meanwhile the track may have reached its end by itself.
+    const bool ended = after.voice == before.voice && before.plays && !after.plays &&
+                       before.time + 300 >= before.voice->GetLength();
     if (after.voice != before.voice) text << " its track changed;";
-    if (after.plays != before.plays) text << (after.plays ? " it started;" : " it stopped;");
+    if (after.plays != before.plays && !ended)
+      text << (after.plays ? " it started;" : " it stopped") << " at " << before.time << " of "
+           << (before.voice ? before.voice->GetLength() : -1) << " ms;";
     // The engine plays on in real time meanwhile: a little more, never a jump.
     if (after.plays && before.plays && (after.time < before.time || after.time > before.time + 300))
       text << " its position went from " << before.time << " to " << after.time << " ms;";
