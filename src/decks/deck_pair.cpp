@@ -146,11 +146,7 @@ void DeckPair::Tick(Side side) {
   // With the silence-aware hand-over a track's silent tail counts as ended.
   if (!track->IsPlaying() || MusicOver(track)) {
     Stop(side);
-    if (!modes_.autoCrossfade && (side == kRight || modes_.mixer)) return;
-    if (Plays(OtherOf(side))) return;
-    Side nextSide = kLeft;
-    if (MySoundSource* next = NextAfterEnd(side, &nextSide))
-      Play(nextSide, next, modes_.autoCrossfade);
+    GoOnAfter(side);
     return;
   }
 
@@ -254,8 +250,10 @@ bool DeckPair::FadesRun(Side side) const {
 
 FadeStepResult DeckPair::DeckFades(Side side, long t, long r) const {
   const DeckState& d = deck(side);
-  return ComputeFadeStep(*curves_, {d.fadeIn.type, d.fadeIn.length},
-                         {d.fadeOut.type, d.fadeOut.length}, t,
+  const bool early = d.handover.outEndMs >= 0;
+  const FadeSetting out = early ? FadeSetting{d.handover.outType, d.handover.outLength}
+                                : FadeSetting{d.fadeOut.type, d.fadeOut.length};
+  return ComputeFadeStep(*curves_, {d.fadeIn.type, d.fadeIn.length}, out, t,
                          HandoverRemaining(d.handover, t, r));
 }
 
@@ -380,7 +378,7 @@ void DeckPair::FadeNow() {
   if (outLength <= 0 || !outgoing->stream) {
     Stop(leading);
   } else {
-    deck(leading).handover = {t + outLength, !autoCrossfade};
+    deck(leading).handover = {t + outLength, !autoCrossfade, deck(leading).fadeOut.type, outLength};
   }
   // Without automatic crossfade the crossfader goes over to the incoming deck; it counts
   // again for each deck once that deck's fade is over.
@@ -390,10 +388,21 @@ void DeckPair::FadeNow() {
   HurryTicks();
 }
 
+void DeckPair::GoOnAfter(Side side) {
+  if (!modes_.autoCrossfade && (side == kRight || modes_.mixer)) return;
+  if (Plays(OtherOf(side))) return;
+  Side nextSide = kLeft;
+  if (MySoundSource* next = NextAfterEnd(side, &nextSide))
+    Play(nextSide, next, modes_.autoCrossfade);
+}
+
 bool DeckPair::HandoverStep(Side side, long t) {
   Handover& handover = deck(side).handover;
   if (HandoverOutDone(handover, t)) {
     Stop(side);
+    // The incoming track may be gone meanwhile (player mode emptied its playlist): the
+    // mix then goes on as after the end of a track.
+    GoOnAfter(side);
     return true;
   }
   if (handover.fadesWithoutAuto && handover.outEndMs < 0 && t >= deck(side).fadeIn.length) {

@@ -145,6 +145,9 @@ class DeckPair {
   void ArmTick(Side side, int ms);
   void PlanNextTick(Side side, long t, long lengthMs, long toHandOverMs);
   bool HandoverStep(Side side, long t);
+  // What follows the end of the deck's track: the next one, on whichever deck gets it,
+  // when automatic crossfade is on (or in player mode) and the other deck is silent.
+  void GoOnAfter(Side side);
   bool MusicOver(MySoundSource* track) const;
   void ShowFade(Side side, bool fadeIn, bool resting);
   // The playing look on whichever playlist holds the track.
