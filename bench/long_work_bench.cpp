@@ -101,8 +101,8 @@ int main(int argc, char** argv) {
   });
   frame->CallAfter([&] {
     frame->Playlist(kRight)->AddFile(track);
-    frame->PlayOnDeck(frame->Playlist(kLeft)->GetSource(0), kLeft);
-    frame->PlayOnDeck(frame->Playlist(kRight)->GetSource(0), kRight);
+    frame->Decks().Play(kLeft, frame->Playlist(kLeft)->GetSource(0));
+    frame->Decks().Play(kRight, frame->Playlist(kRight)->GetSource(0));
   });
   watch->Start(100);
   wxTheApp->OnRun();

@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
     watch->Record(true);
     if (mode == "add") {
       frame->Playlist(kRight)->AddFile(track);
-      frame->PlayOnDeck(frame->Playlist(kRight)->GetSource(0), kRight);
+      frame->Decks().Play(kRight, frame->Playlist(kRight)->GetSource(0));
       frame->CallAfter([&] { watch->Record(true); });  // from here on: the baseline
     }
   });

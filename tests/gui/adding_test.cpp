@@ -255,16 +255,16 @@ TEST_F(Adding, RemovingTheCurrentTrackMovesItToTheNextRow) {
   StartFrame();
   Drop(kLeft, 0, {"0.mp3", "1.mp3", "2.mp3"});
   MyPlayList* list = frame_->Playlist(kLeft);
-  FrameTestAccess::DeckOf(*frame_, kLeft).current = list->GetSource(1);
+  frame_->Decks().SetCurrent(kLeft, list->GetSource(1));
   Select(kLeft, 1);
   frame_->RemoveSelected(ids::LeftList);
-  EXPECT_EQ(frame_->GetDeck(kLeft).current, list->GetSource(1));
-  EXPECT_EQ(frame_->GetDeck(kLeft).current->GetPath(), dir_.File("2.mp3"));
+  EXPECT_EQ(frame_->Decks().Current(kLeft), list->GetSource(1));
+  EXPECT_EQ(frame_->Decks().Current(kLeft)->GetPath(), dir_.File("2.mp3"));
 
   // The last row: no current track any more.
   Select(kLeft, 1);
   frame_->RemoveSelected(ids::LeftList);
-  EXPECT_EQ(frame_->GetDeck(kLeft).current, nullptr);
+  EXPECT_EQ(frame_->Decks().Current(kLeft), nullptr);
   ExpectInStep(kLeft);
 }
 

@@ -176,7 +176,7 @@ TEST_F(BackgroundOpen, PlayingAnEntryStillBeingProbedWaitsForItsProbeOnly) {
   list->AddFile(dir_.File("tagged.mp3"));
   MySoundSource* track = list->GetSource(2);
   ASSERT_TRUE(track->Pending());
-  ASSERT_TRUE(frame_->PlayOnDeck(track, kLeft));
+  ASSERT_TRUE(frame_->Decks().Play(kLeft, track));
   EXPECT_TRUE(track->IsPlaying());
   EXPECT_NEAR(track->GetLength(), 3000, 100);
   EXPECT_EQ(RowText(kLeft, 2), "Artist - Title");

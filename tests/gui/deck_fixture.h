@@ -52,10 +52,10 @@ class DeckFixture : public testsupport::GuiTest {
   wxListCtrl* List(int deck) { return frame_->ListView(deck); }
   MySoundSource* Row(int deck, int row) { return frame_->Playlist(deck)->GetSource(row); }
   int CurrentRow(int deck) {
-    MySoundSource* track = frame_->GetDeck(deck).current;
+    MySoundSource* track = frame_->Decks().Current(SideOf(deck));
     return track ? track->listIndex : -1;
   }
-  bool HasTimer(int deck) { return frame_->GetDeck(deck).Ticks(); }
+  bool HasTimer(int deck) { return frame_->Decks().Ticks(SideOf(deck)); }
   void Select(int deck, std::initializer_list<int> rows) {
     for (int row : rows)
       List(deck)->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
@@ -149,6 +149,7 @@ class RenderedDecks : public DeckFixture {
     // The curves are measured at each file's own level, from the file's end.
     FrameTestAccess::Loudness(*frame_).settings.matchLevels = false;
     FrameTestAccess::Loudness(*frame_).settings.silenceAware = false;
+    frame_->LevelSettingsChanged();
   }
   void TearDown() override {
     DeckFixture::TearDown();

@@ -154,7 +154,7 @@ TEST_F(DesktopControl, PreviousSeekAndQuitAct) {
   ASSERT_TRUE(client_->PumpUntil([&] { return client_->HasOwner(kName); }));
   ASSERT_TRUE(client_->Call(kName, kPlayer, "Play"));  // stopped: the left deck's first row
   EXPECT_EQ(CurrentRow(kLeft), 0);
-  ASSERT_TRUE(frame_->PlayOnDeck(Row(kLeft, 1), kLeft));
+  ASSERT_TRUE(frame_->Decks().Play(kLeft, Row(kLeft, 1)));
   ASSERT_TRUE(client_->Call(kName, kPlayer, "Previous"));
   EXPECT_EQ(CurrentRow(kLeft), 0);
   EXPECT_TRUE(Row(kLeft, 0)->IsPlaying());

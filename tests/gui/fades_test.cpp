@@ -1,5 +1,6 @@
-// Fades, crossfader, volumes and automatic crossfade, driven through the main window's
-// controls and read back from its controls, its state and its rendered output.
+// The window's fade fields and pictures, crossfader, volumes and automatic crossfade,
+// driven through its controls and read back from its controls and its rendered output.
+// What the fades do is tested on the decks alone (tests/decks).
 #include <gtest/gtest.h>
 #include <wx/combobox.h>
 
@@ -10,7 +11,6 @@
 
 #include "audio/layer.h"
 #include "deck_fixture.h"
-#include "rendered_decks.h"
 #include "support/frame_access.h"
 #include "support/same_pixels.h"
 
@@ -94,57 +94,14 @@ TEST_F(Fades, LengthFieldsStoreWholeSecondsAndPutBackAnythingElse) {
   for (int slot = 0; slot < 4; ++slot) EXPECT_EQ(frame_->GetFade(slot).length, 8000);
 }
 
-TEST_F(Fades, ButtonsShowTheActivePictureWhileTheirFadeRuns) {
-  MySoundSource track("missing.mp3", 0, true);
-  // Start-up state: every length 0, so nothing fades and the pictures rest.
-  frame_->FadeStep(kLeft, &track, 0, 1000);
-  for (int slot = 0; slot < 4; ++slot) EXPECT_FALSE(frame_->GetFade(slot).active);
-  EXPECT_TRUE(Shows(ids::LeftFadeInType, 0, false, false));
-
-  struct Case {
-    int deck;
-    int inButton, outButton, in, out;
-  } decks[] = {{kLeft, ids::LeftFadeInType, ids::LeftFadeOutType, kLeftFadeIn, kLeftFadeOut},
-               {kRight, ids::RightFadeInType, ids::RightFadeOutType, kRightFadeIn, kRightFadeOut}};
-  for (const Case& c : decks) {
-    SCOPED_TRACE(c.deck);
-    FrameTestAccess::Fade(*frame_, c.in).type = 1;
-    FrameTestAccess::Fade(*frame_, c.out).type = 2;
-    FrameTestAccess::Fade(*frame_, c.in).length = 10000;
-    FrameTestAccess::Fade(*frame_, c.out).length = 10000;
-
-    frame_->FadeStep(c.deck, &track, 2500, 60000);  // inside the fade-in only
-    EXPECT_TRUE(frame_->GetFade(c.in).active);
-    EXPECT_FALSE(frame_->GetFade(c.out).active);
-    EXPECT_TRUE(Shows(c.inButton, 1, true));
-    EXPECT_TRUE(Shows(c.outButton, 0, false, false));
-
-    frame_->FadeStep(c.deck, &track, 55000, 5000);  // inside the fade-out only
-    EXPECT_FALSE(frame_->GetFade(c.in).active);
-    EXPECT_TRUE(frame_->GetFade(c.out).active);
-    EXPECT_TRUE(Shows(c.inButton, 1, false));
-    EXPECT_TRUE(Shows(c.outButton, 4, true));
-
-    frame_->FadeStep(c.deck, &track, 30000, 30000);  // between the two
-    EXPECT_FALSE(frame_->GetFade(c.out).active);
-    EXPECT_TRUE(Shows(c.outButton, 4, false));
-  }
-  // The other deck's buttons were left alone by the left deck's steps and the reverse.
-  EXPECT_FALSE(frame_->GetFade(kLeftFadeIn).active || frame_->GetFade(kRightFadeIn).active);
-
-  // In player mode the pictures are not touched, though the fade runs.
-  frame_->GetMenuBar()->Check(ids::ShowMixer, false);
-  frame_->FadeStep(kLeft, &track, 2500, 60000);
-  EXPECT_FALSE(frame_->GetFade(kLeftFadeIn).active);
-  EXPECT_TRUE(Shows(ids::LeftFadeInType, 1, false));
-}
-
-TEST_F(Fades, ResetFadeTypesPutsEverySlotBackToNoFade) {
+// The pictures the decks report reach the four buttons: running, then at rest.
+TEST_F(Fades, FadePicturesReachTheirButtons) {
   for (int slot = 0; slot < 4; ++slot) FrameTestAccess::Fade(*frame_, slot).type = 1 + slot % 2;
-  MySoundSource track("missing.mp3", 0, true);
   FrameTestAccess::Fade(*frame_, kLeftFadeIn).length = 10000;
-  frame_->FadeStep(kLeft, &track, 100, 60000);
-  frame_->ResetFadeTypes();
+  frame_->Decks().FadeStep(kLeft, 100, 60000);
+  EXPECT_TRUE(Shows(ids::LeftFadeInType, 1, true));
+  EXPECT_TRUE(Shows(ids::LeftFadeOutType, 0, false, false));
+  frame_->Decks().ResetFadeTypes();
   for (int slot = 0; slot < 4; ++slot) EXPECT_EQ(frame_->GetFade(slot).type, 0);
   for (int id :
        {ids::LeftFadeInType, ids::LeftFadeOutType, ids::RightFadeInType, ids::RightFadeOutType}) {
@@ -232,170 +189,8 @@ TEST_F(Fades, MasterVolumeShowsAndHidesFromMenuAndTool) {
   EXPECT_EQ(tools->GetToolShortHelp(ids::ToolMasterVolume), "Hide master volume (Ctrl-V)");
 }
 
-TEST_F(Fades, EarlyStartWakesTheOtherDeckOnceLessThanItsFadeInRemains) {
-  // Entries that never open: a start fails but still makes the track current.
-  for (const char* name : {"l0.mp3", "l1.mp3"}) frame_->Playlist(kLeft)->AddFile(Broken(name));
-  for (const char* name : {"r0.mp3", "r1.mp3"}) frame_->Playlist(kRight)->AddFile(Broken(name));
-  FrameTestAccess::Fade(*frame_, kRightFadeIn).length = 8000;
-
-  frame_->EarlyStartStep(kLeft, 7000);  // a right deck that never played is left alone
-  EXPECT_EQ(frame_->GetDeck(kRight).current, nullptr);
-
-  FrameTestAccess::DeckOf(*frame_, kRight).current = Row(kRight, 0);  // played before, now stopped
-  frame_->EarlyStartStep(kLeft, 8000);
-  EXPECT_EQ(CurrentRow(kRight), 0);
-  EXPECT_FALSE(HasTimer(kRight));
-  frame_->EarlyStartStep(kLeft, 7999);
-  EXPECT_EQ(CurrentRow(kRight), 1);
-  EXPECT_TRUE(HasTimer(kRight));
-
-  // The right deck wakes a left deck that never played; a fade-in of 0 never does.
-  frame_->EarlyStartStep(kRight, 100);
-  EXPECT_EQ(frame_->GetDeck(kLeft).current, nullptr);
-  FrameTestAccess::Fade(*frame_, kLeftFadeIn).length = 5000;
-  frame_->EarlyStartStep(kRight, 4999);
-  EXPECT_EQ(CurrentRow(kLeft), 0);
-}
-
-// The mixed output of a crossfade.
+// The mixed output of a seek from the position slider.
 using RenderedFades = RenderedDecks;
-
-// The range a curve takes within one tick either side of a position: the fade is
-// computed from the position of the last tick, on a table of 101 points.
-template <typename Curve>
-std::pair<double, double> WithinOneTick(Curve curve, long position) {
-  double lo = 2, hi = -1;
-  for (long p = position - 100; p <= position + 100; p += 5) {
-    lo = std::min(lo, curve(p));
-    hi = std::max(hi, curve(p));
-  }
-  return {lo - 2.0 / 255, hi + 2.0 / 255};
-}
-
-TEST_F(RenderedFades, TwoPlaylistsCrossOverAlongTheirCurves) {
-  // Outgoing: the right deck, 10 s at 660 Hz, knee fade-out over 5 s. Incoming: the left
-  // deck, 440 Hz, linear fade-in over 5 s. Each playlist has a second entry that must not
-  // start when the outgoing track ends.
-  constexpr double kAmplitude = 0.5;  // MakeTone's peak
-  frame_->Playlist(kRight)->AddFile(Tone("out.wav", 10, 660));
-  frame_->Playlist(kRight)->AddFile(Tone("out2.wav", 2, 660));
-  frame_->Playlist(kLeft)->AddFile(Tone("in.wav", 12, 440));
-  frame_->Playlist(kLeft)->AddFile(Tone("in2.wav", 2, 440));
-  ToggleMenu(ids::AutoCrossfade, true);
-  FrameTestAccess::Fade(*frame_, kRightFadeOut).type = 2;
-  FrameTestAccess::Fade(*frame_, kLeftFadeIn).type = 1;
-  static_cast<wxComboBox*>(frame_->Control(ids::RightFadeOutLength))->SetValue("5");
-  static_cast<wxComboBox*>(frame_->Control(ids::LeftFadeInLength))->SetValue("5");
-  MySoundSource* out = Row(kRight, 0);
-  MySoundSource* in = Row(kLeft, 0);
-
-  auto knee = [](long r) {
-    const double x = std::clamp((5000.0 - static_cast<double>(r)) / 5000, 0.0, 1.0);
-    return x <= 0.5 ? 1 - 1.5 * x : 0.5 * (1 - x);
-  };
-  auto linear = [](long t) { return std::clamp(static_cast<double>(t) / 5000, 0.0, 1.0); };
-
-  ASSERT_TRUE(frame_->PlayOnDeck(out, kRight));
-  long startedAtRemaining = -1;
-  double maxStep = 0;
-  float previous = 0;
-  bool bothRedSeen = false;
-  for (int block = 0; block < 125; ++block) {
-    SCOPED_TRACE(block);
-    // The volumes now set were computed from these positions.
-    const bool outPlays = out->IsPlaying();
-    const bool inPlays = frame_->GetDeck(kLeft).current == in && in->IsPlaying();
-    const long outRemaining = out->GetLength() - out->GetTime();
-    const long inTime = inPlays ? in->GetTime() : 0;
-
-    const std::vector<float> mix = Render(100);
-    const bool inPlaysAfter = frame_->GetDeck(kLeft).current == in && in->IsPlaying();
-    for (std::size_t i = 0; i < mix.size(); i += 2) {
-      maxStep = std::max(maxStep, static_cast<double>(std::fabs(mix[i] - previous)));
-      previous = mix[i];
-    }
-    const double outLevel = ToneAmplitude(mix, 660) / kAmplitude;
-    const double inLevel = ToneAmplitude(mix, 440) / kAmplitude;
-
-    // A block in which a track starts or ends holds it only in part: not measured.
-    if (outPlays && outRemaining >= 100) {
-      const auto [lo, hi] = WithinOneTick(knee, outRemaining);
-      EXPECT_GE(outLevel, lo) << "outgoing, " << outRemaining << " ms left";
-      EXPECT_LE(outLevel, hi) << "outgoing, " << outRemaining << " ms left";
-    } else if (!outPlays) {
-      EXPECT_LT(outLevel, 0.005) << "nothing of the outgoing deck after its end";
-    }
-    if (inPlays) {
-      const auto [lo, hi] = WithinOneTick(linear, inTime);
-      EXPECT_GE(inLevel, lo) << "incoming at " << inTime << " ms";
-      EXPECT_LE(inLevel, hi) << "incoming at " << inTime << " ms";
-    } else if (!inPlaysAfter) {
-      EXPECT_LT(inLevel, 0.005) << "incoming before its start";
-    }
-    // What the outgoing track had left when the incoming one started.
-    if (!inPlays && inPlaysAfter) {
-      startedAtRemaining = out->GetLength() - out->GetTime() + in->GetTime();
-    }
-    bothRedSeen |= frame_->GetFade(kRightFadeOut).active && frame_->GetFade(kLeftFadeIn).active;
-  }
-  // The incoming track started at the first tick with less than its fade-in left.
-  EXPECT_LT(startedAtRemaining, 5000);
-  EXPECT_GE(startedAtRemaining, 4850);
-  EXPECT_TRUE(bothRedSeen);
-  // The outgoing track ended and nothing else started: the incoming one plays on.
-  EXPECT_FALSE(out->IsPlaying());
-  EXPECT_FALSE(HasTimer(kRight));
-  EXPECT_EQ(frame_->GetDeck(kRight).current, out);
-  EXPECT_EQ(frame_->GetDeck(kLeft).current, in);
-  EXPECT_TRUE(in->IsPlaying());
-  EXPECT_FALSE(frame_->GetFade(kLeftFadeIn).active);  // its fade is over
-  // No jump larger than the two tones can make between two samples.
-  EXPECT_LT(maxStep, kAmplitude * 2 * M_PI * (440 + 660) / 44100 + 0.01);
-}
-
-// Level in dB of one side over a 10 ms window starting at frame `from`.
-double WindowDb(const std::vector<float>& mix, std::size_t from) {
-  double sum = 0;
-  for (std::size_t i = from; i < from + 441; ++i) sum += mix[2 * i] * mix[2 * i];
-  return 10 * std::log10(sum / 441 + 1e-20);
-}
-
-TEST_F(RenderedFades, AFadeScalesTheDeckLevelWithNoStepAtItsEdges) {
-  // Deck slider at 128: every fade rises to the deck's level and falls from it, and
-  // between the fades the deck plays at that level. Fades 3 s in and out of a 9 s tone.
-  const std::string path = Tone("level.wav", 9);
-  ToggleMenu(ids::AutoCrossfade, true);
-  Slider(ids::LeftVolume)->SetValue(128);
-  const double deckDb = 20 * std::log10(0.5 / std::sqrt(2.0) * 128 / 255);
-  for (int type = 0; type < 3; ++type) {
-    SCOPED_TRACE(type);
-    frame_->Playlist(kLeft)->AddFile(path);
-    FrameTestAccess::Fade(*frame_, kLeftFadeIn).type = type;
-    FrameTestAccess::Fade(*frame_, kLeftFadeOut).type = type;
-    static_cast<wxComboBox*>(frame_->Control(ids::LeftFadeInLength))->SetValue("3");
-    static_cast<wxComboBox*>(frame_->Control(ids::LeftFadeOutLength))->SetValue("3");
-    ASSERT_TRUE(frame_->PlayOnDeck(Row(kLeft, type), kLeft));
-    const std::vector<float> mix = RenderTicking(90);
-    // Around the end of the fade-in (3 s) and the start of the fade-out (6 s): adjacent
-    // 10 ms windows differ by at most 1 dB, and the deck's level holds between them.
-    for (double edge : {3.0, 6.0}) {
-      SCOPED_TRACE(edge);
-      const auto at = static_cast<std::size_t>(edge * 44100);
-      for (std::size_t from = at - 13230; from < at + 13230; from += 441) {
-        ASSERT_LE(std::fabs(WindowDb(mix, from + 441) - WindowDb(mix, from)), 1.0) << from;
-      }
-    }
-    for (std::size_t from = 3 * 44100 + 4410; from < 6 * 44100 - 4410; from += 441) {
-      ASSERT_NEAR(WindowDb(mix, from), deckDb, 0.2) << from;
-    }
-    // A curved fade begins in silence and ends there.
-    if (type != 0) {
-      EXPECT_LT(WindowDb(mix, 0), deckDb - 30);
-      EXPECT_LT(WindowDb(mix, static_cast<std::size_t>(8.98 * 44100)), deckDb - 20);
-    }
-    frame_->StopDeck(kLeft);
-  }
-}
 
 // The largest step between two samples of the left side.
 double LargestStep(const std::vector<float>& mix) {
@@ -410,7 +205,7 @@ TEST_F(RenderedFades, OneSliderActionSeeksOnceAndTheSeekMakesNoClick) {
   // 442.5 Hz moves its phase by a quarter turn every 100 ms: each seek below leaves the
   // tone at a peak and lands on a zero crossing, where a hard switch steps by the amplitude.
   frame_->Playlist(kLeft)->AddFile(Tone("steady.wav", 8, 442.5));
-  ASSERT_TRUE(frame_->PlayOnDeck(Row(kLeft, 0), kLeft));
+  ASSERT_TRUE(frame_->Decks().Play(kLeft, Row(kLeft, 0)));
   std::vector<float> mix = RenderTicking(5);
   const double own = LargestStep(mix);  // the tone's own: 2 pi 442.5 / 44100 * 0.5
   auto slide = [&](int value) {
@@ -429,34 +224,6 @@ TEST_F(RenderedFades, OneSliderActionSeeksOnceAndTheSeekMakesNoClick) {
   more = RenderTicking(3);
   mix.insert(mix.end(), more.begin(), more.end());
   EXPECT_LT(LargestStep(mix), own * 1.2);
-}
-
-// A deck ticks about twice a second while nothing moves with time, and every 100 ms from
-// a second before its fade-out to the end; a seek into the fade-out is followed at once.
-TEST_F(RenderedFades, TicksAreSparseBetweenFadesAndASeekIsFollowedAtOnce) {
-  frame_->Playlist(kLeft)->AddFile(Tone("long.wav", 24));
-  ToggleMenu(ids::AutoCrossfade, true);
-  FrameTestAccess::Fade(*frame_, kLeftFadeOut).type = 1;
-  static_cast<wxComboBox*>(frame_->Control(ids::LeftFadeInLength))->SetValue("0");
-  static_cast<wxComboBox*>(frame_->Control(ids::LeftFadeOutLength))->SetValue("4");
-  ASSERT_TRUE(frame_->PlayOnDeck(Row(kLeft, 0), kLeft));
-  Render(500);
-  const int before = Ticks(kLeft);
-  Render(10000);  // 0.5 s to 10.5 s: read-outs only
-  EXPECT_LE(Ticks(kLeft) - before, 22);
-  EXPECT_GE(Ticks(kLeft) - before, 10);  // each new second is shown
-  EXPECT_EQ(Label(ids::LeftElapsed), "00:10");
-
-  // To 21 s, 3 s before the end, inside the linear fade-out of 4 s. The next
-  // planned tick may be most of a second away; the fade must not wait for it.
-  Slider(ids::LeftPosition)->SetValue(21);
-  Send(ids::LeftPosition, wxEVT_SLIDER);
-  Render(150);
-  const std::vector<float> mix = Render(100);
-  EXPECT_NEAR(ToneAmplitude(mix, 440) / 0.5, 0.71, 0.04);  // 2.85 to 2.75 s left
-  const int fading = Ticks(kLeft);
-  Render(2000);
-  EXPECT_GE(Ticks(kLeft) - fading, 19);  // the fade steps every 100 ms
 }
 
 }  // namespace

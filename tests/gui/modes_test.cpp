@@ -74,13 +74,13 @@ TEST_F(Modes, YesEmptiesTheRightPlaylistAndMarksTheTitle) {
   FrameTestAccess::PlaylistFile(*frame_) = dir_.File("party.m3u");
   for (const char* name : {"a.mp3", "b.mp3", "c.mp3"})
     frame_->Playlist(kRight)->AddFile(Broken(name));
-  frame_->PlayOnDeck(Row(kRight, 1), kRight);  // does not open: the deck waits for its tick
+  frame_->Decks().Play(kRight, Row(kRight, 1));  // does not open: the deck waits for its tick
   ExpectDialog(AnswerMessageBox(wxID_YES));
   ToggleTool(ids::ToolMixer, false);
   ExpectMixerMode(false);
   EXPECT_EQ(frame_->Playlist(kRight)->Count(), 0);
   EXPECT_EQ(List(kRight)->GetItemCount(), 0);
-  EXPECT_EQ(frame_->GetDeck(kRight).current, nullptr);
+  EXPECT_EQ(frame_->Decks().Current(kRight), nullptr);
   EXPECT_EQ(frame_->GetTitle(), "Zarbel - Zarbel - [party.m3u *]");
   // The right deck's timer finds no track and stops.
   EXPECT_TRUE(testsupport::RunUntil([&] { return !HasTimer(kRight); }, 2000));
@@ -90,8 +90,8 @@ TEST_F(Modes, YesStopsAPlayingRightDeckAndTheLeftDeckPlaysOn) {
   StartFrame();
   frame_->Playlist(kLeft)->AddFile(Tone("left.wav", 4.0));
   frame_->Playlist(kRight)->AddFile(Tone("right.wav", 4.0, 660));
-  ASSERT_TRUE(frame_->PlayOnDeck(Row(kLeft, 0), kLeft));
-  ASSERT_TRUE(frame_->PlayOnDeck(Row(kRight, 0), kRight));
+  ASSERT_TRUE(frame_->Decks().Play(kLeft, Row(kLeft, 0)));
+  ASSERT_TRUE(frame_->Decks().Play(kRight, Row(kRight, 0)));
   ExpectDialog(AnswerMessageBox(wxID_YES));
   ToggleMenu(ids::ShowMixer, false);
   ExpectMixerMode(false);
@@ -117,16 +117,16 @@ TEST_F(Modes, HiddenRightDeckTakesNoCommands) {
   key('A');  // would open the file dialog for the right playlist: no dialog is expected
   frame_->Playlist(kRight)->AddFile(Tone("right.wav", 4.0));
   key('P');
-  EXPECT_EQ(frame_->GetDeck(kRight).current, nullptr);
+  EXPECT_EQ(frame_->Decks().Current(kRight), nullptr);
   EXPECT_FALSE(HasTimer(kRight));
 
   // Back in mixer mode the keys reach the right deck again.
   ToggleMenu(ids::ShowMixer, true);
   key('P');
-  ASSERT_NE(frame_->GetDeck(kRight).current, nullptr);
-  EXPECT_TRUE(frame_->GetDeck(kRight).current->IsPlaying());
+  ASSERT_NE(frame_->Decks().Current(kRight), nullptr);
+  EXPECT_TRUE(frame_->Decks().Current(kRight)->IsPlaying());
   key('S');
-  EXPECT_FALSE(frame_->GetDeck(kRight).current->IsPlaying());
+  EXPECT_FALSE(frame_->Decks().Current(kRight)->IsPlaying());
 }
 
 }  // namespace

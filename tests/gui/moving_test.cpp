@@ -148,7 +148,7 @@ TEST_F(Moving, APlayingEntryStaysBehind) {
   frame_->SettleEntries();  // opened, as the decks open a track they play
   if (playing->Play(255) != 0 || !playing->IsPlaying())
     GTEST_SKIP() << "the audio layer does not play";
-  FrameTestAccess::DeckOf(*frame_, kLeft).current = playing;
+  frame_->Decks().SetCurrent(kLeft, playing);
 
   Select(kLeft, {0, 1, 2});
   Press(ids::MoveToRight);

@@ -1,6 +1,7 @@
 // Seeded random commands over the real main window, with the window's invariants checked
 // after every step. A failing seed prints its steps; run it again, or longer, with
 //   ZARBEL_RANDOM_SEEDS=7 ZARBEL_RANDOM_STEPS=20000 build/tests/gui_tests --gtest_filter='Random*'
+#include <wx/combobox.h>
 #include <wx/evtloop.h>
 #include <wx/msgdlg.h>
 
@@ -24,10 +25,10 @@ class RandomCommands : public DeckFixture {
  protected:
   void SetUp() override {
     DeckFixture::SetUp();
-    // Tracks that end while the steps run, one that plays on, one that never opens and
-    // one that is not there.
-    pool_ = {Tone("short.wav", 0.4), Tone("mid.wav", 1.2, 550), Tone("long.wav", 30.0, 660),
-             Broken("broken.mp3"), dir_.File("missing.mp3")};
+    // Tracks that end while the steps run (a jingle shorter than most fades), one that
+    // plays on, one that never opens and one that is not there.
+    pool_ = {Tone("jingle.wav", 0.15),    Tone("short.wav", 0.4), Tone("mid.wav", 1.2, 550),
+             Tone("long.wav", 30.0, 660), Broken("broken.mp3"),   dir_.File("missing.mp3")};
   }
 
   // Runs `steps` steps of one seed; false (after printing the steps) when an invariant broke.
@@ -38,7 +39,14 @@ class RandomCommands : public DeckFixture {
     for (int i = 0; i < steps; ++i) {
       const Step step = generator.Next();
       log_.push_back(step.Name());
+      const int deck = Mixer() ? step.deck : kLeft;
+      const OtherDeck before = Look(deck == kLeft ? kRight : kLeft);
       Apply(step);
+      if (ForOneDeck(step)) {
+        const std::string changed = Differences(before, Look(before.side));
+        if (!changed.empty())
+          pendingBroken_.push_back("a command for the other deck changed this one: " + changed);
+      }
       Pump();
       testsupport::SettleDecks(frame_);
       std::vector<std::string> broken = testsupport::BrokenInvariants(frame_);
@@ -59,6 +67,66 @@ class RandomCommands : public DeckFixture {
   }
 
  private:
+  // What a deck plays and shows, to be compared across a command for the other deck.
+  struct OtherDeck {
+    Side side;
+    MySoundSource* voice;
+    bool plays;
+    long time;
+    std::string elapsed, remaining, length;
+  };
+  OtherDeck Look(Side side) {
+    MySoundSource* voice = frame_->Decks().Voice(side);
+    const bool plays = frame_->Decks().Plays(side);
+    const bool left = side == kLeft;
+    return {side,
+            voice,
+            plays,
+            plays ? static_cast<long>(voice->GetTime()) : -1,
+            Label(left ? ids::LeftElapsed : ids::RightElapsed),
+            Label(left ? ids::LeftRemaining : ids::RightRemaining),
+            Label(left ? ids::LeftLength : ids::RightLength)};
+  }
+  // The commands of one deck: its transport, position and fades.
+  static bool ForOneDeck(const Step& step) {
+    switch (step.kind) {
+      case StepKind::Play:
+      case StepKind::Stop:
+      case StepKind::Activate:
+      case StepKind::Seek:
+      case StepKind::FadeLength:
+      case StepKind::FadeCurve:
+        return true;
+      default:
+        return false;
+    }
+  }
+  std::string Differences(const OtherDeck& before, const OtherDeck& after) {
+    std::ostringstream text;
+    // A deck may take over the very entry the other one plays (it was moved across), and
+    // a start ends a pause: the other deck then goes on from where it was held.
+    const bool takenOver = before.voice && !after.voice && before.voice->IsPlaying() &&
+                           (before.voice == frame_->Decks().Voice(kLeft) ||
+                            before.voice == frame_->Decks().Voice(kRight));
+    if (takenOver) return "";
+    // Meanwhile the track may have reached its end by itself.
+    const bool ended = after.voice == before.voice && before.plays && !after.plays &&
+                       before.time + 300 >= before.voice->GetLength();
+    if (after.voice != before.voice) text << " its track changed;";
+    if (after.plays != before.plays && !ended)
+      text << (after.plays ? " it started;" : " it stopped") << " at " << before.time << " of "
+           << (before.voice ? before.voice->GetLength() : -1) << " ms;";
+    // The engine plays on in real time meanwhile: a little more, never a jump.
+    if (after.plays && before.plays && (after.time < before.time || after.time > before.time + 300))
+      text << " its position went from " << before.time << " to " << after.time << " ms;";
+    if (after.elapsed != before.elapsed || after.remaining != before.remaining ||
+        after.length != before.length)
+      text << " its read-outs went from " << before.elapsed << "/" << before.remaining << "/"
+           << before.length << " to " << after.elapsed << "/" << after.remaining << "/"
+           << after.length << ";";
+    return text.str();
+  }
+
   // The events that the step left queued, without waiting.
   void Pump() {
     if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) {
@@ -96,7 +164,7 @@ class RandomCommands : public DeckFixture {
 
   void Apply(const Step& step) {
     // The right deck is out of reach while player mode hides it.
-    const int deck = Mixer() ? step.deck : kLeft;
+    const Side deck = Mixer() ? SideOf(step.deck) : kLeft;
     switch (step.kind) {
       case StepKind::AddFiles: {
         std::vector<std::string> files;
@@ -189,6 +257,46 @@ class RandomCommands : public DeckFixture {
       }
       case StepKind::Wait:
         RunEventLoopFor(static_cast<int>(Pick(step, 0) % 80));
+        break;
+      case StepKind::FadeNow:
+        Send(ids::FadeNow);
+        break;
+      case StepKind::Pause:
+        frame_->Decks().SetPaused(!frame_->Paused());
+        break;
+      case StepKind::AutoCrossfade:
+        if (Mixer()) ToggleMenu(ids::AutoCrossfade, !frame_->IsChecked(ids::AutoCrossfade));
+        break;
+      case StepKind::Seek: {
+        wxSlider* slider = Slider(deck == kLeft ? ids::LeftPosition : ids::RightPosition);
+        if (!slider->IsEnabled()) break;
+        slider->SetValue(static_cast<int>(Pick(step, 0) % (slider->GetMax() + 1)));
+        Send(slider->GetId(), wxEVT_SLIDER);
+        break;
+      }
+      case StepKind::FadeLength: {
+        const DeckControls& c = ControlsOf(deck);
+        auto* field = static_cast<wxComboBox*>(
+            frame_->Control(step.variant % 2 ? c.fadeInLength : c.fadeOutLength));
+        field->SetValue(wxString::Format("%u", Pick(step, 0) % 3));  // 0, 1 or 2 s
+        break;
+      }
+      case StepKind::FadeCurve:
+        FrameTestAccess::Fade(*frame_, (deck == kLeft ? 0 : 2) + step.variant % 2).type =
+            static_cast<int>(Pick(step, 0) % 3);
+        break;
+      case StepKind::Crossfader:
+        if (step.variant < 3) {
+          Click(step.variant == 0   ? ids::SetLeft
+                : step.variant == 1 ? ids::SetCenter
+                                    : ids::SetRight);
+        } else {
+          wxSlider* crossfader = Slider(ids::Crossfader);
+          crossfader->SetValue(
+              crossfader->GetMin() +
+              static_cast<int>(Pick(step, 0) % (crossfader->GetMax() - crossfader->GetMin() + 1)));
+          Send(ids::Crossfader, wxEVT_SLIDER);
+        }
         break;
     }
   }

@@ -35,7 +35,7 @@ class RowActions : public DeckFixture {
     view->GetEventHandler()->ProcessEvent(event);
   }
   bool Plays(int deck, int row) {
-    MySoundSource* track = frame_->GetDeck(deck).current;
+    MySoundSource* track = frame_->Decks().Current(SideOf(deck));
     return track && track->listIndex == row && track == Row(deck, row) && track->IsPlaying();
   }
   // The active look: the active picture in the row.
@@ -96,11 +96,11 @@ TEST_F(RowActions, CurrentTrackMovedAcrossKeepsRowsApart) {
   Click(ids::LeftPlay);
   ASSERT_TRUE(Plays(kLeft, 0));
   Send(ids::LeftStop);  // S
-  MySoundSource* moved = frame_->GetDeck(kLeft).current;
+  MySoundSource* moved = frame_->Decks().Current(kLeft);
   Select(kLeft, {0});
   Click(ids::MoveToRight);
   ASSERT_EQ(frame_->Playlist(kLeft)->Count(), 1);
-  ASSERT_EQ(frame_->GetDeck(kLeft).current, moved);
+  ASSERT_EQ(frame_->Decks().Current(kLeft), moved);
   ASSERT_EQ(frame_->Playlist(kRight)->GetSource(moved->listIndex), moved);
 
   Send(ids::LeftStop);  // S again: no toolkit assertion (the harness fails on one)

@@ -17,8 +17,8 @@ TEST_F(Transport, PlayOnAnEmptyDeckDoesNothing) {
   for (int id : {ids::LeftPlay, ids::RightPlay}) Click(id);
   EXPECT_FALSE(HasTimer(kLeft));
   EXPECT_FALSE(HasTimer(kRight));
-  EXPECT_EQ(frame_->GetDeck(kLeft).current, nullptr);
-  EXPECT_EQ(frame_->GetDeck(kRight).current, nullptr);
+  EXPECT_EQ(frame_->Decks().Current(kLeft), nullptr);
+  EXPECT_EQ(frame_->Decks().Current(kRight), nullptr);
 }
 
 TEST_F(Transport, PlayTakesTheFirstSelectedRowAndDeselectsOnlyIt) {
@@ -60,7 +60,7 @@ TEST_F(Transport, TracksThatDoNotOpenAreSkippedTickByTick) {
     if (c.mixer) {
       for (const char* name : {"r0.wav", "r1.wav"}) frame_->Playlist(kRight)->AddFile(Broken(name));
     }
-    EXPECT_FALSE(frame_->PlayOnDeck(Row(kLeft, 0), kLeft));
+    EXPECT_FALSE(frame_->Decks().Play(kLeft, Row(kLeft, 0)));
     EXPECT_TRUE(HasTimer(kLeft));
     EXPECT_TRUE(RunUntil([&] { return !HasTimer(kLeft) && !HasTimer(kRight); }, 3000));
     EXPECT_EQ(CurrentRow(kLeft), c.lastLeftRow);
@@ -74,11 +74,11 @@ TEST_F(Transport, TracksThatDoNotOpenAreSkippedTickByTick) {
 TEST_F(Transport, TickOfADeckWhoseEndedTrackWasRemovedOnlyStopsIt) {
   StartFrame();
   frame_->Playlist(kLeft)->AddFile(Broken("only.mp3"));
-  frame_->PlayOnDeck(Row(kLeft, 0), kLeft);
+  frame_->Decks().Play(kLeft, Row(kLeft, 0));
   ASSERT_TRUE(HasTimer(kLeft));  // the start failed; the first tick has not come yet
   Select(kLeft, {0});
   frame_->RemoveSelected(ids::LeftRemove);
-  ASSERT_EQ(frame_->GetDeck(kLeft).current, nullptr);
+  ASSERT_EQ(frame_->Decks().Current(kLeft), nullptr);
   ASSERT_TRUE(HasTimer(kLeft));
 
   Tick(kLeft);
@@ -120,7 +120,7 @@ TEST_F(Transport, SeekWithoutCurrentTrackNeedsExactlyOneSelectedRow) {
   Send(ids::LeftPosition, wxEVT_SLIDER);
   EXPECT_EQ(Slider(ids::LeftPosition)->GetValue(), 0);
   EXPECT_FALSE(HasTimer(kLeft));
-  EXPECT_EQ(frame_->GetDeck(kLeft).current, nullptr);
+  EXPECT_EQ(frame_->Decks().Current(kLeft), nullptr);
 }
 
 TEST_F(Transport, LoopModeFollowsTheMenuAndTheTool) {
@@ -147,7 +147,7 @@ class TransportPlaying : public Transport {
     RunUntil(
         [&] {
           for (int deck : {kLeft, kRight}) {
-            MySoundSource* track = frame_->GetDeck(deck).current;
+            MySoundSource* track = frame_->Decks().Current(SideOf(deck));
             if (track && track != seen[deck - 1] && track->IsPlaying()) {
               started.emplace_back(deck, track->listIndex);
               seen[deck - 1] = track;
@@ -192,7 +192,7 @@ TEST_F(TransportPlaying, PlayerModeWalksTheLeftPlaylistAndWrapsInLoopMode) {
     for (int i = 0; i < 3; ++i) {
       frame_->Playlist(kLeft)->AddFile(Tone("t" + std::to_string(i) + ".wav", 0.6, 300 + 100 * i));
     }
-    ASSERT_TRUE(frame_->PlayOnDeck(Row(kLeft, 0), kLeft));
+    ASSERT_TRUE(frame_->Decks().Play(kLeft, Row(kLeft, 0)));
     if (loop) {
       const Started started = Follow([&] { return false; }, 3500);
       ASSERT_GE(started.size(), 4u);
@@ -216,7 +216,7 @@ TEST_F(TransportPlaying, EndingTrackHandsOverToTheOtherDeckWithAutomaticCrossfad
     frame_->Playlist(kRight)->AddFile(Tone("r" + std::to_string(i) + ".wav", 0.6, 660));
   }
   frame_->Playlist(kRight)->AddFile(Broken("r2.mp3"));  // skipped at its tick
-  ASSERT_TRUE(frame_->PlayOnDeck(Row(kLeft, 0), kLeft));
+  ASSERT_TRUE(frame_->Decks().Play(kLeft, Row(kLeft, 0)));
   EXPECT_EQ(Follow([&] { return Idle(); }, 6000),
             (Started{{kLeft, 0}, {kRight, 0}, {kLeft, 1}, {kRight, 1}}));
   EXPECT_EQ(CurrentRow(kRight), 2);
@@ -228,7 +228,7 @@ TEST_F(TransportPlaying, EndingTrackStopsTheDeckInMixerModeWithoutAutomaticCross
   frame_->Playlist(kLeft)->AddFile(Tone("l0.wav", 0.5));
   frame_->Playlist(kLeft)->AddFile(Tone("l1.wav", 0.5));
   frame_->Playlist(kRight)->AddFile(Tone("r0.wav", 0.5));
-  ASSERT_TRUE(frame_->PlayOnDeck(Row(kLeft, 0), kLeft));
+  ASSERT_TRUE(frame_->Decks().Play(kLeft, Row(kLeft, 0)));
   EXPECT_EQ(Follow([&] { return Idle(); }, 3000), (Started{{kLeft, 0}}));
   EXPECT_EQ(CurrentRow(kRight), -1);
 }

@@ -14,8 +14,7 @@
 struct FrameTestAccess {
   static Deck& DeckOf(MyFrame& frame, int side) { return frame.DeckOf(side); }
   static DeckFade& Fade(MyFrame& frame, int slot) {
-    Deck& deck = frame.m_decks[slot < kRightFadeIn ? 0 : 1];
-    return slot % 2 == 0 ? deck.fadeIn() : deck.fadeOut();
+    return frame.Decks().Fade(slot < kRightFadeIn ? kLeft : kRight, slot % 2 == 0);
   }
   static bool& Modified(MyFrame& frame) { return frame.m_modified; }
   static std::string& PlaylistFile(MyFrame& frame) { return frame.m_playlistFile; }

@@ -21,7 +21,10 @@ constexpr Weighted kKinds[] = {
     {StepKind::Activate, 7, "activate"}, {StepKind::ToggleMode, 3, "mode"},
     {StepKind::ToggleTags, 3, "tags"},   {StepKind::Load, 1, "load"},
     {StepKind::Append, 1, "append"},     {StepKind::Save, 3, "save"},
-    {StepKind::Wait, 4, "wait"},
+    {StepKind::Wait, 4, "wait"},         {StepKind::FadeNow, 4, "fade-now"},
+    {StepKind::Pause, 3, "pause"},       {StepKind::AutoCrossfade, 3, "auto"},
+    {StepKind::Seek, 4, "seek"},         {StepKind::FadeLength, 4, "fade-length"},
+    {StepKind::FadeCurve, 2, "curve"},   {StepKind::Crossfader, 3, "crossfader"},
 };
 
 }  // namespace

@@ -25,6 +25,13 @@ enum class StepKind {
   Append,
   Save,
   Wait,  // let the decks play on for a while
+  FadeNow,
+  Pause,          // hold or resume everything, as desktop control does
+  AutoCrossfade,  // automatic crossfade on or off
+  Seek,           // the deck's position slider
+  FadeLength,     // one of the deck's fade-length fields
+  FadeCurve,      // one of the deck's fade types
+  Crossfader,     // the slider or a preset button
 };
 
 struct Step {

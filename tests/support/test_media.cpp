@@ -1,5 +1,6 @@
 #include "support/test_media.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -49,6 +50,16 @@ bool MakeTone(const std::string& path, const ToneSpec& spec) {
   if (!spec.extraArgs.empty()) cmd << " " << spec.extraArgs;
   cmd << " " << ShellQuote(path);
   return RunQuiet(cmd.str());
+}
+
+ToneSpec TonePart(double rmsDb, double frequency, double lead, double body, double trail) {
+  ToneSpec spec;
+  spec.amplitude = std::pow(10.0, rmsDb / 20) * std::sqrt(2.0);
+  spec.frequency = frequency;
+  spec.seconds = body;
+  spec.leadSilence = lead;
+  spec.trailSilence = trail;
+  return spec;
 }
 
 }  // namespace testsupport

@@ -31,6 +31,9 @@ struct ToneSpec {
   double trailSilence = 0;  // and after it
 };
 
+// A sine of `rmsDb` dBFS RMS on both sides, between `lead` and `trail` seconds of silence.
+ToneSpec TonePart(double rmsDb, double frequency, double lead, double body, double trail);
+
 // Writes a sine tone with ffmpeg to `path`; the container and codec follow the
 // extension (.wav .mp3 .flac .ogg .opus .m4a .wma). Returns false on failure.
 bool MakeTone(const std::string& path, const ToneSpec& spec);

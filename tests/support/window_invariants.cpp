@@ -25,8 +25,8 @@ void Tick(MyFrame* frame, int deck) {
 }
 
 bool DeckHasDueWork(MyFrame* frame, int deck) {
-  MySoundSource* track = frame->GetDeck(deck).current;
-  return frame->GetDeck(deck).Ticks() && (!track || !track->IsPlaying());
+  const Side side = deck == kLeft ? kLeft : kRight;
+  return frame->Decks().Ticks(side) && !frame->Decks().Plays(side);
 }
 
 bool ActiveLook(wxListCtrl* view, int row) {
@@ -62,9 +62,8 @@ void CheckRows(MyFrame* frame, int deck, std::vector<std::string>& broken) {
       broken.push_back(Say(Side(deck), " row ", row, " shows \"",
                            view->GetItemText(row).utf8_string(), "\" for \"",
                            frame->RowText(source).utf8_string(), "\""));
-    const bool playing =
-        (source == frame->GetDeck(kLeft).current || source == frame->GetDeck(kRight).current) &&
-        source->IsPlaying();
+    // The playing look is on the rows whose tracks play, and only there.
+    const bool playing = source->IsPlaying();
     if (ActiveLook(view, row) != playing)
       broken.push_back(
           Say(Side(deck), " row ", row, playing ? " plays without" : " has", " the playing look"));
@@ -95,8 +94,7 @@ std::vector<std::string> BrokenInvariants(MyFrame* frame) {
   for (int deck : {kLeft, kRight}) {
     CheckRows(frame, deck, broken);
     // Each tick arms the next: a deck left without one would stand still for good.
-    const Deck& d = frame->GetDeck(deck);
-    if (d.Ticks() && !d.TickArmed()) {
+    if (frame->Decks().Ticks(deck == kLeft ? kLeft : kRight) && !frame->TickArmed(deck)) {
       broken.push_back(Say(Side(deck), " deck ticks with no next tick armed"));
     }
   }

@@ -4,10 +4,7 @@
 #include <wx/combobox.h>
 #include <wx/slider.h>
 
-#include <algorithm>
-
 #include "gui/widgets/time_readout.h"
-#include "rules/mix/tick_plan.h"
 
 namespace {
 
@@ -20,36 +17,10 @@ T* Find(wxWindow* panel, int id) {
 
 Deck::Deck(wxEvtHandler* owner, Side side) : side_(side), timer_(owner, ControlsOf(side).timer) {}
 
-void Deck::StartTicks() {
-  ticking_ = true;
-  if (!timer_.IsRunning()) NextTickIn(kFastTickMs);
-}
-
-void Deck::StopTicks() {
-  ticking_ = false;
-  timer_.Stop();
-}
-
-void Deck::NextTickIn(int ms) {
-  if (!ticking_) return;
+void Deck::ArmTick(int ms) {
   tickDelay_ = ms;
   ++ticksArmed_;
   timer_.StartOnce(ms);
-}
-
-void Deck::PlanNextTick(long t, long lengthMs, long toHandOverMs, int otherFadeInMs) {
-  TickMoment moment;
-  moment.t = t;
-  moment.lengthMs = lengthMs;
-  moment.toHandOverMs = toHandOverMs;
-  moment.fadeInMs = fadeIn().length;
-  moment.leadMs = std::max(fadeOut().length, otherFadeInMs);
-  moment.busy = handover.outEndMs >= 0 || handover.fadesWithoutAuto;
-  NextTickIn(NextTickDelay(moment));
-}
-
-void Deck::HurryTicks() {
-  if (ticking_ && (!timer_.IsRunning() || tickDelay_ > kFastTickMs)) NextTickIn(kFastTickMs);
 }
 
 void Deck::FindWidgets(wxWindow* panel) {

@@ -178,6 +178,7 @@ void MyFrame::OnSettings(wxCommandEvent&) {
     levels.matchLevels = match->GetValue();
     levels.targetLufs = target->GetValue();
     levels.silenceAware = silence->GetValue();
+    LevelSettingsChanged();
   }
   dialog->Destroy();
 }

@@ -32,8 +32,7 @@ void MyFrame::EntriesOpened(const std::vector<MySoundSource*>& sources) {
     list->WidenColumnFor(changed);
 
     // An idle deck shows the length of its one selected row, which may be one of these.
-    MySoundSource* current = DeckOf(deck).current;
-    if ((current && current->IsPlaying()) || CountSelectedRows(view, 2) != 1) continue;
+    if (m_deckPair->Plays(DeckOf(deck).side()) || CountSelectedRows(view, 2) != 1) continue;
     const int row = FirstSelectedRow(view);
     if (row < 0 || row >= list->Count()) continue;
     MySoundSource* shown = list->GetSource(row);

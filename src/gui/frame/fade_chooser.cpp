@@ -89,9 +89,9 @@ void SimpleTransientPopup::OnChoose(wxCommandEvent& event) {
 }
 
 void MyFrame::OnChooseFadeType(wxCommandEvent& event) {
-  Deck& deck = DeckOf(event.GetId());
+  const Deck& deck = DeckOf(event.GetId());
   const bool fadeIn = event.GetId() == deck.controls().fadeInType;
-  DeckFade& fade = fadeIn ? deck.fadeIn() : deck.fadeOut();
+  DeckFade& fade = m_deckPair->Fade(deck.side(), fadeIn);
   auto* button = dynamic_cast<wxBitmapButton*>(Control(event.GetId()));
   if (!button) return;
 

@@ -44,13 +44,15 @@ MyFrame::MyFrame(int argc, char** argv, const wxString& title, const wxPoint& po
 
   m_midiAsStream = true;
   m_showTags = true;
-  m_loop = false;
   m_allowCd = false;
 
   m_loudness = std::make_unique<analysis::LoudnessService>(analysis::LoudnessCache::DefaultFile());
-  m_loudness->onArrival = [this](const std::string& path) { LevelArrived(path); };
+  m_loudness->onArrival = [this](const std::string& path) { m_deckPair->LevelArrived(path); };
   m_probes = std::make_unique<EntryProbes>(
       [this](const std::vector<MySoundSource*>& opened) { EntriesOpened(opened); });
+  m_deckPair = std::make_unique<DeckPair>(
+      static_cast<TickClock&>(*this), static_cast<DeckPlaylists&>(*this),
+      static_cast<const LoudnessLookup&>(*this), static_cast<DeckEvents&>(*this));
 
   long showMixer = 1;
   long showMasterVolume = 1;
@@ -67,8 +69,7 @@ MyFrame::~MyFrame() {
   m_keeper.reset();
   m_probes.reset();  // waits for the probes under way; the rest are dropped
   m_desktop.reset();
-  m_curves.reset();
-  for (Deck& deck : m_decks) deck.StopTicks();
+  for (Deck& deck : m_decks) deck.DisarmTick();
   if (m_chooser) {
     m_chooser->Destroy();
     m_chooser = nullptr;
@@ -128,6 +129,5 @@ wxListCtrl* MyFrame::ListView(int deck) const {
 }
 
 const DeckFade& MyFrame::GetFade(int slot) const {
-  const Deck& deck = m_decks[slot < kRightFadeIn ? 0 : 1];
-  return slot % 2 == 0 ? deck.fadeIn() : deck.fadeOut();
+  return m_deckPair->Fade(slot < kRightFadeIn ? kLeft : kRight, slot % 2 == 0);
 }

@@ -12,11 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "decks/deck_pair.h"
 #include "gui/frame/deck.h"
 #include "gui/widgets/cached_attributes.h"
 #include "gui/widgets/main_panel.h"
-#include "rules/mix/fade_curves.h"
-#include "rules/mix/handover.h"
 #include "rules/playlist/file_identity.h"
 #include "rules/playlist/playlist_entry.h"
 
@@ -27,12 +26,16 @@ class FramePlayerControl;
 class EntryProbes;
 class PlaylistKeeper;
 class wxBitmapButton;
-struct NextPick;
 namespace analysis {
 class LoudnessService;
 }
 
-class MyFrame : public CachedAttributes<wxFrame> {
+// The window shows the decks and runs their clock: it is what the DeckPair reports to.
+class MyFrame : public CachedAttributes<wxFrame>,
+                private TickClock,
+                private DeckPlaylists,
+                private LoudnessLookup,
+                private DeckEvents {
  public:
   MyFrame(int argc, char** argv, const wxString& title, const wxPoint& pos, const wxSize& size,
           long style);
@@ -75,18 +78,12 @@ class MyFrame : public CachedAttributes<wxFrame> {
   // mark, the tool's pressed state and the tool's tooltip.
   void SetToggle(int menuId, int toolId, bool on, const wxString& toolTip);
 
-  // ---- gui/frame/transport.cpp: decks ----
-  // An automatic start (the next track of a hand-over) begins at the track's first sound
-  // and refuses a silent track; a manual one starts where the track stands.
-  bool PlayOnDeck(MySoundSource* track, int deck, bool automatic = false);
-  void StopDeck(int deck);
-  // The playing decks tick soon: a seek, a new fade length or a hand-over can change when
-  // something is due.
-  void HurryTicks();
+  // ---- gui/frame/transport.cpp: the window's side of the decks ----
+  // The decks' behaviour; the window pushes its modes and values in and shows what it reports.
+  DeckPair& Decks() { return *m_deckPair; }
+  const DeckPair& Decks() const { return *m_deckPair; }
   void ResetTimeDisplay(MySoundSource* track, int listId);
   void SetPlayImage(int buttonId, int index);
-  MySoundSource* NextOnDeck(int deck);
-  MySoundSource* NextAfterEnd(MySoundSource* ended, int* side);
   int CountSelected(wxListCtrl* list);
   void SyncLoopMode();
   void OnPlay(wxCommandEvent& event);
@@ -97,27 +94,14 @@ class MyFrame : public CachedAttributes<wxFrame> {
   void OnLoopMenu(wxCommandEvent& event);
   void OnLoopTool(wxCommandEvent& event);
 
-  // ---- gui/frame/fades.cpp: fade step, pictures and length fields ----
-  void BuildFadeCurves();
-  double CurveValue(const FadeTable& table, int type, long elapsed, long length) const;
-  // One tick's fade-in then fade-out for a deck's track at t ms with r ms remaining; the
-  // tick calls it only for a stream while automatic crossfade is on.
-  void FadeStep(int deck, MySoundSource* track, long t, long r);
-  // What the deck's two fades do at t ms with r ms remaining (no fade before the tables exist).
-  FadeStepResult DeckFades(int deck, long t, long r) const;
-  void UpdateFadeImage(wxBitmapButton* button, bool fadeIn, int type, bool* flag, bool resting);
-  void ResetFadeTypes();
+  // ---- gui/frame/fades.cpp: fade pictures and length fields ----
   void RefillEmptyFadeFields(int deck);
   void OnFadeLengthText(wxCommandEvent& event);
   void OnFadeLengthSelect(wxCommandEvent& event);
 
-  // ---- gui/frame/volumes.cpp: gain law, crossfader, volumes, automatic crossfade ----
-  void ApplyDeckVolume(int deck);
-  void SetCrossfader(int code);
+  // ---- gui/frame/volumes.cpp: crossfader, volumes, automatic crossfade ----
   void SetAutoCrossfade(bool on);
   void SetMasterVolumeVisible(bool show);
-  // Starts the other deck's next track once less than its fade-in length remains here.
-  void EarlyStartStep(int deck, long r);
   void OnCrossfader(wxCommandEvent& event);
   void OnDeckVolume(wxCommandEvent& event);
   void OnMasterVolume(wxCommandEvent& event);
@@ -131,26 +115,11 @@ class MyFrame : public CachedAttributes<wxFrame> {
   void OnShowMixerMenu(wxCommandEvent& event);
   void OnShowMixerTool(wxCommandEvent& event);
 
-  // ---- gui/frame/fade_now.cpp: fade now, pause, the leading deck ----
-  // Hands over from the leading deck to the next track at once, with the set fades.
-  void FadeNow();
+  // ---- gui/frame/fade_now.cpp: fade now ----
   void OnFadeNow(wxCommandEvent& event);
-  // A deck tick's part of a hand-over; true when it stopped the deck.
-  bool HandoverStep(int deck, long t);
-  // The deck started most recently that still plays; 0 for none.
-  int LeadingDeck() const;
-  // A deck's fades apply: automatic crossfade is on, or the deck takes part in a hand-over.
-  bool FadesRun(int deck) const;
-  bool PlayPreviousRow();
-  // Holds or resumes everything that plays; positions and fades stay where they were.
-  void SetPaused(bool paused);
-  // What follows a deck's stop: its hand-over ends, and a pause with nothing left to hold.
-  void DeckStopped(int deck);
 
   // ---- gui/frame/frame_player_control.cpp: desktop control (media keys, sound menus) ----
   void StartDesktopControl();
-  // The state desktop control shows may have changed.
-  void DesktopChanged();
 
   // ---- gui/frame/fade_chooser.cpp: the fade-type popup ----
   void OnChooseFadeType(wxCommandEvent& event);
@@ -160,19 +129,12 @@ class MyFrame : public CachedAttributes<wxFrame> {
   void MeasureEntry(MySoundSource* source);
   void InstallRowTips();
   wxString RowTip(int deck, long row) const;
-  // A measurement arrived for `path`.
-  void LevelArrived(const std::string& path);
-  // Time from t to the end the automatic crossfade counts down to.
-  long HandOverRemaining(MySoundSource* track, long t) const;
-  // The automatic crossfade is on and the stream is past its last sound.
-  bool MusicOver(MySoundSource* track) const;
+  // The level settings changed: the decks take them for the tracks they start next.
+  void LevelSettingsChanged();
 
   // ---- gui/frame/playlist_view.cpp: rows, marks, list events, removal ----
   wxString RowText(MySoundSource* source);
   void MarkRow(int viewId, int row, bool active);
-  // A deck's track gets (or loses) the playing look in whichever playlist holds it now;
-  // losing it also puts the deck's fade pictures at rest.
-  void MarkTrack(int deck, MySoundSource* track, bool active);
   void SetShowTags(bool show);
   void RemoveSelected(int id);
   void OnShowTagsMenu(wxCommandEvent& event);
@@ -247,6 +209,8 @@ class MyFrame : public CachedAttributes<wxFrame> {
   const Deck& GetDeck(int codeOrId) const { return DeckOf(codeOrId); }
   // A fade slot (FadeSlot) of either deck.
   const DeckFade& GetFade(int slot) const;
+  // The deck's timer is armed.
+  bool TickArmed(int deck) const { return DeckOf(deck).TickArmed(); }
   // The panel-wide group handles; each deck's own are in its groups.
   const PanelGroups& Groups() const { return m_groups; }
   const std::string& PlaylistFile() const { return m_playlistFile; }
@@ -254,9 +218,9 @@ class MyFrame : public CachedAttributes<wxFrame> {
   const std::vector<std::string>& Recent() const { return m_recent; }
   bool ShowTags() const { return m_showTags; }
   bool MidiAsStream() const { return m_midiAsStream; }
-  bool Loop() const { return m_loop; }
+  bool Loop() const { return m_deckPair->Modes().loop; }
   bool AllowCd() const { return m_allowCd; }
-  bool Paused() const { return m_paused; }
+  bool Paused() const { return m_deckPair->Paused(); }
   wxPanel* Panel() const { return m_panel; }
   SimpleTransientPopup* Chooser() const { return m_chooser; }
   const analysis::LoudnessService& Loudness() const { return *m_loudness; }
@@ -268,10 +232,27 @@ class MyFrame : public CachedAttributes<wxFrame> {
   // deck's controls and timer are the left deck, everything else the right.
   Deck& DeckOf(int codeOrId) { return m_decks[SideOf(codeOrId) - 1]; }
   const Deck& DeckOf(int codeOrId) const { return m_decks[SideOf(codeOrId) - 1]; }
-  // Makes a next-track choice the deck's current track where it says so; the track chosen.
-  MySoundSource* ApplyPick(const NextPick& pick);
   // The fade that a fade-length field sets (gui/frame/fades.cpp).
   DeckFade& FadeOfLengthField(int id);
+
+  // ---- the decks' interfaces (gui/frame/transport.cpp) ----
+  void Arm(Side side, int ms) override;
+  void Disarm(Side side) override;
+  bool Armed(Side side) const override;
+  int Count(Side side) const override;
+  MySoundSource* At(Side side, int row) const override;
+  int FirstSelected(Side side) const override;
+  bool Holds(Side side, const MySoundSource* track) const override;
+  void Settle(MySoundSource* track) override;
+  const analysis::Loudness* Measured(const std::string& path) const override;
+  void PlayShown(Side side, bool playing) override;
+  void TrackShown(Side side, MySoundSource* track) override;
+  void Readout(Side side, const TickReadout& readout) override;
+  void FadeShown(Side side, bool fadeIn, int type, bool running) override;
+  void RowMarked(Side list, int row, bool playing) override;
+  void CrossfaderMoved(int value) override;
+  void Ticked(Side side) override;
+  void DesktopChanged() override;
 
   // ---- state (members in the order the frame declares them) ----
   std::string m_playlistFile;                      // current playlist file (bytes)
@@ -280,7 +261,6 @@ class MyFrame : public CachedAttributes<wxFrame> {
   bool m_sessionWritten = false;                   // the close has stored the session already
   std::array<Deck, 2> m_decks;                     // left, right
   SimpleTransientPopup* m_chooser = nullptr;
-  std::unique_ptr<FadeCurves> m_curves;  // both tables, built at start
   wxPanel* m_panel = nullptr;
   wxSlider* m_crossfader = nullptr;          // found once the panel is built
   PanelGroups m_groups;                      // the panel's sizers; each deck keeps its own
@@ -288,18 +268,11 @@ class MyFrame : public CachedAttributes<wxFrame> {
   std::vector<std::string> m_recent;         // recent playlists, most recent first
   bool m_showTags = true;
   bool m_midiAsStream = true;
-  bool m_loop = false;
   bool m_allowCd = false;
-  bool m_paused = false;
-  unsigned long m_starts = 0;  // starts of either deck so far
   std::unique_ptr<FramePlayerControl> m_desktop;
   std::unique_ptr<analysis::LoudnessService> m_loudness;  // measurements and level settings
   std::unique_ptr<EntryProbes> m_probes;                  // opens new entries in the background
-  std::unique_ptr<PlaylistKeeper> m_keeper;               // keeps both playlists between runs
+  std::unique_ptr<DeckPair> m_deckPair;                   // what the decks do
 
   wxDECLARE_EVENT_TABLE();
 };
-
-// Both decks as the next-track rules see them (gui/frame/transport.cpp).
-struct TwoDecks;
-TwoDecks DescribeDecks(const MyFrame& frame);

@@ -47,7 +47,8 @@ FramePlayerControl::~FramePlayerControl() = default;
 
 PlayerState FramePlayerControl::State() {
   PlayerState state;
-  const int leading = frame_.LeadingDeck();
+  const DeckPair& decks = frame_.Decks();
+  const int leading = decks.LeadingDeck();
   state.status = PlaybackStatusOf(leading != 0, frame_.Paused());
   if (wxSlider* master = MasterSlider(frame_); master && master->GetMax() > 0) {
     state.volume = static_cast<double>(master->GetValue()) / master->GetMax();
@@ -56,32 +57,36 @@ PlayerState FramePlayerControl::State() {
   state.canPlay = rows || frame_.Paused();
   if (leading == 0) return state;
 
-  MySoundSource* track = frame_.GetDeck(leading).current;
-  TrackFacts facts{track->GetPath(), track->GetLength(), TagsOf(track),
-                   frame_.GetDeck(leading).startedAt, track->IsCdTrack()};
+  const Side side = leading == kLeft ? kLeft : kRight;
+  MySoundSource* track = decks.Voice(side);
+  TrackFacts facts{track->GetPath(), track->GetLength(), TagsOf(track), decks.StartedAt(side),
+                   track->IsCdTrack()};
   state.hasTrack = true;
   state.track = MetadataOf(facts);
   state.canPause = true;
   state.canSeek = Seekable(track);
   state.canGoPrevious = track->listIndex > 0;
-  const TwoDecks decks = DescribeDecks(frame_);
-  const NextPick next = frame_.IsChecked(ids::ShowMixer) ? PickNextAfterEnd(decks, leading)
-                                                         : PickNextOnDeck(decks, kLeft);
+  const TwoDecks described = decks.Describe();
+  const NextPick next =
+      decks.Modes().mixer ? PickNextAfterEnd(described, leading) : PickNextOnDeck(described, kLeft);
   state.canGoNext = next.side != 0;
   return state;
 }
 
 long long FramePlayerControl::PositionUs() {
-  const int leading = frame_.LeadingDeck();
-  return leading ? static_cast<long long>(frame_.GetDeck(leading).current->GetTime()) * 1000 : 0;
+  const int leading = frame_.Decks().LeadingDeck();
+  if (leading == 0) return 0;
+  return static_cast<long long>(
+             frame_.Decks().Voice(leading == kLeft ? kLeft : kRight)->GetTime()) *
+         1000;
 }
 
 void FramePlayerControl::Play() {
   if (frame_.Paused()) {
-    frame_.SetPaused(false);
+    frame_.Decks().SetPaused(false);
     return;
   }
-  if (frame_.LeadingDeck() != 0) return;
+  if (frame_.Decks().LeadingDeck() != 0) return;
   // As the Play button of the first deck that has rows.
   const int deck =
       frame_.Playlist(kLeft)->Count() > 0 || !frame_.IsChecked(ids::ShowMixer) ? kLeft : kRight;
@@ -89,31 +94,30 @@ void FramePlayerControl::Play() {
   frame_.OnPlay(click);
 }
 
-void FramePlayerControl::Pause() { frame_.SetPaused(true); }
+void FramePlayerControl::Pause() { frame_.Decks().SetPaused(true); }
 
 void FramePlayerControl::PlayPause() {
-  if (frame_.LeadingDeck() != 0 && !frame_.Paused()) Pause();
+  if (frame_.Decks().LeadingDeck() != 0 && !frame_.Paused()) Pause();
   else Play();
 }
 
 void FramePlayerControl::Stop() {
-  frame_.StopDeck(kLeft);
-  frame_.StopDeck(kRight);
+  frame_.Decks().Stop(kLeft);
+  frame_.Decks().Stop(kRight);
 }
 
-void FramePlayerControl::Next() { frame_.FadeNow(); }
+void FramePlayerControl::Next() { frame_.Decks().FadeNow(); }
 
-void FramePlayerControl::Previous() { frame_.PlayPreviousRow(); }
+void FramePlayerControl::Previous() { frame_.Decks().PlayPreviousRow(); }
 
 long long FramePlayerControl::MoveTo(long long positionUs) {
-  const int leading = frame_.LeadingDeck();
-  MySoundSource* track = leading ? frame_.GetDeck(leading).current : nullptr;
-  if (!Seekable(track)) return -1;
+  const int leading = frame_.Decks().LeadingDeck();
+  if (leading == 0) return -1;
+  const Side side = leading == kLeft ? kLeft : kRight;
+  if (!Seekable(frame_.Decks().Voice(side))) return -1;
   const int ms = static_cast<int>(positionUs / 1000);
-  if (!FSOUND_Stream_SetTime(track->stream, ms)) return -1;
   // The fades follow the new position at once, as after a seek on the slider.
-  frame_.ApplyDeckVolume(leading);
-  frame_.HurryTicks();
+  if (!frame_.Decks().Seek(side, ms)) return -1;
   return static_cast<long long>(ms) * 1000;
 }
 

@@ -23,18 +23,4 @@ wxString MyFrame::RowTip(int deck, long row) const {
   return wxString::FromUTF8(m_loudness->TipFor(list->GetSource(static_cast<int>(row))->GetPath()));
 }
 
-void MyFrame::LevelArrived(const std::string& path) {
-  // A playing track's last sound is now known: its hand-over may be nearer than planned.
-  for (const Deck& deck : m_decks) {
-    if (deck.current && deck.current->GetPath() == path) HurryTicks();
-  }
-}
-
-long MyFrame::HandOverRemaining(MySoundSource* track, long t) const {
-  return m_loudness->RemainingMs(track->GetPath(), t, track->GetLength());
-}
-
-bool MyFrame::MusicOver(MySoundSource* track) const {
-  return track->stream && IsChecked(ids::AutoCrossfade) &&
-         m_loudness->MusicOver(track->GetPath(), track->GetTime());
-}
+void MyFrame::LevelSettingsChanged() { m_deckPair->SetLevels(m_loudness->settings); }

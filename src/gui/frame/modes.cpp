@@ -3,7 +3,6 @@
 #include <wx/msgdlg.h>
 #include <wx/toolbar.h>
 
-#include "audio/sound_source.h"
 #include "gui/frame/frame.h"
 #include "gui/playlist/playlist.h"
 #include "gui/widgets/ids.h"
@@ -39,9 +38,6 @@ void MyFrame::SetMixerMode(bool on) {
   for (int id : {ids::RightAdd, ids::RightPlay, ids::RightStop}) GetMenuBar()->Enable(id, on);
   GetToolBar()->EnableTool(ids::ToolAutoCrossfade, on);
 
-  MySoundSource* left = DeckOf(kLeft).current;
-  const bool leftPlays = on && left && left->IsPlaying();
-  SetCrossfader(leftPlays ? kLeft : static_cast<int>(ids::SetCenter));
   SetAutoCrossfade(IsChecked(ids::AutoCrossfade));
 
   Control(ids::MoveToRight)->Show(on);

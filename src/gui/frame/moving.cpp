@@ -82,10 +82,9 @@ void MyFrame::OnMoveDown(wxCommandEvent& event) {
 }
 
 void MyFrame::OnMoveToOtherList(wxCommandEvent& event) {
-  const int from = DeckOf(event.GetId()).side();
+  const Side from = DeckOf(event.GetId()).side();
   const int to = DeckOf(from).other();
-  MySoundSource* current = DeckOf(from).current;
-  MySoundSource* playing = current && current->IsPlaying() ? current : nullptr;
+  MySoundSource* playing = m_deckPair->Plays(from) ? m_deckPair->Voice(from) : nullptr;
   if (SelectedRows(ListView(from)).empty()) return;
 
   Playlist(from)->MoveSelectedTo(ListView(to), Playlist(to));

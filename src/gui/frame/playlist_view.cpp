@@ -64,21 +64,7 @@ void PaintRow(MyPlayList* list, int row, bool active) {
 }  // namespace
 
 void MyFrame::MarkRow(int viewId, int row, bool active) {
-  Deck& deck = DeckOf(viewId);
-  if (!active) {
-    UpdateFadeImage(deck.widgets().fadeInType, true, deck.fadeIn().type, &deck.fadeIn().active,
-                    true);
-    UpdateFadeImage(deck.widgets().fadeOutType, false, deck.fadeOut().type, &deck.fadeOut().active,
-                    true);
-  }
-  PaintRow(deck.playlist, row, active);
-}
-
-void MyFrame::MarkTrack(int deck, MySoundSource* track, bool active) {
-  const int other = DeckOf(deck).other();
-  const bool here = Playlist(deck)->Holds(track);
-  MarkRow(DeckOf(deck).controls().list, here && track ? track->listIndex : -1, active);
-  if (!here && Playlist(other)->Holds(track)) PaintRow(Playlist(other), track->listIndex, active);
+  PaintRow(DeckOf(viewId).playlist, row, active);
 }
 
 void MyFrame::SetShowTags(bool show) {
@@ -107,23 +93,21 @@ void MyFrame::OnShowTagsTool(wxCommandEvent&) {
 }
 
 void MyFrame::OnListItemSelected(wxListEvent& event) {
-  const int deck = DeckOf(event.GetId()).side();
+  const Side deck = DeckOf(event.GetId()).side();
   if (CountSelectedRows(ListView(deck), 2) > 1) return;  // every row of a range sends this
-  MySoundSource* current = DeckOf(deck).current;
-  if (current && current->IsPlaying()) return;
+  if (m_deckPair->Plays(deck)) return;
   MySoundSource* selected = Playlist(deck)->GetSource(event.GetIndex());
   m_probes->Prefer(selected);  // its length is shown when its probe ends
   ResetTimeDisplay(selected, DeckOf(deck).controls().list);
 }
 
 void MyFrame::OnListItemActivated(wxListEvent& event) {
-  const int deck = DeckOf(event.GetId()).side();
+  const Side deck = DeckOf(event.GetId()).side();
   wxListCtrl* view = ListView(deck);
   const int selected = CountSelected(view);
   DeselectAll(view);
   if (selected > 1) return;
-  StopDeck(deck);
-  PlayOnDeck(Playlist(deck)->GetSource(event.GetIndex()), deck);
+  m_deckPair->Play(deck, Playlist(deck)->GetSource(event.GetIndex()));
 }
 
 void MyFrame::OnListKeyDown(wxListEvent& event) {
@@ -147,11 +131,10 @@ void MyFrame::OnListKeyDown(wxListEvent& event) {
 void MyFrame::OnListBeginDrag(wxListEvent&) {}
 
 void MyFrame::RemoveSelected(int id) {
-  const int deck = DeckOf(id).side();
+  const Side deck = DeckOf(id).side();
   wxListCtrl* view = ListView(deck);
   MyPlayList* list = Playlist(deck);
-  MySoundSource* current = DeckOf(deck).current;
-  bool refresh = !current || !current->IsPlaying();
+  bool refresh = !m_deckPair->Plays(deck);
 
   const std::vector<int> rows = SelectedRows(view);
   if (rows.empty()) return;
@@ -176,19 +159,11 @@ void MyFrame::RemoveSelected(int id) {
   // A deck playing a track that goes stops (it may be the other deck, when the track was
   // moved across); a deck whose current track goes moves on to the next row that stays.
   for (int row : rows) {
-    MySoundSource* source = list->GetSource(row);
-    for (Deck& player : m_decks) {
-      if (player.current != source || !source->IsPlaying()) continue;
-      StopDeck(player.side());
-      if (player.side() == deck) refresh = true;
-    }
-  }
-  for (Deck& player : m_decks) {
-    if (!list->Holds(player.current)) continue;
-    int next = player.current->listIndex;
-    if (!goes[static_cast<size_t>(next)]) continue;
+    int next = row;
     while (next < list->Count() && goes[static_cast<size_t>(next)]) ++next;
-    player.current = next < list->Count() ? list->GetSource(next) : nullptr;
+    if (m_deckPair->Voice(deck) == list->GetSource(row) && m_deckPair->Plays(deck)) refresh = true;
+    m_deckPair->EntryGoes(list->GetSource(row),
+                          next < list->Count() ? list->GetSource(next) : nullptr);
   }
   if (rebuild) {
     std::vector<int> kept;

@@ -114,7 +114,8 @@ void MyFrame::StartupSequence(int argc, char** argv, long showMixer, long showMa
   }
 
   m_chooser = nullptr;
-  BuildFadeCurves();
+  if (m_crossfader) m_deckPair->SetCrossfaderRange(m_crossfader->GetMin(), m_crossfader->GetMax());
+  m_deckPair->SetLevels(m_loudness->settings);
 
   if (auto* master = dynamic_cast<wxSlider*>(Control(ids::MasterVolume))) {
     wxCommandEvent event(wxEVT_SLIDER, ids::MasterVolume);
@@ -124,7 +125,7 @@ void MyFrame::StartupSequence(int argc, char** argv, long showMixer, long showMa
   }
 
   m_showTags = IsChecked(ids::ShowTags);
-  m_loop = IsChecked(ids::PlayLoop);
+  m_deckPair->SetLoop(IsChecked(ids::PlayLoop));
   SyncLoopMode();
   SetShowTags(m_showTags);
 
@@ -171,9 +172,9 @@ void MyFrame::StartupSequence(int argc, char** argv, long showMixer, long showMa
   // What the command line named starts playing; kept playlists wait for the user.
   bool rightStarted = false;
   if (Playlist(kLeft)->Count() > leftKept) {
-    PlayOnDeck(Playlist(kLeft)->GetSource(leftKept), kLeft);
+    m_deckPair->Play(kLeft, Playlist(kLeft)->GetSource(leftKept));
   } else if (Playlist(kRight)->Count() > rightKept) {
-    PlayOnDeck(Playlist(kRight)->GetSource(rightKept), kRight);
+    m_deckPair->Play(kRight, Playlist(kRight)->GetSource(rightKept));
     rightStarted = true;
   }
   // Tracks named after kept playlists of a file make them differ from it.

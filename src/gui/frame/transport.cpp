@@ -1,5 +1,5 @@
-// The decks: starting and stopping tracks, the deck ticks with their read-outs,
-// the choice of the next track, seeking, and loop mode.
+// The window's side of the decks: the DeckPair's clock, playlists, measurements and
+// events over the window's timers, list views and controls, and the transport handlers.
 #include <wx/bmpbuttn.h>
 #include <wx/slider.h>
 #include <wx/stattext.h>
@@ -16,92 +16,80 @@
 #include "gui/widgets/pictures.h"
 #include "gui/widgets/shown_value.h"
 #include "gui/widgets/time_readout.h"
-#include "rules/mix/next_track.h"
-#include "rules/mix/tick_plan.h"
 #include "rules/mix/time_format.h"
 
 namespace {
 
-// Whatever path a tick takes, a deck that still plays has its next tick armed.
-class NextTickGuard {
- public:
-  explicit NextTickGuard(Deck& deck) : deck_(deck) {}
-  ~NextTickGuard() {
-    if (deck_.Ticks() && !deck_.TickArmed()) deck_.NextTickIn(kFastTickMs);
-  }
-  NextTickGuard(const NextTickGuard&) = delete;
-  NextTickGuard& operator=(const NextTickGuard&) = delete;
-
- private:
-  Deck& deck_;
-};
+void ShowPicture(wxBitmapButton* button, const wxBitmap& picture) {
+  if (!button) return;
+  NotePicture(button, 0);
+  button->SetBitmapLabel(picture);
+  button->SetBitmapSelected(picture);
+  button->Refresh();
+}
 
 }  // namespace
 
-// The next-track rules see the decks as row numbers; the answer is applied here.
-TwoDecks DescribeDecks(const MyFrame& frame) {
-  TwoDecks decks;
-  for (int deck : {kLeft, kRight}) {
-    DeckRows& rows = decks.deck[deck - 1];
-    rows.selected = FirstSelectedRow(frame.ListView(deck));
-    // A current track moved into the other playlist has no row on its own deck.
-    MySoundSource* current = frame.GetDeck(deck).current;
-    rows.current = frame.Playlist(deck)->Holds(current) ? current->listIndex : -1;
-    rows.count = frame.Playlist(deck)->Count();
+// ---- the decks' interfaces ----
+
+void MyFrame::Arm(Side side, int ms) { DeckOf(side).ArmTick(ms); }
+void MyFrame::Disarm(Side side) { DeckOf(side).DisarmTick(); }
+bool MyFrame::Armed(Side side) const { return DeckOf(side).TickArmed(); }
+
+int MyFrame::Count(Side side) const { return Playlist(side)->Count(); }
+MySoundSource* MyFrame::At(Side side, int row) const { return Playlist(side)->GetSource(row); }
+int MyFrame::FirstSelected(Side side) const { return FirstSelectedRow(ListView(side)); }
+bool MyFrame::Holds(Side side, const MySoundSource* track) const {
+  return Playlist(side)->Holds(track);
+}
+void MyFrame::Settle(MySoundSource* track) { m_probes->Settle(track); }
+
+const analysis::Loudness* MyFrame::Measured(const std::string& path) const {
+  return m_loudness ? m_loudness->Find(path) : nullptr;
+}
+
+void MyFrame::PlayShown(Side side, bool playing) {
+  SetPlayImage(DeckOf(side).controls().play, playing ? 2 : 0);
+}
+
+void MyFrame::TrackShown(Side side, MySoundSource* track) {
+  ResetTimeDisplay(track, DeckOf(side).controls().list);
+}
+
+void MyFrame::Readout(Side side, const TickReadout& readout) {
+  const DeckWidgets& w = DeckOf(side).widgets();
+  ShowText(w.elapsed, readout.elapsed);
+  ShowText(w.remaining, readout.remaining);
+  ShowSliderPosition(w.position, readout.slider);
+}
+
+void MyFrame::FadeShown(Side side, bool fadeIn, int type, bool running) {
+  const DeckWidgets& w = DeckOf(side).widgets();
+  wxBitmapButton* button = fadeIn ? w.fadeInType : w.fadeOutType;
+  const int index = FadePictureIndex(fadeIn, type);
+  if (!running) {
+    ShowPicture(button, FadePicture(index, false));
+    return;
   }
-  decks.loop = frame.Loop();
-  return decks;
+  // Every tick of a running fade reports it: the picture is made and set only when the
+  // type changed since the last one.
+  const auto key = static_cast<std::uintptr_t>(index) + 1;
+  if (!button || ShowsPicture(button, key)) return;
+  ShowPicture(button, FadePicture(index, true));
+  NotePicture(button, key);
 }
 
-MySoundSource* MyFrame::ApplyPick(const NextPick& pick) {
-  if (pick.side == 0) return nullptr;
-  MySoundSource* track = Playlist(pick.side)->GetSource(pick.row);
-  if (pick.makesCurrent) DeckOf(pick.side).current = track;
-  return track;
+void MyFrame::RowMarked(Side list, int row, bool playing) {
+  MarkRow(DeckOf(list).controls().list, row, playing);
 }
 
-bool MyFrame::PlayOnDeck(MySoundSource* track, int code, bool automatic) {
-  Deck& deck = DeckOf(code);
-  if (!track) return false;
-  m_probes->Settle(track);  // an entry still being probed opens now
-  const DeckControls& id = deck.controls();
-  SetPaused(false);
-  if (deck.current && deck.current->IsPlaying()) StopDeck(deck.side());
-
-  deck.current = track;
-  track->Stop();
-  deck.StartTicks();
-  ResetTimeDisplay(track, id.list);
-  // The level is fixed here for the whole play; a track not measured yet keeps unity.
-  const analysis::StartPlan plan = m_loudness->PlanFor(track->GetPath(), automatic);
-  // A failed start leaves the timer running: its next tick stops the deck and moves on.
-  // A silent track is refused the same way.
-  if (plan.skip) return false;
-  track->SetLevel(plan.gain);
-  if (track->Play(0, plan.startMs) != 0) return false;
-  deck.startedAt = ++m_starts;
-  ApplyDeckVolume(deck.side());
-  SetPlayImage(id.play, 2);
-  MarkTrack(deck.side(), track, true);
-  DesktopChanged();
-  return true;
+void MyFrame::CrossfaderMoved(int value) {
+  if (m_crossfader) m_crossfader->SetValue(value);
 }
 
-void MyFrame::StopDeck(int code) {
-  Deck& deck = DeckOf(code);
-  MySoundSource* current = deck.current;
-  if (!current) return;
-  const DeckControls& id = deck.controls();
-  current->Stop();
-  SetPlayImage(id.play, 0);
-  MarkTrack(deck.side(), current, false);
+void MyFrame::Ticked(Side side) { RefillEmptyFadeFields(side); }
 
-  if (deck.Ticks()) {
-    deck.StopTicks();
-    ResetTimeDisplay(nullptr, id.list);
-  }
-  DeckStopped(deck.side());
-}
+// ---- the read-outs and buttons ----
 
 void MyFrame::ResetTimeDisplay(MySoundSource* track, int listId) {
   const DeckWidgets& w = DeckOf(listId).widgets();
@@ -133,36 +121,28 @@ void MyFrame::SetPlayImage(int buttonId, int index) {
   button->Refresh();
 }
 
-MySoundSource* MyFrame::NextOnDeck(int deck) {
-  return ApplyPick(PickNextOnDeck(DescribeDecks(*this), DeckOf(deck).side()));
-}
-
-MySoundSource* MyFrame::NextAfterEnd(MySoundSource* ended, int* side) {
-  const int endedSide = ended && ended == DeckOf(kLeft).current ? kLeft : kRight;
-  const NextPick pick = PickNextAfterEnd(DescribeDecks(*this), endedSide);
-  *side = pick.side;
-  return ApplyPick(pick);
-}
-
 int MyFrame::CountSelected(wxListCtrl* list) { return CountSelectedRows(list); }
 
 void MyFrame::SyncLoopMode() {
-  SetToggle(ids::PlayLoop, ids::ToolLoop, m_loop,
-            m_loop ? "Switch off loop mode" : "Switch on loop mode");
+  const bool loop = Loop();
+  SetToggle(ids::PlayLoop, ids::ToolLoop, loop,
+            loop ? "Switch off loop mode" : "Switch on loop mode");
 }
 
+// ---- handlers ----
+
 void MyFrame::OnPlay(wxCommandEvent& event) {
-  const int deck = DeckOf(event.GetId()).side();
+  const Side deck = DeckOf(event.GetId()).side();
   wxListCtrl* list = ListView(deck);
   MyPlayList* playlist = Playlist(deck);
   if (list->GetItemCount() == 0 || playlist->Count() == 0) return;
   int row = FirstSelectedRow(list);
   if (row < 0 || row >= playlist->Count()) row = 0;
   list->SetItemState(row, 0, wxLIST_STATE_SELECTED);
-  PlayOnDeck(playlist->GetSource(row), deck);
+  m_deckPair->Play(deck, playlist->GetSource(row));
 }
 
-void MyFrame::OnStop(wxCommandEvent& event) { StopDeck(event.GetId()); }
+void MyFrame::OnStop(wxCommandEvent& event) { m_deckPair->Stop(DeckOf(event.GetId()).side()); }
 
 void MyFrame::OnShortcutCommand(wxCommandEvent& event) {
   switch (event.GetId()) {
@@ -183,64 +163,22 @@ void MyFrame::OnShortcutCommand(wxCommandEvent& event) {
   }
 }
 
-void MyFrame::OnDeckTimer(wxTimerEvent& event) {
-  Deck& ticking = DeckOf(event.GetId());
-  if (!ticking.Ticks()) return;  // a late tick of a deck that has stopped
-  const NextTickGuard guard(ticking);
-  const int deck = ticking.side();
-  const DeckControls& id = ticking.controls();
-  MySoundSource* track = ticking.current;
-
-  if (!track) {
-    // The ended track's row was removed before this tick, and it was the last row.
-    ticking.StopTicks();
-    SetPlayImage(id.play, 0);
-    ResetTimeDisplay(nullptr, id.list);
-    return;
-  }
-
-  // With the silence-aware hand-over a track's silent tail counts as ended.
-  if (!track->IsPlaying() || MusicOver(track)) {
-    StopDeck(deck);
-    const bool autoCrossfade = IsChecked(ids::AutoCrossfade);
-    if (!autoCrossfade && (deck == kRight || IsChecked(ids::ShowMixer))) return;
-    MySoundSource* other = DeckOf(ticking.other()).current;
-    if (other && other->IsPlaying()) return;
-    int side = 0;
-    if (MySoundSource* next = NextAfterEnd(track, &side)) PlayOnDeck(next, side, autoCrossfade);
-    return;
-  }
-
-  const long t = track->GetTime();
-  if (HandoverStep(deck, t)) return;
-  const TickReadout readout = ReadoutAt(t, track->GetLength());
-  const long r = track->stream ? HandOverRemaining(track, t) : readout.remainingMs;
-  if (track->stream && FadesRun(deck)) FadeStep(deck, track, t, r);
-  if (track->stream && IsChecked(ids::AutoCrossfade)) EarlyStartStep(deck, r);
-  const DeckWidgets& w = ticking.widgets();
-  ShowText(w.elapsed, readout.elapsed);
-  ShowText(w.remaining, readout.remaining);
-  ShowSliderPosition(w.position, readout.slider);
-  RefillEmptyFadeFields(deck);
-  DesktopChanged();
-  ticking.PlanNextTick(t, track->GetLength(), r, DeckOf(ticking.other()).fadeIn().length);
-}
-
-void MyFrame::HurryTicks() {
-  for (Deck& deck : m_decks) deck.HurryTicks();
-}
+void MyFrame::OnDeckTimer(wxTimerEvent& event) { m_deckPair->Tick(DeckOf(event.GetId()).side()); }
 
 void MyFrame::OnSeek(wxCommandEvent& event) {
-  const int deck = DeckOf(event.GetId()).side();
+  const Side deck = DeckOf(event.GetId()).side();
   const DeckWidgets& w = DeckOf(deck).widgets();
   wxSlider* slider = w.position;
-  ApplyDeckVolume(deck);
+  m_deckPair->ApplyVolume(deck);
   MyPlayList* playlist = Playlist(deck);
   if (playlist->Count() == 0) {
     slider->SetValue(0);
     return;
   }
-  MySoundSource* track = DeckOf(deck).current;
+  // The deck's own playing track moves; an idle deck places where its track, else its one
+  // selected row, starts next.
+  const bool plays = m_deckPair->Plays(deck);
+  MySoundSource* track = plays ? m_deckPair->Voice(deck) : m_deckPair->Current(deck);
   if (!track) {
     wxListCtrl* list = ListView(deck);
     const int row = FirstSelectedRow(list);
@@ -259,16 +197,20 @@ void MyFrame::OnSeek(wxCommandEvent& event) {
   // the mouse is let go): a second the track already plays within is no new seek, so
   // the stretch since the first event is not played twice.
   if (track->GetTime() / 1000 == point.elapsedSeconds) return;
-  FSOUND_Stream_SetTime(track->stream, static_cast<int>(point.elapsedSeconds * 1000));
-  HurryTicks();
+  const long ms = point.elapsedSeconds * 1000;
+  if (plays) {
+    m_deckPair->Seek(deck, ms);
+  } else if (!track->IsPlaying()) {  // never a track the other deck plays
+    FSOUND_Stream_SetTime(track->stream, static_cast<int>(ms));
+  }
 }
 
 void MyFrame::OnLoopMenu(wxCommandEvent&) {
-  m_loop = IsChecked(ids::PlayLoop);
+  m_deckPair->SetLoop(IsChecked(ids::PlayLoop));
   SyncLoopMode();
 }
 
 void MyFrame::OnLoopTool(wxCommandEvent&) {
-  m_loop = GetToolBar()->GetToolState(ids::ToolLoop);
+  m_deckPair->SetLoop(GetToolBar()->GetToolState(ids::ToolLoop));
   SyncLoopMode();
 }

@@ -61,18 +61,6 @@ const Loudness* LoudnessService::Find(const std::string& path) const {
   return &found->second.loudness;
 }
 
-long LoudnessService::RemainingMs(const std::string& path, long t, long lengthMs) const {
-  const Loudness* known = Find(path);
-  if (known && settings.silenceAware && !known->silent)
-    return HandOverEndMs(known, settings, lengthMs) - t;
-  return lengthMs >= 1 ? lengthMs - t : 0;
-}
-
-bool LoudnessService::MusicOver(const std::string& path, long t) const {
-  const Loudness* known = Find(path);
-  return known && settings.silenceAware && !known->silent && t >= known->lastSoundMs;
-}
-
 void LoudnessService::Arrived(const MeasureResult& result) {
   auto found = entries_.find(result.path);
   if (found == entries_.end()) return;

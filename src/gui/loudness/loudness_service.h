@@ -1,6 +1,6 @@
 // The program's side of the loudness measurements: queues playlist entries for the
-// background worker, keeps what arrives and answers the decks' questions: at what level and
-// from where a track starts, and where its music ends. GUI thread only.
+// background worker and keeps what arrives, for the decks' plans and the row tooltips.
+// GUI thread only.
 #pragma once
 #include <wx/event.h>
 #include <wx/timer.h>
@@ -31,14 +31,6 @@ class LoudnessService : public wxEvtHandler {
   MeasureState StateOf(const std::string& path) const;
   // The measurement, once it has arrived; null before and when it failed.
   const Loudness* Find(const std::string& path) const;
-  StartPlan PlanFor(const std::string& path, bool automatic) const {
-    return PlanStart(Find(path), settings, automatic);
-  }
-  // What the automatic crossfade counts down to at position t: the last sound when it
-  // is known and wanted, else the reported length (0 while that is unknown).
-  long RemainingMs(const std::string& path, long t, long lengthMs) const;
-  // The track is past its last sound (only when the silence-aware hand-over is on).
-  bool MusicOver(const std::string& path, long t) const;
   std::string TipFor(const std::string& path) const {
     return LoudnessTip(StateOf(path), Find(path), settings);
   }

@@ -10,6 +10,10 @@ struct Handover {
   // The deck's fades run although automatic crossfade is off: set on both decks of a
   // hand-over, until the incoming track's fade-in is over.
   bool fadesWithoutAuto = false;
+  // The early fade-out's curve and length, fixed when it begins: a later change of the
+  // deck's settings (player mode puts every curve back to none) does not bend it.
+  int outType = 0;
+  int outLength = 0;
 };
 
 // The remaining time a deck's fades see at position t with r ms left in the track: r,

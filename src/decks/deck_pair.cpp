@@ -1,0 +1,448 @@
+#include "decks/deck_pair.h"
+
+#include <algorithm>
+
+#include "audio/fmod_api.h"
+#include "audio/sound_source.h"
+#include "gui/widgets/ids.h"
+#include "rules/mix/tick_plan.h"
+
+namespace {
+
+bool Sounds(MySoundSource* track) { return track && track->IsPlaying(); }
+
+}  // namespace
+
+DeckPair::DeckPair(TickClock& clock, DeckPlaylists& playlists, const LoudnessLookup& loudness,
+                   DeckEvents& events)
+    : clock_(clock), playlists_(playlists), loudness_(loudness), events_(events) {
+  SetCrossfaderRange(crossfader_.min, crossfader_.max);
+}
+
+// ---- transport ----
+
+bool DeckPair::Plays(Side side) const { return Sounds(deck(side).voice); }
+
+bool DeckPair::Play(Side side, MySoundSource* track, bool automatic) {
+  DeckState& d = deck(side);
+  if (!track) return false;
+  playlists_.Settle(track);  // an entry still being probed opens now
+  SetPaused(false);
+  // A deck that started a track stops it, also one that ended and was not ticked yet:
+  // its row loses the playing look. The other deck gives up this very track.
+  if (d.voice) Stop(side);
+  if (deck(OtherOf(side)).voice == track) Stop(OtherOf(side));
+
+  d.current = track;
+  d.voice = track;
+  track->Stop();
+  StartTicks(side);
+  events_.TrackShown(side, track);
+  // The level is fixed here for the whole play; a track not measured yet keeps unity.
+  const analysis::StartPlan plan =
+      analysis::PlanStart(loudness_.Measured(track->GetPath()), modes_.levels, automatic);
+  // A failed start leaves the deck ticking: its next tick stops it and moves on. A
+  // silent track is refused the same way.
+  if (plan.skip) return false;
+  track->SetLevel(plan.gain);
+  if (track->Play(0, plan.startMs) != 0) return false;
+  d.startedAt = ++starts_;
+  ApplyVolume(side);
+  events_.PlayShown(side, true);
+  MarkTrack(side, track, true);
+  events_.DesktopChanged();
+  return true;
+}
+
+void DeckPair::Stop(Side side) {
+  DeckState& d = deck(side);
+  MySoundSource* voice = d.voice;
+  if (!voice) return;
+  d.voice = nullptr;
+  voice->Stop();
+  events_.PlayShown(side, false);
+  MarkTrack(side, voice, false);
+  ShowFade(side, true, true);
+  ShowFade(side, false, true);
+  if (d.ticking) {
+    StopTicks(side);
+    events_.TrackShown(side, nullptr);
+  }
+  Stopped(side);
+}
+
+void DeckPair::Stopped(Side side) {
+  deck(side).handover = Handover{};
+  // A pause ends with the last deck that it held.
+  if (paused_ && LeadingDeck() == 0) SetPaused(false);
+  events_.DesktopChanged();
+}
+
+void DeckPair::MarkTrack(Side side, MySoundSource* track, bool playing) {
+  for (Side list : {side, OtherOf(side)}) {
+    if (playlists_.Holds(list, track)) {
+      events_.RowMarked(list, track->listIndex, playing);
+      return;
+    }
+  }
+}
+
+void DeckPair::StartTicks(Side side) {
+  deck(side).ticking = true;
+  if (!clock_.Armed(side)) ArmTick(side, kFastTickMs);
+}
+
+void DeckPair::StopTicks(Side side) {
+  deck(side).ticking = false;
+  clock_.Disarm(side);
+}
+
+void DeckPair::ArmTick(Side side, int ms) {
+  if (!deck(side).ticking) return;
+  deck(side).tickDelay = ms;
+  clock_.Arm(side, ms);
+}
+
+void DeckPair::PlanNextTick(Side side, long t, long lengthMs, long toHandOverMs) {
+  const DeckState& d = deck(side);
+  TickMoment moment;
+  moment.t = t;
+  moment.lengthMs = lengthMs;
+  moment.toHandOverMs = toHandOverMs;
+  moment.fadeInMs = d.fadeIn.length;
+  moment.leadMs = std::max(d.fadeOut.length, deck(OtherOf(side)).fadeIn.length);
+  moment.busy = d.handover.outEndMs >= 0 || d.handover.fadesWithoutAuto;
+  ArmTick(side, NextTickDelay(moment));
+}
+
+void DeckPair::HurryTicks() {
+  for (Side side : {kLeft, kRight}) {
+    const DeckState& d = deck(side);
+    if (d.ticking && (!clock_.Armed(side) || d.tickDelay > kFastTickMs)) ArmTick(side, kFastTickMs);
+  }
+}
+
+void DeckPair::Tick(Side side) {
+  DeckState& d = deck(side);
+  if (!d.ticking) return;  // a late tick of a deck that has stopped
+  // Whatever path the tick takes, a deck that still plays has its next tick armed.
+  struct NextTickGuard {
+    DeckPair& pair;
+    Side side;
+    ~NextTickGuard() {
+      if (pair.deck(side).ticking && !pair.clock_.Armed(side)) pair.ArmTick(side, kFastTickMs);
+    }
+  } guard{*this, side};
+
+  MySoundSource* track = d.voice;
+  if (!track) {
+    // The deck's track was removed before this tick.
+    StopTicks(side);
+    events_.PlayShown(side, false);
+    events_.TrackShown(side, nullptr);
+    return;
+  }
+
+  // With the silence-aware hand-over a track's silent tail counts as ended.
+  if (!track->IsPlaying() || MusicOver(track)) {
+    Stop(side);
+    GoOnAfter(side);
+    return;
+  }
+
+  const long t = track->GetTime();
+  if (HandoverStep(side, t)) return;
+  const TickReadout readout = ReadoutAt(t, track->GetLength());
+  const long r = track->stream ? HandOverRemaining(track, t) : readout.remainingMs;
+  if (track->stream && FadesRun(side)) FadeStep(side, t, r);
+  if (track->stream && modes_.autoCrossfade) EarlyStartStep(side, r);
+  events_.Readout(side, readout);
+  events_.Ticked(side);
+  events_.DesktopChanged();
+  PlanNextTick(side, t, track->GetLength(), r);
+}
+
+bool DeckPair::Seek(Side side, long ms) {
+  MySoundSource* track = deck(side).voice;
+  if (!Sounds(track) || !track->stream) return false;
+  if (!FSOUND_Stream_SetTime(track->stream, static_cast<int>(ms))) return false;
+  // The fades follow the new position at once.
+  ApplyVolume(side);
+  HurryTicks();
+  return true;
+}
+
+TwoDecks DeckPair::Describe() const {
+  TwoDecks decks;
+  for (Side side : {kLeft, kRight}) {
+    DeckRows& rows = decks.deck[side - 1];
+    rows.selected = playlists_.FirstSelected(side);
+    // A current track moved into the other playlist has no row on its own deck.
+    MySoundSource* current = deck(side).current;
+    rows.current = playlists_.Holds(side, current) ? current->listIndex : -1;
+    rows.count = playlists_.Count(side);
+  }
+  decks.loop = modes_.loop;
+  return decks;
+}
+
+MySoundSource* DeckPair::ApplyPick(const NextPick& pick) {
+  if (pick.side == 0) return nullptr;
+  const Side side = pick.side == kLeft ? kLeft : kRight;
+  MySoundSource* track = playlists_.At(side, pick.row);
+  if (pick.makesCurrent) deck(side).current = track;
+  return track;
+}
+
+MySoundSource* DeckPair::NextOnDeck(Side side) {
+  return ApplyPick(PickNextOnDeck(Describe(), side));
+}
+
+MySoundSource* DeckPair::NextAfterEnd(Side ended, Side* nextSide) {
+  const NextPick pick = PickNextAfterEnd(Describe(), ended);
+  *nextSide = pick.side == kLeft ? kLeft : kRight;
+  return ApplyPick(pick);
+}
+
+void DeckPair::EntryGoes(MySoundSource* track, MySoundSource* successor) {
+  for (Side side : {kLeft, kRight}) {
+    DeckState& d = deck(side);
+    if (d.voice == track) {
+      if (track->IsPlaying()) {
+        Stop(side);
+      } else {
+        d.voice = nullptr;  // ended and not ticked yet: the tick finds nothing to end
+      }
+    }
+    if (d.current == track) d.current = successor;
+  }
+}
+
+// ---- fades, volumes ----
+
+void DeckPair::SetCrossfaderRange(int min, int max) {
+  crossfader_.min = min;
+  crossfader_.max = max;
+  curves_ = std::make_unique<FadeCurves>(BuildFadeTables(max - min));
+}
+
+void DeckPair::SetCrossfaderValue(int value) {
+  crossfader_.value = value;
+  ApplyVolume(kLeft);
+  ApplyVolume(kRight);
+}
+
+void DeckPair::MoveCrossfader(int code) {
+  const int value = CrossfaderTarget(code, crossfader_);
+  events_.CrossfaderMoved(value);
+  SetCrossfaderValue(value);
+}
+
+void DeckPair::SetDeckVolume(Side side, int value) {
+  deck(side).volume = value;
+  ApplyVolume(side);
+}
+
+bool DeckPair::FadesRun(Side side) const {
+  const Handover& handover = deck(side).handover;
+  return modes_.autoCrossfade || handover.fadesWithoutAuto || handover.outEndMs >= 0;
+}
+
+FadeStepResult DeckPair::DeckFades(Side side, long t, long r) const {
+  const DeckState& d = deck(side);
+  const bool early = d.handover.outEndMs >= 0;
+  const FadeSetting out = early ? FadeSetting{d.handover.outType, d.handover.outLength}
+                                : FadeSetting{d.fadeOut.type, d.fadeOut.length};
+  return ComputeFadeStep(*curves_, {d.fadeIn.type, d.fadeIn.length}, out, t,
+                         HandoverRemaining(d.handover, t, r));
+}
+
+void DeckPair::ApplyVolume(Side side) {
+  const DeckState& d = deck(side);
+  // While a deck's fades run (automatic crossfade, or a hand-over by "fade now") they shape
+  // its level as automatic crossfade does: the crossfader is left out until they are over.
+  const double factor = CrossfaderFactor(side == kLeft, crossfader_, FadesRun(side));
+  MySoundSource* track = d.voice;
+  if (!track) return;
+  int volume = DeckVolume(d.volume, factor);
+  // Inside a fade window the fade decides, also between two ticks: a track that starts a
+  // fade-in begins silent instead of at its slider volume until the deck's first tick, and
+  // a seek or a slider move during a fade does not jump to the slider volume.
+  if (FadesRun(side) && track->stream) {
+    const long t = track->GetTime();
+    volume = FadedVolume(DeckFades(side, t, HandOverRemaining(track, t)), volume);
+  }
+  track->SetVolume(volume);
+}
+
+void DeckPair::FadeStep(Side side, long t, long r) {
+  DeckState& d = deck(side);
+  const FadeStepResult step = DeckFades(side, t, r);
+  // A fade scales the deck's own level (fades run only with automatic crossfade, where
+  // the crossfader leaves the deck slider as it is).
+  if ((step.inRuns || step.outRuns) && d.voice) {
+    d.voice->SetVolume(FadedVolume(step, DeckVolume(d.volume, 1.0)));
+  }
+  ShowFade(side, true, !step.inRuns);
+  ShowFade(side, false, !step.outRuns);
+  // Outside both windows the deck plays at its own volume again; otherwise the last
+  // fade-in tick (252 of 255 on a 5 s linear fade) would stay until the slider moved.
+  if (!step.inRuns && !step.outRuns) ApplyVolume(side);
+}
+
+void DeckPair::ShowFade(Side side, bool fadeIn, bool resting) {
+  // Player mode shows no fade pictures.
+  if (!modes_.mixer) return;
+  DeckFade& fade = Fade(side, fadeIn);
+  if (resting) {
+    if (!fade.active) return;
+    fade.active = false;
+    events_.FadeShown(side, fadeIn, fade.type, false);
+    return;
+  }
+  // Every tick of a running fade: the type may have changed since the last one.
+  fade.active = true;
+  events_.FadeShown(side, fadeIn, fade.type, true);
+}
+
+void DeckPair::ResetFadeTypes() {
+  for (Side side : {kLeft, kRight}) {
+    for (bool fadeIn : {true, false}) {
+      Fade(side, fadeIn).type = 0;
+      events_.FadeShown(side, fadeIn, 0, false);
+    }
+  }
+}
+
+void DeckPair::EarlyStartStep(Side side, long r) {
+  const Side other = OtherOf(side);
+  if (r >= deck(other).fadeIn.length) return;
+  MySoundSource* waiting = deck(other).current;
+  // The left deck only hands over to a right deck that has played before; the right
+  // deck also wakes a left deck that never played.
+  const bool start = side == kLeft ? waiting && !Plays(other) : !Plays(other);
+  if (!start) return;
+  if (MySoundSource* next = NextOnDeck(other)) Play(other, next, true);
+}
+
+// ---- levels ----
+
+long DeckPair::HandOverRemaining(MySoundSource* track, long t) const {
+  const analysis::Loudness* known = loudness_.Measured(track->GetPath());
+  const long length = track->GetLength();
+  if (known && modes_.levels.silenceAware && !known->silent)
+    return analysis::HandOverEndMs(known, modes_.levels, length) - t;
+  return length >= 1 ? length - t : 0;
+}
+
+bool DeckPair::MusicOver(MySoundSource* track) const {
+  if (!track->stream || !modes_.autoCrossfade || !modes_.levels.silenceAware) return false;
+  const analysis::Loudness* known = loudness_.Measured(track->GetPath());
+  return known && !known->silent && track->GetTime() >= known->lastSoundMs;
+}
+
+void DeckPair::LevelArrived(const std::string& path) {
+  for (const DeckState& d : decks_) {
+    if (d.voice && d.voice->GetPath() == path) HurryTicks();
+  }
+}
+
+// ---- fade now, pause, modes ----
+
+int DeckPair::LeadingDeck() const {
+  return ::LeadingDeck({Plays(kLeft), deck(kLeft).startedAt},
+                       {Plays(kRight), deck(kRight).startedAt});
+}
+
+void DeckPair::FadeNow() {
+  const int lead = LeadingDeck();
+  if (lead == 0) return;
+  const Side leading = lead == kLeft ? kLeft : kRight;
+  MySoundSource* outgoing = deck(leading).voice;
+  const long t = outgoing->GetTime();
+  Side side = kLeft;
+  MySoundSource* next = nullptr;
+  // Player mode plays the left playlist from top to bottom: its next row, at once.
+  if (!modes_.mixer) {
+    next = NextOnDeck(kLeft);
+  } else {
+    // The other deck is preferred; the same deck goes on when the other has nothing.
+    next = NextAfterEnd(leading, &side);
+  }
+  if (!next || !Play(side, next, true) || side == leading) return;
+
+  const bool autoCrossfade = modes_.autoCrossfade;
+  deck(side).handover.fadesWithoutAuto = !autoCrossfade;
+  const int outLength = deck(leading).fadeOut.length;
+  // Songs take no fades: theirs is a cut, as is a fade-out of no length.
+  if (outLength <= 0 || !outgoing->stream) {
+    Stop(leading);
+  } else {
+    deck(leading).handover = {t + outLength, !autoCrossfade, deck(leading).fadeOut.type, outLength};
+  }
+  // Without automatic crossfade the crossfader goes over to the incoming deck; it counts
+  // again for each deck once that deck's fade is over.
+  if (!autoCrossfade) MoveCrossfader(side);
+  ApplyVolume(kLeft);
+  ApplyVolume(kRight);
+  HurryTicks();
+}
+
+void DeckPair::GoOnAfter(Side side) {
+  if (!modes_.autoCrossfade && (side == kRight || modes_.mixer)) return;
+  if (Plays(OtherOf(side))) return;
+  Side nextSide = kLeft;
+  if (MySoundSource* next = NextAfterEnd(side, &nextSide))
+    Play(nextSide, next, modes_.autoCrossfade);
+}
+
+bool DeckPair::HandoverStep(Side side, long t) {
+  Handover& handover = deck(side).handover;
+  if (HandoverOutDone(handover, t)) {
+    Stop(side);
+    // The incoming track may be gone meanwhile (player mode emptied its playlist): the
+    // mix then goes on as after the end of a track.
+    GoOnAfter(side);
+    return true;
+  }
+  if (handover.fadesWithoutAuto && handover.outEndMs < 0 && t >= deck(side).fadeIn.length) {
+    handover.fadesWithoutAuto = false;
+    ApplyVolume(side);
+  }
+  return false;
+}
+
+bool DeckPair::PlayPreviousRow() {
+  const int lead = LeadingDeck();
+  if (lead == 0) return false;
+  const Side side = lead == kLeft ? kLeft : kRight;
+  MySoundSource* track = deck(side).voice;
+  // A track moved into the other playlist has no previous row on this deck.
+  if (!playlists_.Holds(side, track) || track->listIndex <= 0) return false;
+  return Play(side, playlists_.At(side, track->listIndex - 1));
+}
+
+void DeckPair::SetPaused(bool paused) {
+  if (paused && LeadingDeck() == 0) return;  // nothing to hold
+  if (paused == paused_) return;
+  paused_ = paused;
+  FSOUND_SetPaused(FSOUND_ALL, paused);
+  events_.DesktopChanged();
+}
+
+void DeckPair::SetAutoCrossfade(bool on) {
+  modes_.autoCrossfade = on;
+  if (modes_.mixer) {
+    if (Plays(kLeft)) {
+      MoveCrossfader(kLeft);
+    } else if (Plays(kRight)) {
+      MoveCrossfader(kRight);
+    } else {
+      MoveCrossfader(static_cast<int>(ids::SetCenter));
+    }
+  } else {
+    ResetFadeTypes();
+    MoveCrossfader(kLeft);
+  }
+  HurryTicks();
+}

@@ -1,0 +1,168 @@
+// The two decks' behaviour: starting and stopping tracks, the ticks with their read-outs,
+// fades, the automatic crossfade's early start and hand-over, "fade now", pause, the next
+// track, the crossfader and volumes. The modes are plain values the window pushes in; the
+// clock, the playlists, the measurements and whoever shows the decks come through the
+// interfaces of decks/deck_ports.h. No toolkit.
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "decks/deck_ports.h"
+#include "rules/loudness/loudness_rules.h"
+#include "rules/mix/fade_curves.h"
+#include "rules/mix/gain_law.h"
+#include "rules/mix/handover.h"
+#include "rules/mix/next_track.h"
+
+class MySoundSource;
+
+// One fade of a deck: the curve chosen, its length, and whether its picture shows it running.
+struct DeckFade {
+  int type = 0;
+  int length = 0;  // milliseconds
+  bool active = false;
+};
+
+// The modes the window sets.
+struct DeckModes {
+  bool mixer = true;  // both decks; false: player mode, the left deck alone
+  bool autoCrossfade = false;
+  bool loop = false;
+  analysis::LevelSettings levels;  // level matching, silence-aware hand-over, target
+};
+
+class DeckPair {
+ public:
+  DeckPair(TickClock& clock, DeckPlaylists& playlists, const LoudnessLookup& loudness,
+           DeckEvents& events);
+  DeckPair(const DeckPair&) = delete;
+  DeckPair& operator=(const DeckPair&) = delete;
+
+  // ---- transport ----
+  // Starts `track` on the deck. An automatic start (the next track of a hand-over) begins
+  // at the track's first sound and refuses a silent track; a manual one starts where the
+  // track stands. A deck that played stops first; a deck whose track this was gives it up.
+  bool Play(Side side, MySoundSource* track, bool automatic = false);
+  // Stops what this deck started, and nothing else.
+  void Stop(Side side);
+  // The deck's timer fired.
+  void Tick(Side side);
+  // Moves the deck's own playing track to `ms`; false when it has nothing seekable.
+  bool Seek(Side side, long ms);
+  // The playing decks tick soon: a seek, a new fade length or a hand-over can change
+  // when something is due.
+  void HurryTicks();
+  // The deck's next track from its own playlist (see PickNextOnDeck); may make it current.
+  MySoundSource* NextOnDeck(Side side);
+  // The next track after `ended`'s track ended, on whichever deck gets it (*next side).
+  MySoundSource* NextAfterEnd(Side ended, Side* nextSide);
+
+  // ---- fade now, pause, the leading deck ----
+  // Hands over from the leading deck to the next track at once, with the set fades.
+  void FadeNow();
+  // The deck started most recently that still plays (kLeft, kRight); 0 for none.
+  int LeadingDeck() const;
+  bool PlayPreviousRow();
+  // Holds or resumes everything that plays; positions and fades stay where they were.
+  void SetPaused(bool paused);
+  bool Paused() const { return paused_; }
+
+  // ---- modes and levels ----
+  const DeckModes& Modes() const { return modes_; }
+  void SetMixerMode(bool on) { modes_.mixer = on; }
+  // Also moves the crossfader: to the deck that plays, else the centre; in player mode
+  // to the left, with every fade type back to none.
+  void SetAutoCrossfade(bool on);
+  void SetLoop(bool on) { modes_.loop = on; }
+  void SetLevels(const analysis::LevelSettings& levels) { modes_.levels = levels; }
+  // The crossfader's range; the fade tables are built over it.
+  void SetCrossfaderRange(int min, int max);
+  // The crossfader moved by hand, or a preset code (CrossfaderTarget) applied.
+  void SetCrossfaderValue(int value);
+  void MoveCrossfader(int code);
+  const CrossfaderPosition& Crossfader() const { return crossfader_; }
+  void SetDeckVolume(Side side, int value);
+  int DeckVolumeOf(Side side) const { return deck(side).volume; }
+  // Sets the deck's track volume from its slider, the crossfader and its fades.
+  void ApplyVolume(Side side);
+  // Every fade type back to none, with its picture.
+  void ResetFadeTypes();
+  // A measurement arrived: a playing track's hand-over may be nearer than planned.
+  void LevelArrived(const std::string& path);
+  // A playlist entry is about to be deleted: a deck that started it forgets it (and stops
+  // when it plays); a deck whose next-row track it was moves on to `successor`.
+  void EntryGoes(MySoundSource* track, MySoundSource* successor);
+  // A deck's current track (the row its next track follows) is set by the window.
+  void SetCurrent(Side side, MySoundSource* track) { deck(side).current = track; }
+
+  // ---- what the decks hold ----
+  DeckFade& Fade(Side side, bool fadeIn) { return fadeIn ? deck(side).fadeIn : deck(side).fadeOut; }
+  const DeckFade& Fade(Side side, bool fadeIn) const {
+    return fadeIn ? deck(side).fadeIn : deck(side).fadeOut;
+  }
+  // The track the deck started and still owns (playing, or ended and not ticked yet).
+  MySoundSource* Voice(Side side) const { return deck(side).voice; }
+  // The deck's own track plays.
+  bool Plays(Side side) const;
+  // The row the deck's next track follows: its track, or the one after a removed one.
+  MySoundSource* Current(Side side) const { return deck(side).current; }
+  const Handover& HandoverOf(Side side) const { return deck(side).handover; }
+  unsigned long StartedAt(Side side) const { return deck(side).startedAt; }
+  // The deck ticks: from a start until it stops.
+  bool Ticks(Side side) const { return deck(side).ticking; }
+  // A deck's fades apply: automatic crossfade is on, or the deck takes part in a hand-over.
+  bool FadesRun(Side side) const;
+  // What the deck's two fades do at t ms with r ms remaining.
+  FadeStepResult DeckFades(Side side, long t, long r) const;
+  // One tick's fade-in then fade-out for the deck's track at t ms with r ms remaining.
+  void FadeStep(Side side, long t, long r);
+  // Starts the other deck's next track once less than its fade-in length remains here.
+  void EarlyStartStep(Side side, long r);
+  // Time from t to the end the automatic crossfade counts down to.
+  long HandOverRemaining(MySoundSource* track, long t) const;
+  // Both decks as the next-track rules see them.
+  TwoDecks Describe() const;
+
+ private:
+  struct DeckState {
+    MySoundSource* voice = nullptr;    // what this deck started; only it is stopped here
+    MySoundSource* current = nullptr;  // the row the next track follows; may sit elsewhere
+    Handover handover;
+    unsigned long startedAt = 0;  // the count of starts when this deck last started
+    DeckFade fadeIn, fadeOut;
+    int volume = 255;  // the deck's slider
+    bool ticking = false;
+    int tickDelay = 0;  // the delay last armed
+  };
+  DeckState& deck(Side side) { return decks_[side == kLeft ? 0 : 1]; }
+  const DeckState& deck(Side side) const { return decks_[side == kLeft ? 0 : 1]; }
+  static Side OtherOf(Side side) { return side == kLeft ? kRight : kLeft; }
+
+  MySoundSource* ApplyPick(const NextPick& pick);
+  void StartTicks(Side side);
+  void StopTicks(Side side);
+  void ArmTick(Side side, int ms);
+  void PlanNextTick(Side side, long t, long lengthMs, long toHandOverMs);
+  bool HandoverStep(Side side, long t);
+  // What follows the end of the deck's track: the next one, on whichever deck gets it,
+  // when automatic crossfade is on (or in player mode) and the other deck is silent.
+  void GoOnAfter(Side side);
+  bool MusicOver(MySoundSource* track) const;
+  void ShowFade(Side side, bool fadeIn, bool resting);
+  // The playing look on whichever playlist holds the track.
+  void MarkTrack(Side side, MySoundSource* track, bool playing);
+  // What follows a deck's stop: its hand-over ends, and a pause with nothing left to hold.
+  void Stopped(Side side);
+
+  TickClock& clock_;
+  DeckPlaylists& playlists_;
+  const LoudnessLookup& loudness_;
+  DeckEvents& events_;
+  std::array<DeckState, 2> decks_;
+  DeckModes modes_;
+  CrossfaderPosition crossfader_;
+  std::unique_ptr<FadeCurves> curves_;
+  bool paused_ = false;
+  unsigned long starts_ = 0;
+};

@@ -1,0 +1,249 @@
+// Both decks without a window: a virtual clock that counts the audio rendered offline,
+// two plain playlists, measurements taken on the spot, and a record of what the decks
+// report.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "analysis/analyser.h"
+#include "audio/fmod_api.h"
+#include "audio/layer.h"
+#include "audio/sound_source.h"
+#include "decks/deck_pair.h"
+#include "rules/mix/tick_plan.h"
+#include "support/test_media.h"
+
+namespace deckstest {
+
+inline int Index(Side side) { return side == kLeft ? 0 : 1; }
+inline Side Other(Side side) { return side == kLeft ? kRight : kLeft; }
+
+// Ticks fire when the test's clock reaches them.
+class FakeClock : public TickClock {
+ public:
+  void Arm(Side side, int ms) override {
+    armed[Index(side)] = true;
+    delay[Index(side)] = ms;
+    ++arms[Index(side)];
+  }
+  void Disarm(Side side) override { armed[Index(side)] = false; }
+  bool Armed(Side side) const override { return armed[Index(side)]; }
+
+  bool armed[2] = {false, false};
+  int delay[2] = {0, 0};
+  unsigned arms[2] = {0, 0};
+};
+
+// Two playlists of entries opened at once; a selection of at most one row each.
+class FakePlaylists : public DeckPlaylists {
+ public:
+  int Count(Side side) const override { return static_cast<int>(rows[Index(side)].size()); }
+  MySoundSource* At(Side side, int row) const override { return rows[Index(side)][row].get(); }
+  int FirstSelected(Side side) const override { return selected[Index(side)]; }
+  bool Holds(Side side, const MySoundSource* track) const override {
+    if (!track) return false;
+    const auto& list = rows[Index(side)];
+    return track->listIndex >= 0 && track->listIndex < static_cast<int>(list.size()) &&
+           list[track->listIndex].get() == track;
+  }
+  void Settle(MySoundSource*) override {}
+
+  MySoundSource* Add(Side side, const std::string& path) {
+    auto& list = rows[Index(side)];
+    list.push_back(std::make_unique<MySoundSource>(path, static_cast<int>(list.size()), true));
+    return list.back().get();
+  }
+  // Moves an entry to the end of the other playlist, as "move across" does.
+  void MoveAcross(Side from, int row) {
+    auto& source = rows[Index(from)];
+    auto& target = rows[Index(Other(from))];
+    target.push_back(std::move(source[row]));
+    source.erase(source.begin() + row);
+    Renumber();
+  }
+  void Renumber() {
+    for (auto& list : rows) {
+      for (std::size_t i = 0; i < list.size(); ++i) list[i]->listIndex = static_cast<int>(i);
+    }
+  }
+
+  std::vector<std::unique_ptr<MySoundSource>> rows[2];
+  int selected[2] = {-1, -1};
+};
+
+// Measurements made when asked for, with the real analyser.
+class FakeLoudness : public LoudnessLookup {
+ public:
+  const analysis::Loudness* Measured(const std::string& path) const override {
+    auto found = known.find(path);
+    return found == known.end() ? nullptr : &found->second;
+  }
+  void Measure(const std::string& path) {
+    std::atomic<bool> cancel{false};
+    if (auto result = analysis::MeasureItem({path, "", 0}, cancel)) known[path] = *result;
+  }
+  std::map<std::string, analysis::Loudness> known;
+};
+
+// What the decks reported, kept as the window would show it.
+class RecordedEvents : public DeckEvents {
+ public:
+  void PlayShown(Side side, bool on) override { playShown[Index(side)] = on; }
+  void TrackShown(Side side, MySoundSource* track) override {
+    shownTrack[Index(side)] = track;
+    ++trackResets[Index(side)];
+  }
+  void Readout(Side side, const TickReadout& readout) override { readouts[Index(side)] = readout; }
+  void FadeShown(Side side, bool fadeIn, int type, bool running) override {
+    Picture& picture = pictures[Index(side)][fadeIn ? 0 : 1];
+    picture.type = type;
+    picture.running = running;
+  }
+  void RowMarked(Side list, int row, bool on) override {
+    if (on) marked[Index(list)][row] = true;
+    else marked[Index(list)].erase(row);
+  }
+  void CrossfaderMoved(int value) override { crossfader = value; }
+  void Ticked(Side) override {}
+  void DesktopChanged() override {}
+
+  // Rows are renumbered by moves: the marks follow them here.
+  void MovedAcross(Side from, int row, int newRow) {
+    auto& source = marked[Index(from)];
+    std::map<int, bool> kept;
+    bool moved = false;
+    for (const auto& [r, on] : source) {
+      if (r == row) moved = true;
+      else kept[r > row ? r - 1 : r] = on;
+    }
+    source = kept;
+    if (moved) marked[Index(Other(from))][newRow] = true;
+  }
+
+  struct Picture {
+    int type = 0;
+    bool running = false;
+  };
+  bool playShown[2] = {false, false};
+  MySoundSource* shownTrack[2] = {nullptr, nullptr};
+  int trackResets[2] = {0, 0};
+  TickReadout readouts[2] = {ReadoutAt(0, 0), ReadoutAt(0, 0)};
+  Picture pictures[2][2];
+  std::map<int, bool> marked[2];
+  int crossfader = 0;
+};
+
+// Tests reach the fixture from tables of lambdas: all of it is public.
+class Decks : public ::testing::Test {
+ public:
+  void SetUp() override {
+    zarbel::audio::UseOfflineOutput(true);
+    ASSERT_TRUE(FSOUND_Init(44100, 128, FSOUND_INIT_GLOBALFOCUS));
+    // The curves are measured at each file's own level, from the file's end.
+    analysis::LevelSettings levels;
+    levels.matchLevels = false;
+    levels.silenceAware = false;
+    decks_.SetLevels(levels);
+  }
+  void TearDown() override {
+    for (auto& list : lists_.rows) list.clear();
+    FSOUND_Close();
+    zarbel::audio::UseOfflineOutput(false);
+  }
+
+  // A sine tone; the test fails when ffmpeg cannot make it.
+  std::string Tone(const std::string& name, double seconds, double frequency = 440) {
+    testsupport::ToneSpec tone;
+    tone.seconds = seconds;
+    tone.frequency = frequency;
+    return Make(name, tone);
+  }
+  std::string Make(const std::string& name, const testsupport::ToneSpec& spec) {
+    const std::string path = dir_.File(name);
+    EXPECT_TRUE(testsupport::MakeTone(path, spec)) << path;
+    return path;
+  }
+  MySoundSource* Add(Side side, const std::string& path) { return lists_.Add(side, path); }
+  MySoundSource* Row(Side side, int row) { return lists_.At(side, row); }
+  DeckFade& Fade(Side side, bool fadeIn) { return decks_.Fade(side, fadeIn); }
+
+  // `ms` of output (a multiple of 10), ticking each running deck whenever the delay its
+  // last tick asked for has passed, as its timer would, on a clock that counts the audio
+  // rendered; returns the mix.
+  std::vector<float> Render(long ms) {
+    std::vector<float> all;
+    const long end = now_ + ms;
+    while (now_ < end) {
+      long next = end;
+      for (Side side : {kLeft, kRight}) {
+        if (clock_.Armed(side)) next = std::min(next, std::max(Due(side), now_));
+      }
+      if (next > now_) {
+        const std::size_t frames = static_cast<std::size_t>(next - now_) * 441 / 10;
+        std::vector<float> mix(frames * 2);
+        zarbel::audio::RenderOffline(mix.data(), frames);
+        all.insert(all.end(), mix.begin(), mix.end());
+        now_ = next;
+      }
+      for (Side side : {kLeft, kRight}) {
+        if (clock_.Armed(side) && Due(side) <= now_) {
+          clock_.armed[Index(side)] = false;  // fired
+          const unsigned before = clock_.arms[Index(side)];
+          decks_.Tick(side);
+          ++ticks_[Index(side)];
+          if (decks_.Ticks(side) && clock_.arms[Index(side)] == before) {
+            ADD_FAILURE() << "a tick left its deck playing with no next tick";
+            return all;
+          }
+        }
+      }
+    }
+    return all;
+  }
+  int Ticks(Side side) const { return ticks_[Index(side)]; }
+
+  testsupport::TempDir dir_;
+  FakeClock clock_;
+  FakePlaylists lists_;
+  FakeLoudness loudness_;
+  RecordedEvents events_;
+  DeckPair decks_{clock_, lists_, loudness_, events_};
+
+ private:
+  // When the deck's armed tick fires: a new arming counts from the clock's present, and
+  // the delay is rounded up to the 10 ms steps the clock takes.
+  long Due(Side side) {
+    const int i = Index(side);
+    if (clock_.arms[i] != seen_[i]) {
+      seen_[i] = clock_.arms[i];
+      due_[i] = now_ + (clock_.delay[i] + 9) / 10 * 10;
+    }
+    return due_[i];
+  }
+  long now_ = 0;  // ms of audio rendered
+  long due_[2] = {0, 0};
+  unsigned seen_[2] = {0, 0};
+  int ticks_[2] = {0, 0};
+};
+
+// Amplitude of one frequency in the left channel of a stretch that holds a whole number
+// of its periods (so two such tones do not leak into each other).
+inline double ToneAmplitude(const std::vector<float>& mix, double hz) {
+  const std::size_t n = mix.size() / 2;
+  double re = 0, im = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const double phase = 2 * M_PI * hz * static_cast<double>(i) / 44100;
+    re += mix[2 * i] * std::cos(phase);
+    im += mix[2 * i] * std::sin(phase);
+  }
+  return 2 * std::hypot(re, im) / static_cast<double>(n);
+}
+
+}  // namespace deckstest
