@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "audio/layer.h"
+#include "audio/output_device.h"
 
 namespace zarbel::audio {
 
@@ -280,5 +281,6 @@ std::size_t RenderOffline(float* out, std::size_t frames) {
   return Engine::Get().RenderOffline(out, frames);
 }
 std::string OutputProblem() { return Engine::Get().OutputProblem(); }
+bool TakeOutputLost() { return Engine::Get().TakeOutputLost(); }
 
 }  // namespace zarbel::audio

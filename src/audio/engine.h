@@ -51,6 +51,8 @@ class Engine {
   bool Running() const { return mixer_ != nullptr; }
   // Empty while a real device plays (or none is used); otherwise why nothing is heard.
   std::string OutputProblem() const { return keeper_ ? keeper_->Problem() : std::string(); }
+  // True once each time the output was lost and could not be restored for a while.
+  bool TakeOutputLost() { return keeper_ && keeper_->TakeLostReport(); }
 
   // Starts a voice on a free channel; returns its handle or -1.
   int Start(const DecoderFactory& open, long startMs, int volume, std::shared_ptr<Voice>* started);

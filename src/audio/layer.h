@@ -27,6 +27,13 @@ std::size_t RenderOffline(float* out, std::size_t frames);
 // line per output that was tried.
 std::string OutputProblem();
 
+// GUI thread, polled (a deck tick will do): true once when the output device was
+// lost (the sound server went away, the card was unplugged) and could not be
+// opened again within a few seconds; false after that until it has been restored
+// and lost again. The engine keeps trying meanwhile, and the voices go on from
+// where they were once it succeeds, so the window need only say so once.
+bool TakeOutputLost();
+
 // GUI thread. The level stage of an item: a gain factor (1 leaves it as it is, the
 // default) multiplied with its volume, the crossfader and the master volume. It is
 // kept on the item and used by every later play; a playing item changes at once.

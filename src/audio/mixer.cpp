@@ -32,10 +32,18 @@ Mixer::Mixer(WakeSignal* decoderWake) : decoderWake_(decoderWake), commands_(kCo
   master_.Jump(1.0f);
 }
 
+bool Mixer::Post(const MixCommand& command) {
+  if (command.voice) liveVoices_.fetch_add(1, std::memory_order_acq_rel);
+  if (commands_.Write(&command, 1) == 1) return true;
+  if (command.voice) liveVoices_.fetch_sub(1, std::memory_order_acq_rel);
+  return false;
+}
+
 void Mixer::Release(Voice*& voice) {
   if (!voice) return;
   voice->released.store(true, std::memory_order_release);
   voice = nullptr;
+  liveVoices_.fetch_sub(1, std::memory_order_acq_rel);
   // The decoder thread lets go of the voice's decoder and ring.
   if (decoderWake_) decoderWake_->Post();
 }
@@ -46,7 +54,11 @@ void Mixer::ApplyCommands() {
 }
 
 void Mixer::Apply(const MixCommand& command) {
-  if (command.channel < 0 || command.channel >= kChannelCount) return;
+  if (command.channel < 0 || command.channel >= kChannelCount) {
+    Voice* refused = command.voice;
+    Release(refused);
+    return;
+  }
   Channel& c = channels_[command.channel];
   switch (command.kind) {
     case MixCommand::Start:
@@ -110,7 +122,6 @@ void Mixer::Mix(float* out, std::size_t frames) {
 
 void Mixer::MixChunk(float* out, std::size_t frames) {
   std::memset(out, 0, 2 * frames * sizeof(float));
-  bool idle = true;
   for (Channel& c : channels_) {
     // A seek's voice takes over once it has sound, the old one fading out beneath it.
     // A seek that arrives during a splice waits the few frames until it is over.
@@ -125,7 +136,6 @@ void Mixer::MixChunk(float* out, std::size_t frames) {
       c.next = nullptr;
     }
     if (c.voice && !c.paused) MixChannel(c, out, frames);
-    idle &= !c.voice && !c.next && !c.outgoing;
   }
   std::size_t i = 0;
   for (; i < frames && master_.Moving(); ++i) {
@@ -134,7 +144,6 @@ void Mixer::MixChunk(float* out, std::size_t frames) {
     out[2 * i + 1] = std::clamp(out[2 * i + 1] * gain, -1.0f, 1.0f);
   }
   ScaleAndClamp(out + 2 * i, 2 * (frames - i), master_.Value());
-  idle_.store(idle && !master_.Moving(), std::memory_order_release);
 }
 
 std::size_t Mixer::AddVoice(Voice& voice, float* out, std::size_t frames, const float* gains,

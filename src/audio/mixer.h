@@ -66,7 +66,7 @@ class Mixer {
   explicit Mixer(WakeSignal* decoderWake = nullptr);
 
   // GUI thread. False when the queue is full (the mixer has not run for a while).
-  bool Post(const MixCommand& command) { return commands_.Write(&command, 1) == 1; }
+  bool Post(const MixCommand& command);
   // Any thread: the master gain 0..1, ramped to from the next mix on. Not queued, so
   // it needs no running device and never fills the queue.
   void SetMasterGain(float gain) { masterTarget_.store(gain, std::memory_order_release); }
@@ -87,9 +87,11 @@ class Mixer {
       if (c.outgoing) visit(*c.outgoing);
     }
   }
-  // Any thread: true when the last mix had no voice on any channel and no master
-  // ramp running, so it will mix silence until a command arrives.
-  bool Idle() const { return idle_.load(std::memory_order_acquire); }
+  // Any thread: true when every voice ever posted has been released, so the mixer
+  // will mix silence until a new one is posted. A voice counts from the moment it
+  // is posted, not from the mix that takes it, so a start waiting in the queue
+  // behind a stalled output keeps the mixer busy.
+  bool Idle() const { return liveVoices_.load(std::memory_order_acquire) == 0; }
   // Mixing has stopped for good: lets go of every voice.
   void ReleaseAll();
 
@@ -121,7 +123,9 @@ class Mixer {
   GainRamp master_;
   std::atomic<float> masterTarget_{1.0f};
   float masterAimed_ = 1.0f;  // mixing thread: the target master_ moves to
-  std::atomic<bool> idle_{false};
+  // Voices posted and not yet released: raised by the posting thread before a
+  // command is queued, lowered by the mixing thread as it lets a voice go.
+  std::atomic<int> liveVoices_{0};
   // Per-frame gains of the channel being mixed, when they move within a chunk.
   std::array<float, kChunk> gains_{};
   std::array<float, kChunk> outgoingGains_{};

@@ -62,7 +62,7 @@ std::unique_ptr<OutputDevice> OutputDevice::Open(Mixer& mixer, int periodFrames,
     const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
     if (id != 0) {
       SDL_PauseAudioDevice(id, 0);
-      std::unique_ptr<OutputDevice> device(new OutputDevice(want, id));
+      std::unique_ptr<OutputDevice> device(new OutputDevice(want, id, driver));
       if (!chosen && driver == "dummy") device->problem_ = failures;
       return device;
     }
@@ -78,11 +78,23 @@ void OutputDevice::Close() {
   id_ = 0;
 }
 
-bool OutputDevice::Reopen() {
-  if (id_ != 0) return true;
+bool OutputDevice::OpenOnce() {
   id_ = SDL_OpenAudioDevice(nullptr, 0, &spec_, nullptr, 0);
   if (id_ != 0) SDL_PauseAudioDevice(id_, 0);
   return id_ != 0;
+}
+
+bool OutputDevice::Reopen() {
+  if (id_ != 0) return true;
+  if (OpenOnce()) return true;
+  // A sound server that restarted is not reached through the driver's old
+  // connection: start the driver again (no device of ours is open now).
+  SDL_AudioQuit();
+  return SDL_AudioInit(driver_.c_str()) == 0 && OpenOnce();
+}
+
+bool OutputDevice::Lost() const {
+  return id_ != 0 && SDL_GetAudioDeviceStatus(id_) == SDL_AUDIO_STOPPED;
 }
 
 OutputDevice::~OutputDevice() {

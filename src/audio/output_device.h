@@ -5,39 +5,48 @@
 #include <memory>
 #include <string>
 
+#include "audio/output_port.h"
+
 namespace zarbel::audio {
 
 class Mixer;
 
 // Owns SDL's audio subsystem and one device. Created and destroyed on the GUI
 // thread; while the device is open, SDL's audio thread calls Mixer::Mix.
-class OutputDevice {
+class OutputDevice : public OutputPort {
  public:
   // Tries the drivers in order (SDL_AUDIODRIVER when set, else the sound servers,
   // ALSA and last the silent dummy driver) and keeps the first device that opens.
   // `periodFrames` is the size of one callback's mix; `bufferMs` how much the sound
   // server keeps queued ahead of what is heard.
   static std::unique_ptr<OutputDevice> Open(Mixer& mixer, int periodFrames, int bufferMs);
-  ~OutputDevice();  // stops the callback before anything else goes
+  ~OutputDevice() override;  // stops the callback before anything else goes
   OutputDevice(const OutputDevice&) = delete;
   OutputDevice& operator=(const OutputDevice&) = delete;
 
   // Empty when a real device plays; otherwise why nothing will be heard (the
   // default driver list fell through to the silent dummy driver).
-  const std::string& Problem() const { return problem_; }
+  const std::string& Problem() const override { return problem_; }
 
   // One thread at a time (the GUI thread while nothing else uses the device, then
   // the thread that keeps it). Close returns after the last callback; Reopen
-  // opens the device again on the driver chosen at first, false if it fails.
-  void Close();
-  bool Reopen();
-  bool IsOpen() const { return id_ != 0; }
+  // opens the device again on the driver chosen at first, false if it fails. A
+  // driver that lost its sound server is started afresh by Reopen, so it connects
+  // to the server that has come back.
+  void Close() override;
+  bool Reopen() override;
+  bool IsOpen() const override { return id_ != 0; }
+  // SDL marks a device whose server or card went away as stopped.
+  bool Lost() const override;
 
  private:
-  OutputDevice(const SDL_AudioSpec& spec, SDL_AudioDeviceID id) : spec_(spec), id_(id) {}
+  OutputDevice(const SDL_AudioSpec& spec, SDL_AudioDeviceID id, std::string driver)
+      : spec_(spec), id_(id), driver_(std::move(driver)) {}
   static void Callback(void* mixer, Uint8* stream, int bytes);
+  bool OpenOnce();
   SDL_AudioSpec spec_;
   SDL_AudioDeviceID id_;
+  std::string driver_;  // the driver chosen at first
   std::string problem_;
 };
 

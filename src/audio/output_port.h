@@ -1,0 +1,27 @@
+// What the output keeper needs of an output: open it again, close it, and learn
+// that it was lost. The SDL device is the real one; tests put a fake in its place
+// whose callback they can hold back.
+#pragma once
+#include <string>
+
+namespace zarbel::audio {
+
+// Every member is for one thread at a time: the thread that keeps the output.
+class OutputPort {
+ public:
+  virtual ~OutputPort() = default;
+  virtual bool IsOpen() const = 0;
+  // Returns after the last call of the mixing callback.
+  virtual void Close() = 0;
+  // Opens the output again; false when it cannot be opened now (the sound server
+  // is away). Safe to call again and again.
+  virtual bool Reopen() = 0;
+  // True when the open output no longer reaches anything: the sound server went
+  // away or the card was unplugged. The callback may still be called (to keep
+  // time), but nothing it mixes is heard until the output is closed and reopened.
+  virtual bool Lost() const = 0;
+  // Fixed when the output was first opened: empty, or why nothing will be heard.
+  virtual const std::string& Problem() const = 0;
+};
+
+}  // namespace zarbel::audio
