@@ -71,7 +71,8 @@ void Mixer::Apply(const MixCommand& command) {
       c.level = 1.0f;
       c.stopping = false;
       c.sounded = false;
-      c.paused = false;
+      c.hold.Jump(1.0f);
+      c.pausing = false;
       break;
     case MixCommand::Replace:
       Release(c.next);  // a seek that never sounded gives way to the newer one
@@ -79,7 +80,7 @@ void Mixer::Apply(const MixCommand& command) {
       break;
     case MixCommand::Stop:
       // A paused channel is silent already: no ramp to wait for.
-      if (!c.sounded || c.paused) {
+      if (!c.sounded || c.Paused()) {
         Release(c.voice);
         Release(c.next);
         Release(c.outgoing);
@@ -94,11 +95,14 @@ void Mixer::Apply(const MixCommand& command) {
       else c.gain.Jump(command.gain);  // nothing heard yet: no step to smooth
       break;
     case MixCommand::Pause:
-      c.paused = true;
+    case MixCommand::Resume: {
+      // Ramped like a volume change, so neither cuts a wave in one frame.
+      c.pausing = command.kind == MixCommand::Pause;
+      const float hold = c.pausing ? 0.0f : 1.0f;
+      if (c.sounded) c.hold.MoveTo(hold);
+      else c.hold.Jump(hold);
       break;
-    case MixCommand::Resume:
-      c.paused = false;
-      break;
+    }
     case MixCommand::Level:
       c.level = command.gain;
       break;
@@ -135,7 +139,11 @@ void Mixer::MixChunk(float* out, std::size_t frames) {
       c.voice = c.next;
       c.next = nullptr;
     }
-    if (c.voice && !c.paused) MixChannel(c, out, frames);
+    if (!c.voice || c.Paused()) continue;
+    // A pause takes no frame beyond its ramp: it goes on from the next one.
+    const std::size_t n =
+        c.pausing ? std::min(frames, static_cast<std::size_t>(c.hold.Left())) : frames;
+    MixChannel(c, out, n);
   }
   std::size_t i = 0;
   for (; i < frames && master_.Moving(); ++i) {
@@ -174,11 +182,11 @@ std::size_t Mixer::AddVoice(Voice& voice, float* out, std::size_t frames, const 
 void Mixer::MixChannel(Channel& c, float* out, std::size_t frames) {
   Voice& voice = *c.voice;
   std::size_t got = 0;
-  if (!c.gain.Moving() && !c.outgoing) {
-    got = AddVoice(voice, out, frames, nullptr, c.gain.Value() * c.level);
+  if (!c.gain.Moving() && !c.hold.Moving() && !c.outgoing) {
+    got = AddVoice(voice, out, frames, nullptr, c.gain.Value() * c.hold.Value() * c.level);
   } else {
-    // The ramp runs on output time, so a stop completes even while a voice starves.
-    for (std::size_t i = 0; i < frames; ++i) gains_[i] = c.gain.Next() * c.level;
+    // The ramps run on output time, so a stop completes even while a voice starves.
+    for (std::size_t i = 0; i < frames; ++i) gains_[i] = c.gain.Next() * c.hold.Next() * c.level;
     if (c.outgoing) {
       for (std::size_t i = 0; i < frames; ++i) {
         const float in =

@@ -52,6 +52,7 @@ class GainRamp {
     return value_;
   }
   bool Moving() const { return left_ > 0; }
+  int Left() const { return left_; }
   float Value() const { return value_; }
 
  private:
@@ -106,7 +107,11 @@ class Mixer {
     float level = 1.0f;  // the level-matching stage, multiplied with `gain`
     bool stopping = false;
     bool sounded = false;  // a frame has been mixed: later changes ramp
-    bool paused = false;   // neither mixed nor drained; its position stands still
+    // A pause ramps `hold` down to 0 and then stands still: neither mixed nor
+    // drained, its position unchanged. A resume ramps it back up to 1.
+    GainRamp hold;
+    bool pausing = false;
+    bool Paused() const { return pausing && !hold.Moving(); }
   };
   void Apply(const MixCommand& command);
   void MixChunk(float* out, std::size_t frames);

@@ -2,6 +2,7 @@
 // volume, ramps and the final clamp, checked sample by sample.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -204,15 +205,16 @@ TEST(Mixer, PausedChannelIsSilentKeepsItsPlaceAndGoesOnWhereItStood) {
   MixFrames(mixer, 100);
   mixer.Post({MixCommand::Pause, 0, nullptr, 0});
   std::vector<float> out = MixFrames(mixer, 1000);
-  EXPECT_EQ(paused->framesPlayed, 100);
-  EXPECT_EQ(paused->ring.Available(), 8192u - 100);
+  // The pause's ramp plays on, then the channel stands still.
+  EXPECT_EQ(paused->framesPlayed, 100 + kRampFrames);
+  EXPECT_EQ(paused->ring.Available(), 8192u - 100 - kRampFrames);
   EXPECT_NEAR(out[2 * 500], 0.25f, 1e-6);  // only the other channel sounds
   EXPECT_EQ(other->framesPlayed, 1100);
   // A volume change while paused is kept for the resume.
   mixer.Post({MixCommand::Volume, 0, nullptr, 0.5f});
   mixer.Post({MixCommand::Resume, 0, nullptr, 0});
   out = MixFrames(mixer, 1000);
-  EXPECT_EQ(paused->framesPlayed, 1100);
+  EXPECT_EQ(paused->framesPlayed, 1100 + kRampFrames);
   EXPECT_NEAR(out[2 * 999], 0.25f + 0.25f, 1e-6);
 }
 
@@ -222,6 +224,7 @@ TEST(Mixer, StopWhilePausedReleasesAtOnceAndAStartIsNotPaused) {
   mixer.Post({MixCommand::Start, 0, voice.get(), 1.0f});
   MixFrames(mixer, 100);
   mixer.Post({MixCommand::Pause, 0, nullptr, 0});
+  MixFrames(mixer, kRampFrames);
   mixer.Post({MixCommand::Stop, 0, nullptr, 0});
   MixFrames(mixer, 10);
   EXPECT_TRUE(voice->released);
@@ -232,6 +235,43 @@ TEST(Mixer, StopWhilePausedReleasesAtOnceAndAStartIsNotPaused) {
   const std::vector<float> out = MixFrames(mixer, 100);
   EXPECT_EQ(next->framesPlayed, 100);
   EXPECT_NEAR(out[2 * 99], 0.5f, 1e-6);
+}
+
+TEST(Mixer, PauseAndResumeAreRampedAndTakeNoFrameBeyondTheRamp) {
+  // A 200 Hz tone: a cut to or from 0 in one frame would be a step 35 times the
+  // tone's own largest one.
+  constexpr double kPi = 3.14159265358979323846;
+  constexpr double kAmplitude = 0.5, kHz = 200;
+  auto voice = std::make_shared<Voice>(nullptr, 0, 16384, nullptr);
+  std::vector<StereoFrame> tone(voice->ring.Capacity());
+  for (std::size_t i = 0; i < tone.size(); ++i) {
+    const auto v = static_cast<float>(kAmplitude * std::sin(2 * kPi * kHz * i / 44100));
+    tone[i] = {v, v};
+  }
+  voice->ring.Write(tone.data(), tone.size());
+  const double toneStep = kAmplitude * 2 * kPi * kHz / 44100;
+
+  Mixer mixer;
+  mixer.Post({MixCommand::Start, 0, voice.get(), 1.0f});
+  std::vector<float> out = MixFrames(mixer, 1000);
+  // Pause mid-wave, resume after the channel has stood still.
+  mixer.Post({MixCommand::Pause, 0, nullptr, 0});
+  const std::vector<float> paused = MixFrames(mixer, 2000);
+  EXPECT_EQ(voice->framesPlayed, 1000 + kRampFrames);
+  mixer.Post({MixCommand::Resume, 0, nullptr, 0});
+  const std::vector<float> resumed = MixFrames(mixer, 2000);
+  out.insert(out.end(), paused.begin(), paused.end());
+  out.insert(out.end(), resumed.begin(), resumed.end());
+
+  double maxStep = 0;
+  for (std::size_t i = 2; i < out.size(); i += 2) {
+    maxStep = std::max(maxStep, static_cast<double>(std::fabs(out[i] - out[i - 2])));
+  }
+  EXPECT_LE(maxStep, 1.2 * toneStep);
+  for (std::size_t i = kRampFrames; i < 2000; ++i) ASSERT_EQ(paused[2 * i], 0.0f) << i;
+  // The resume goes on with the frame after the last one the pause's ramp took.
+  EXPECT_EQ(voice->framesPlayed, 3000 + kRampFrames);
+  EXPECT_NEAR(resumed[2 * 1999], tone[2999 + kRampFrames].left, 1e-6);
 }
 
 }  // namespace
