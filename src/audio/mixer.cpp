@@ -19,8 +19,13 @@ void AddRamped(float* __restrict out, const StereoFrame* __restrict in, std::siz
   }
 }
 
-void ScaleAndClamp(float* __restrict out, std::size_t n, float gain) {
-  for (std::size_t i = 0; i < n; ++i) out[i] = std::min(1.0f, std::max(-1.0f, out[i] * gain));
+void Scale(float* __restrict out, std::size_t n, float gain) {
+  if (gain == 1.0f) return;
+  for (std::size_t i = 0; i < n; ++i) out[i] *= gain;
+}
+
+void Clamp(float* __restrict out, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) out[i] = std::min(1.0f, std::max(-1.0f, out[i]));
 }
 
 }  // namespace
@@ -28,7 +33,10 @@ void ScaleAndClamp(float* __restrict out, std::size_t n, float gain) {
 // Enough for a burst of slider moves between two device periods.
 constexpr std::size_t kCommandQueueLength = 8192;
 
-Mixer::Mixer(WakeSignal* decoderWake) : decoderWake_(decoderWake), commands_(kCommandQueueLength) {
+Mixer::Mixer(WakeSignal* decoderWake, Master master)
+    : decoderWake_(decoderWake),
+      commands_(kCommandQueueLength),
+      limited_(master == Master::Limited) {
   master_.Jump(1.0f);
 }
 
@@ -148,10 +156,12 @@ void Mixer::MixChunk(float* out, std::size_t frames) {
   std::size_t i = 0;
   for (; i < frames && master_.Moving(); ++i) {
     const float gain = master_.Next();
-    out[2 * i] = std::clamp(out[2 * i] * gain, -1.0f, 1.0f);
-    out[2 * i + 1] = std::clamp(out[2 * i + 1] * gain, -1.0f, 1.0f);
+    out[2 * i] *= gain;
+    out[2 * i + 1] *= gain;
   }
-  ScaleAndClamp(out + 2 * i, 2 * (frames - i), master_.Value());
+  Scale(out + 2 * i, 2 * (frames - i), master_.Value());
+  if (limited_) limiter_.Process(out, frames);
+  else Clamp(out, 2 * frames);
 }
 
 std::size_t Mixer::AddVoice(Voice& voice, float* out, std::size_t frames, const float* gains,

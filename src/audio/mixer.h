@@ -1,6 +1,7 @@
 // The mixer: 128 channels of stereo float at 44 100 Hz, each with a ramped gain,
-// summed, scaled by the ramped master gain and clamped once. A seek splices the
-// new position in with a short crossfade.
+// summed, scaled by the ramped master gain and passed through a look-ahead peak
+// limiter, so nothing reaches full scale (the output lags the voices by the
+// limiter's 2 ms). A seek splices the new position in with a short crossfade.
 //
 // Two threads meet here. The GUI thread posts commands; the mixing thread (the
 // output device's callback, or the GUI thread itself during an offline render)
@@ -11,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "audio/peak_limiter.h"
 #include "audio/spsc_ring.h"
 #include "audio/voice.h"
 #include "audio/wake_signal.h"
@@ -62,9 +64,13 @@ class GainRamp {
 
 class Mixer {
  public:
+  // What happens to the master sum: the peak limiter (the program's output), or
+  // only a clamp at full scale, so that tests of the mixing itself see each sum
+  // undelayed and unchanged.
+  enum class Master { Limited, Clamped };
   // `decoderWake` (may be null) is posted whenever a ring wants topping up or a voice
   // is released, so the decoder thread sleeps until then.
-  explicit Mixer(WakeSignal* decoderWake = nullptr);
+  explicit Mixer(WakeSignal* decoderWake = nullptr, Master master = Master::Limited);
 
   // GUI thread. False when the queue is full (the mixer has not run for a while).
   bool Post(const MixCommand& command);
@@ -126,6 +132,8 @@ class Mixer {
   SpscRing<MixCommand> commands_;
   std::array<Channel, kChannelCount> channels_;
   GainRamp master_;
+  const bool limited_;
+  PeakLimiter limiter_;
   std::atomic<float> masterTarget_{1.0f};
   float masterAimed_ = 1.0f;  // mixing thread: the target master_ moves to
   // Voices posted and not yet released: raised by the posting thread before a

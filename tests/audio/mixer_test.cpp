@@ -1,5 +1,6 @@
 // The mixer alone, fed by voices whose rings the test fills: levels, the master
-// volume, ramps and the final clamp, checked sample by sample.
+// volume, ramps and the final clamp, checked sample by sample (without the peak
+// limiter, which has tests of its own).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,7 +37,7 @@ TEST(Mixer, VolumeAndMasterScaleLinearly) {
   };
   for (const Case c :
        {Case{255, 255}, Case{128, 255}, Case{0, 255}, Case{255, 128}, Case{64, 128}}) {
-    Mixer mixer;
+    Mixer mixer(nullptr, Mixer::Master::Clamped);
     auto voice = ConstantVoice(0.5f, 8192);
     mixer.SetMasterGain(Gain(c.master));
     mixer.Post({MixCommand::Start, 3, voice.get(), Gain(c.volume)});
@@ -49,7 +50,7 @@ TEST(Mixer, VolumeAndMasterScaleLinearly) {
 }
 
 TEST(Mixer, VolumeChangeIsRampedWithinTenMilliseconds) {
-  Mixer mixer;
+  Mixer mixer(nullptr, Mixer::Master::Clamped);
   auto voice = ConstantVoice(0.8f, 16384);
   mixer.Post({MixCommand::Start, 0, voice.get(), 0.0f});
   MixFrames(mixer, 100);  // heard at volume 0
@@ -68,7 +69,7 @@ TEST(Mixer, VolumeChangeIsRampedWithinTenMilliseconds) {
 
 TEST(Mixer, FirstVolumeBeforeAnySoundIsNotRamped) {
   // A deck starts at volume 0 and is set at once: nothing of the start volume leaks.
-  Mixer mixer;
+  Mixer mixer(nullptr, Mixer::Master::Clamped);
   auto voice = ConstantVoice(0.8f, 4096);
   mixer.Post({MixCommand::Start, 0, voice.get(), 1.0f});
   mixer.Post({MixCommand::Volume, 0, nullptr, 0.0f});
@@ -77,7 +78,7 @@ TEST(Mixer, FirstVolumeBeforeAnySoundIsNotRamped) {
 }
 
 TEST(Mixer, LevelStageMultipliesVolumeAndMasterAndANewStartResetsIt) {
-  Mixer mixer;
+  Mixer mixer(nullptr, Mixer::Master::Clamped);
   auto voice = ConstantVoice(0.1f, 8192);
   mixer.SetMasterGain(Gain(128));
   mixer.Post({MixCommand::Start, 5, voice.get(), Gain(200)});
@@ -100,7 +101,7 @@ TEST(Mixer, LevelStageMultipliesVolumeAndMasterAndANewStartResetsIt) {
 }
 
 TEST(Mixer, ChannelsSumAndClampOnceAtTheEnd) {
-  Mixer mixer;
+  Mixer mixer(nullptr, Mixer::Master::Clamped);
   auto a = ConstantVoice(0.7f, 4096), b = ConstantVoice(0.7f, 4096), c = ConstantVoice(-0.5f, 4096);
   mixer.Post({MixCommand::Start, 0, a.get(), 1.0f});
   mixer.Post({MixCommand::Start, 1, b.get(), 1.0f});
@@ -114,7 +115,7 @@ TEST(Mixer, ChannelsSumAndClampOnceAtTheEnd) {
 }
 
 TEST(Mixer, StopFadesOutThenReleasesAndEndedVoicesAreReleased) {
-  Mixer mixer;
+  Mixer mixer(nullptr, Mixer::Master::Clamped);
   auto voice = ConstantVoice(0.5f, 8192);
   mixer.Post({MixCommand::Start, 0, voice.get(), 1.0f});
   MixFrames(mixer, 100);
@@ -136,7 +137,7 @@ TEST(Mixer, StopFadesOutThenReleasesAndEndedVoicesAreReleased) {
 
 TEST(Mixer, SeekSplicesTheNewPositionInWithAShortCrossfade) {
   // The old position plays at +0.5, the new one at -0.5: a hard switch would step by 1.
-  Mixer mixer;
+  Mixer mixer(nullptr, Mixer::Master::Clamped);
   auto old = ConstantVoice(0.5f, 8192);
   mixer.Post({MixCommand::Start, 0, old.get(), 1.0f});
   MixFrames(mixer, 300);
@@ -161,7 +162,7 @@ TEST(Mixer, SeekSplicesTheNewPositionInWithAShortCrossfade) {
 
 TEST(Mixer, SaysWhenItIsIdleAndWakesTheDecoderToRefill) {
   WakeSignal wake;
-  Mixer mixer(&wake);
+  Mixer mixer(&wake, Mixer::Master::Clamped);
   MixFrames(mixer, 64);
   EXPECT_TRUE(mixer.Idle());
   // A full ring: the decoder is woken once its free room reaches the refill amount.
@@ -188,7 +189,7 @@ TEST(Mixer, SaysWhenItIsIdleAndWakesTheDecoderToRefill) {
 }
 
 TEST(Mixer, StarvedVoiceIsSilentAndKeepsItsPlace) {
-  Mixer mixer;
+  Mixer mixer(nullptr, Mixer::Master::Clamped);
   auto voice = std::make_shared<Voice>(nullptr, 0, 1024, nullptr);
   mixer.Post({MixCommand::Start, 0, voice.get(), 1.0f});
   const std::vector<float> out = MixFrames(mixer, 256);
@@ -198,7 +199,7 @@ TEST(Mixer, StarvedVoiceIsSilentAndKeepsItsPlace) {
 }
 
 TEST(Mixer, PausedChannelIsSilentKeepsItsPlaceAndGoesOnWhereItStood) {
-  Mixer mixer;
+  Mixer mixer(nullptr, Mixer::Master::Clamped);
   auto paused = ConstantVoice(0.5f, 8192), other = ConstantVoice(0.25f, 8192);
   mixer.Post({MixCommand::Start, 0, paused.get(), 1.0f});
   mixer.Post({MixCommand::Start, 1, other.get(), 1.0f});
@@ -219,7 +220,7 @@ TEST(Mixer, PausedChannelIsSilentKeepsItsPlaceAndGoesOnWhereItStood) {
 }
 
 TEST(Mixer, StopWhilePausedReleasesAtOnceAndAStartIsNotPaused) {
-  Mixer mixer;
+  Mixer mixer(nullptr, Mixer::Master::Clamped);
   auto voice = ConstantVoice(0.5f, 8192);
   mixer.Post({MixCommand::Start, 0, voice.get(), 1.0f});
   MixFrames(mixer, 100);
@@ -251,7 +252,7 @@ TEST(Mixer, PauseAndResumeAreRampedAndTakeNoFrameBeyondTheRamp) {
   voice->ring.Write(tone.data(), tone.size());
   const double toneStep = kAmplitude * 2 * kPi * kHz / 44100;
 
-  Mixer mixer;
+  Mixer mixer(nullptr, Mixer::Master::Clamped);
   mixer.Post({MixCommand::Start, 0, voice.get(), 1.0f});
   std::vector<float> out = MixFrames(mixer, 1000);
   // Pause mid-wave, resume after the channel has stood still.
