@@ -41,7 +41,7 @@ Mixer::Mixer(WakeSignal* decoderWake, Master master)
 }
 
 bool Mixer::Post(const MixCommand& command) {
-  if (command.voice) liveVoices_.fetch_add(1, std::memory_order_acq_rel);
+  if (command.voice) liveVoices_.fetch_add(1);
   if (commands_.Write(&command, 1) == 1) return true;
   if (command.voice) liveVoices_.fetch_sub(1, std::memory_order_acq_rel);
   return false;
@@ -119,6 +119,12 @@ void Mixer::Apply(const MixCommand& command) {
 
 void Mixer::Mix(float* out, std::size_t frames) {
   ApplyCommands();
+  // Looked at after the commands: a start applied here is either seen by the
+  // keeper's Idle() or held (see Hold).
+  if (held_.load()) {
+    std::memset(out, 0, 2 * frames * sizeof(float));
+    return;
+  }
   const float master = masterTarget_.load(std::memory_order_acquire);
   if (master != masterAimed_) {
     masterAimed_ = master;

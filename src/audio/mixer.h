@@ -98,7 +98,13 @@ class Mixer {
   // will mix silence until a new one is posted. A voice counts from the moment it
   // is posted, not from the mix that takes it, so a start waiting in the queue
   // behind a stalled output keeps the mixer busy.
-  bool Idle() const { return liveVoices_.load(std::memory_order_acquire) == 0; }
+  bool Idle() const { return liveVoices_.load() == 0; }
+  // The thread that keeps the output, around closing it: while held, a mix applies
+  // the posted commands but takes nothing from any voice and writes silence, so a
+  // voice posted while the output closes begins on the next one from its first
+  // frame. Hold(true), then Idle(), then close: either the close sees the voice,
+  // or the mixes that could take it are held.
+  void Hold(bool held) { held_.store(held); }
   // Mixing has stopped for good: lets go of every voice.
   void ReleaseAll();
 
@@ -139,6 +145,7 @@ class Mixer {
   // Voices posted and not yet released: raised by the posting thread before a
   // command is queued, lowered by the mixing thread as it lets a voice go.
   std::atomic<int> liveVoices_{0};
+  std::atomic<bool> held_{false};
   // Per-frame gains of the channel being mixed, when they move within a chunk.
   std::array<float, kChunk> gains_{};
   std::array<float, kChunk> outgoingGains_{};

@@ -4,8 +4,7 @@
 
 namespace zarbel::audio {
 
-OutputKeeper::OutputKeeper(std::unique_ptr<OutputPort> output, const Mixer& mixer,
-                           KeeperTimes times)
+OutputKeeper::OutputKeeper(std::unique_ptr<OutputPort> output, Mixer& mixer, KeeperTimes times)
     : output_(std::move(output)), mixer_(mixer), times_(times) {
   playing_.store(output_->IsOpen(), std::memory_order_release);
   thread_ = std::thread([this] { Run(); });
@@ -80,7 +79,11 @@ void OutputKeeper::Look(bool needed, Clock::time_point now) {
     idleSeen_ = true;
     idleSince_ = now;
   } else if (now - idleSince_ >= times_.idleBeforeClosing) {
-    output_->Close();
+    // A start posted from here on is not mixed into the closing output, where its
+    // first frames would be dropped; the next look reopens for it.
+    mixer_.Hold(true);
+    if (mixer_.Idle()) output_->Close();
+    mixer_.Hold(false);
     idleSeen_ = false;
   }
   playing_.store(output_->IsOpen(), std::memory_order_release);

@@ -37,7 +37,7 @@ class OutputKeeper {
  public:
   // GUI thread. Takes over an open output; from now on only the keeper's thread
   // opens and closes it.
-  OutputKeeper(std::unique_ptr<OutputPort> output, const Mixer& mixer, KeeperTimes times = {});
+  OutputKeeper(std::unique_ptr<OutputPort> output, Mixer& mixer, KeeperTimes times = {});
   ~OutputKeeper();  // GUI thread: joins the thread, then the output goes
   OutputKeeper(const OutputKeeper&) = delete;
   OutputKeeper& operator=(const OutputKeeper&) = delete;
@@ -61,7 +61,7 @@ class OutputKeeper {
   void Look(bool needed, Clock::time_point now);
 
   std::unique_ptr<OutputPort> output_;  // the keeper's thread only, once it runs
-  const Mixer& mixer_;
+  Mixer& mixer_;
   const KeeperTimes times_;
   // Keeper's thread only.
   bool lost_ = false;           // lost and not yet reopened

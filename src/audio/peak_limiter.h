@@ -27,8 +27,8 @@ class PeakLimiter {
   void Process(float* frames, std::size_t count);
 
  private:
-  float HoldMin(float needed);   // the least gain needed over the last kLookAhead frames
-  float Smoothed(float held);    // the mean of HoldMin's last kLookAhead results
+  float HoldMin(float needed);  // the least gain needed over the last kLookAhead frames
+  float Smoothed(float held);   // the mean of HoldMin's last kLookAhead results
 
   std::uint64_t frame_ = 0;
   int at_ = 0;  // where the current frame goes in the rings below

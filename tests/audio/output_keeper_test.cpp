@@ -33,8 +33,16 @@ class FakeOutput : public OutputPort {
     thread_.join();
   }
   bool IsOpen() const override { return open_; }
+  // Like a real device, the last callback may still run while the output closes;
+  // what it mixes is never heard.
   void Close() override {
+    if (beforeClose) beforeClose();
     std::lock_guard<std::mutex> lock(callback_);
+    if (open_ && !stalled) {
+      std::vector<float> out(2 * 256);
+      mixer_.Mix(out.data(), 256);
+      for (float s : out) soundLostInClose = soundLostInClose || s != 0;
+    }
     open_ = false;
   }
   bool Reopen() override {
@@ -49,6 +57,8 @@ class FakeOutput : public OutputPort {
   std::atomic<bool> stallWhenIdle{false};
   std::atomic<bool> stalled{false};
   std::atomic<bool> away{false};
+  std::function<void()> beforeClose;  // set before the keeper starts
+  bool soundLostInClose = false;
 
  private:
   void Pull() {
@@ -126,6 +136,29 @@ TEST(OutputKeeper, AStartQueuedBehindAStalledCallbackKeepsTheOutputOpenAndIsHear
   mixer.Post({MixCommand::Stop, 0, nullptr, 0});
   // Idle for good: the output closes.
   EXPECT_TRUE(WaitFor([&] { return !output.IsOpen(); }));
+}
+
+TEST(OutputKeeper, AStartPostedAsTheIdleOutputClosesBeginsOnTheNextOneFromItsFirstFrame) {
+  Mixer mixer;
+  auto owned = std::make_unique<FakeOutput>(mixer);
+  FakeOutput& output = *owned;
+  auto voice = LongVoice();
+  bool posted = false;
+  std::atomic<OutputKeeper*> keeper{nullptr};
+  // The user presses Play just as the keeper, having found nothing to mix, closes.
+  output.beforeClose = [&] {
+    if (posted) return;
+    posted = true;
+    mixer.Post({MixCommand::Start, 0, voice.get(), 1.0f});
+    while (!keeper.load()) std::this_thread::yield();
+    keeper.load()->Need();
+  };
+  OutputKeeper keeping(std::move(owned), mixer, Quick());
+  keeper = &keeping;
+  ASSERT_TRUE(WaitFor([&] { return voice->framesPlayed > 0; }));
+  EXPECT_FALSE(output.soundLostInClose);
+  mixer.Post({MixCommand::Stop, 0, nullptr, 0});
+  ASSERT_TRUE(WaitFor([&] { return voice->released.load(); }));
 }
 
 TEST(OutputKeeper, ALostOutputIsReopenedWhenTheServerIsBackAndTheVoiceGoesOnWhereItWas) {

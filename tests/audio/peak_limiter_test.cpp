@@ -31,7 +31,8 @@ Bytes Wav(const std::vector<std::int16_t>& samples) {
   const auto data = static_cast<std::uint32_t>(samples.size() * 4);
   text("RIFF"), le(36 + data, 4), text("WAVE"), text("fmt "), le(16, 4), le(1, 2), le(2, 2);
   le(44100, 4), le(44100 * 4, 4), le(4, 2), le(16, 2), text("data"), le(data, 4);
-  for (std::int16_t s : samples) le(static_cast<std::uint16_t>(s), 2), le(static_cast<std::uint16_t>(s), 2);
+  for (std::int16_t s : samples)
+    le(static_cast<std::uint16_t>(s), 2), le(static_cast<std::uint16_t>(s), 2);
   return b;
 }
 
@@ -40,7 +41,8 @@ Bytes Wav(const std::vector<std::int16_t>& samples) {
 std::vector<std::int16_t> Tone(double peak, double spike = 0) {
   std::vector<std::int16_t> s(44100);
   for (std::size_t i = 0; i < s.size(); ++i) {
-    s[i] = static_cast<std::int16_t>(std::lround(32767 * peak * std::sin(2 * kPi * 100 * i / 44100)));
+    s[i] =
+        static_cast<std::int16_t>(std::lround(32767 * peak * std::sin(2 * kPi * 100 * i / 44100)));
   }
   if (spike != 0) s[22050] = static_cast<std::int16_t>(std::lround(32767 * spike));
   return s;
@@ -109,7 +111,8 @@ TEST(PeakLimiter, GainFallsOverTheLookAheadAndRecoversWithoutAStep) {
   double largestStep = 0;
   for (std::size_t i = PeakLimiter::kDelay + 1; i < out.size() / 2; ++i) {
     if (i == peakAt || i == peakAt + 1) continue;  // the spike itself
-    largestStep = std::max(largestStep, static_cast<double>(std::fabs(out[2 * i] - out[2 * i - 2])));
+    largestStep =
+        std::max(largestStep, static_cast<double>(std::fabs(out[2 * i] - out[2 * i - 2])));
   }
   // The gain falls by 0.11 over 88 frames: no frame-to-frame step of more than 0.002.
   EXPECT_LE(largestStep, 0.002);
