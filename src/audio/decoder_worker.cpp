@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include "audio/thread_priority.h"
+
 namespace zarbel::audio {
 
 namespace {
@@ -91,6 +93,7 @@ void DecoderWorker::Sweep() {
 }
 
 void DecoderWorker::Run() {
+  RaiseThread(CurrentThreadId(), ThreadRole::Decoder);
   for (;;) {
     if (voices_.empty()) {
       wake_.Wait();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "audio/mixer.h"
+#include "audio/thread_priority.h"
 
 namespace zarbel::audio {
 
@@ -35,9 +36,13 @@ void AskPulseAudioForBuffer(int bufferMs) {
 }
 }  // namespace
 
-void OutputDevice::Callback(void* mixer, Uint8* stream, int bytes) {
-  static_cast<Mixer*>(mixer)->Mix(reinterpret_cast<float*>(stream),
-                                  static_cast<std::size_t>(bytes) / (2 * sizeof(float)));
+void OutputDevice::Callback(void* target, Uint8* stream, int bytes) {
+  auto* t = static_cast<Target*>(target);
+  // Asked once per thread; every reopen brings a new one.
+  thread_local const pid_t self = CurrentThreadId();
+  t->thread.store(self, std::memory_order_relaxed);
+  t->mixer->Mix(reinterpret_cast<float*>(stream),
+                static_cast<std::size_t>(bytes) / (2 * sizeof(float)));
 }
 
 std::unique_ptr<OutputDevice> OutputDevice::Open(Mixer& mixer, int periodFrames, int bufferMs) {
@@ -51,7 +56,9 @@ std::unique_ptr<OutputDevice> OutputDevice::Open(Mixer& mixer, int periodFrames,
   want.channels = 2;
   want.samples = static_cast<Uint16>(periodFrames);
   want.callback = &OutputDevice::Callback;
-  want.userdata = &mixer;
+  auto target = std::make_unique<Target>();
+  target->mixer = &mixer;
+  want.userdata = target.get();
   bool chosen = false;
   std::string failures;
   for (const std::string& driver : DriverList(&chosen)) {
@@ -62,7 +69,7 @@ std::unique_ptr<OutputDevice> OutputDevice::Open(Mixer& mixer, int periodFrames,
     const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
     if (id != 0) {
       SDL_PauseAudioDevice(id, 0);
-      std::unique_ptr<OutputDevice> device(new OutputDevice(want, id, driver));
+      std::unique_ptr<OutputDevice> device(new OutputDevice(want, id, driver, std::move(target)));
       if (!chosen && driver == "dummy") device->problem_ = failures;
       return device;
     }

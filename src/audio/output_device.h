@@ -2,6 +2,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -38,15 +39,23 @@ class OutputDevice : public OutputPort {
   bool IsOpen() const override { return id_ != 0; }
   // SDL marks a device whose server or card went away as stopped.
   bool Lost() const override;
+  pid_t CallbackThread() const override { return target_->thread.load(std::memory_order_relaxed); }
 
  private:
-  OutputDevice(const SDL_AudioSpec& spec, SDL_AudioDeviceID id, std::string driver)
-      : spec_(spec), id_(id), driver_(std::move(driver)) {}
-  static void Callback(void* mixer, Uint8* stream, int bytes);
+  // What the callback needs, at an address that outlives every callback.
+  struct Target {
+    Mixer* mixer;
+    std::atomic<pid_t> thread{0};  // written by the callback, read by the keeper
+  };
+  OutputDevice(const SDL_AudioSpec& spec, SDL_AudioDeviceID id, std::string driver,
+               std::unique_ptr<Target> target)
+      : spec_(spec), id_(id), driver_(std::move(driver)), target_(std::move(target)) {}
+  static void Callback(void* target, Uint8* stream, int bytes);
   bool OpenOnce();
   SDL_AudioSpec spec_;
   SDL_AudioDeviceID id_;
   std::string driver_;  // the driver chosen at first
+  std::unique_ptr<Target> target_;
   std::string problem_;
 };
 

@@ -1,6 +1,7 @@
 #include "audio/output_keeper.h"
 
 #include "audio/mixer.h"
+#include "audio/thread_priority.h"
 
 namespace zarbel::audio {
 
@@ -87,6 +88,13 @@ void OutputKeeper::Look(bool needed, Clock::time_point now) {
     idleSeen_ = false;
   }
   playing_.store(output_->IsOpen(), std::memory_order_release);
+  // The callback's thread asks for real-time scheduling through this thread, which
+  // may wait on the system bus; the callback never does.
+  const pid_t callback = output_->CallbackThread();
+  if (callback != 0 && callback != raised_) {
+    raised_ = callback;
+    RaiseThread(callback, ThreadRole::Output);
+  }
 }
 
 }  // namespace zarbel::audio

@@ -69,6 +69,7 @@ class OutputKeeper {
   Clock::time_point lostAt_{};  // when it was noticed
   Clock::time_point idleSince_{};
   bool idleSeen_ = false;
+  pid_t raised_ = 0;  // the callback thread whose scheduling was raised
 
   std::atomic<bool> lostReport_{false};
   std::atomic<bool> playing_{false};

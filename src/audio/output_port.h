@@ -2,6 +2,8 @@
 // that it was lost. The SDL device is the real one; tests put a fake in its place
 // whose callback they can hold back.
 #pragma once
+#include <sys/types.h>
+
 #include <string>
 
 namespace zarbel::audio {
@@ -22,6 +24,9 @@ class OutputPort {
   virtual bool Lost() const = 0;
   // Fixed when the output was first opened: empty, or why nothing will be heard.
   virtual const std::string& Problem() const = 0;
+  // The thread that last ran the mixing callback (0 before the first call): the
+  // keeper raises its scheduling.
+  virtual pid_t CallbackThread() const { return 0; }
 };
 
 }  // namespace zarbel::audio
