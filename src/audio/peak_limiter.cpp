@@ -34,7 +34,38 @@ float PeakLimiter::Smoothed(float held) {
   return std::min(1.0f, static_cast<float>(heldSum_ / kLookAhead));
 }
 
+bool PeakLimiter::PassQuiet(float* frames, std::size_t count) {
+  if (count < static_cast<std::size_t>(kDelay) || heldBelowOne_ != 0 || gain_ != 1.0 ||
+      runGain_[runFront_ % kRun] != 1.0f) {
+    return false;
+  }
+  float peak = 0;
+  for (std::size_t i = 0; i < 2 * count; ++i) peak = std::max(peak, std::fabs(frames[i]));
+  if (!(peak <= kThreshold)) return false;
+  // The next kDelay outputs are the delay's frames, oldest first; the last kDelay
+  // inputs become the delay.
+  for (int k = 0; k < kDelay; ++k) {
+    const int from = (at_ + 1 + k) % kLookAhead;
+    pending_[2 * k] = delay_[2 * from];
+    pending_[2 * k + 1] = delay_[2 * from + 1];
+  }
+  const std::size_t kept = count - kDelay;
+  std::copy(frames + 2 * kept, frames + 2 * count, delay_.begin());
+  std::copy_backward(frames, frames + 2 * kept, frames + 2 * count);
+  std::copy(pending_.begin(), pending_.begin() + 2 * kDelay, frames);
+  // Slot kLookAhead - 1 takes the next input; the delay's oldest is slot 0.
+  at_ = kLookAhead - 1;
+  frame_ += count;
+  // Every gain needed was 1: the run holds just the latest.
+  runFront_ = 0;
+  runBack_ = 1;
+  runGain_[0] = 1.0f;
+  runFrame_[0] = frame_ - 1;
+  return true;
+}
+
 void PeakLimiter::Process(float* frames, std::size_t count) {
+  if (PassQuiet(frames, count)) return;
   for (std::size_t i = 0; i < count; ++i, ++frame_) {
     float* f = frames + 2 * i;
     const float peak = std::max(std::fabs(f[0]), std::fabs(f[1]));

@@ -27,12 +27,15 @@ class PeakLimiter {
   void Process(float* frames, std::size_t count);
 
  private:
+  // Quiet material with nothing held: only the delay. False when it does not apply.
+  bool PassQuiet(float* frames, std::size_t count);
   float HoldMin(float needed);  // the least gain needed over the last kLookAhead frames
   float Smoothed(float held);   // the mean of HoldMin's last kLookAhead results
 
   std::uint64_t frame_ = 0;
   int at_ = 0;  // where the current frame goes in the rings below
   std::array<float, 2 * kLookAhead> delay_{};
+  std::array<float, 2 * kLookAhead> pending_{};  // PassQuiet's copy of the delay
   // Gain needed per frame, kept as a rising run (a monotonic queue) for the minimum.
   static constexpr std::size_t kRun = 128;  // a power of two above kLookAhead
   std::array<float, kRun> runGain_{};

@@ -50,23 +50,24 @@ BusPtr SystemBus() {
   return BusPtr(bus);
 }
 
-VariantPtr Call(GDBusConnection* bus, const char* interface, const char* method,
-                GVariant* args) {
-  return VariantPtr(g_dbus_connection_call_sync(bus, kName, kPath, interface, method, args,
-                                                nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START,
-                                                kBusTimeoutMs, nullptr, nullptr));
+VariantPtr Call(GDBusConnection* bus, const char* interface, const char* method, GVariant* args) {
+  return VariantPtr(g_dbus_connection_call_sync(bus, kName, kPath, interface, method, args, nullptr,
+                                                G_DBUS_CALL_FLAGS_NO_AUTO_START, kBusTimeoutMs,
+                                                nullptr, nullptr));
 }
 
 // One of RealtimeKit's properties as a 64-bit number, or `otherwise`.
 long long Property(GDBusConnection* bus, const char* name, long long otherwise) {
-  VariantPtr reply = Call(bus, "org.freedesktop.DBus.Properties", "Get",
-                          g_variant_new("(ss)", kName, name));
+  VariantPtr reply =
+      Call(bus, "org.freedesktop.DBus.Properties", "Get", g_variant_new("(ss)", kName, name));
   if (!reply) return otherwise;
   GVariant* boxed = nullptr;
   g_variant_get(reply.get(), "(v)", &boxed);
   VariantPtr value(boxed);
-  if (g_variant_is_of_type(value.get(), G_VARIANT_TYPE_INT32)) return g_variant_get_int32(value.get());
-  if (g_variant_is_of_type(value.get(), G_VARIANT_TYPE_INT64)) return g_variant_get_int64(value.get());
+  if (g_variant_is_of_type(value.get(), G_VARIANT_TYPE_INT32))
+    return g_variant_get_int32(value.get());
+  if (g_variant_is_of_type(value.get(), G_VARIANT_TYPE_INT64))
+    return g_variant_get_int64(value.get());
   return otherwise;
 }
 
@@ -98,7 +99,8 @@ namespace {
 
 Scheduling Raise(pid_t tid, ThreadRole role, bool direct) {
   if (direct && role == ThreadRole::Output && DirectRealtime(tid)) {
-    return {true, kRealtimePriority, "real-time " + std::to_string(kRealtimePriority) + " (direct)"};
+    return {true, kRealtimePriority,
+            "real-time " + std::to_string(kRealtimePriority) + " (direct)"};
   }
   BusPtr bus;  // opened only when the direct ways fail
   auto viaBus = [&]() -> GDBusConnection* {
@@ -115,7 +117,8 @@ Scheduling Raise(pid_t tid, ThreadRole role, bool direct) {
       return {true, priority, "real-time " + std::to_string(priority) + " (RealtimeKit)"};
     }
   }
-  if (direct && DirectNice(tid)) return {false, kNice, "nice " + std::to_string(kNice) + " (direct)"};
+  if (direct && DirectNice(tid))
+    return {false, kNice, "nice " + std::to_string(kNice) + " (direct)"};
   if (viaBus()) {
     const int nice =
         static_cast<int>(std::max<long long>(kNice, Property(bus.get(), "MinNiceLevel", 0)));

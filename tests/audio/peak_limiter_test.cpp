@@ -3,6 +3,7 @@
 // passed on sample for sample, only 2 ms later.
 #include "audio/peak_limiter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -117,6 +118,31 @@ TEST(PeakLimiter, GainFallsOverTheLookAheadAndRecoversWithoutAStep) {
   // The gain falls by 0.11 over 88 frames: no frame-to-frame step of more than 0.002.
   EXPECT_LE(largestStep, 0.002);
   EXPECT_EQ(out.back(), 0.5f);
+}
+
+TEST(PeakLimiter, ThePieceSizesOfTheMixDoNotChangeTheOutput) {
+  // Quiet stretches (passed on as they are) around loud ones (limited), cut into
+  // pieces of every size against the same material a frame at a time.
+  std::vector<float> in(2 * 30000);
+  for (std::size_t i = 0; i < in.size() / 2; ++i) {
+    const bool loud = (i / 4000) % 3 == 1;
+    in[2 * i] = static_cast<float>((loud ? 1.3 : 0.6) * std::sin(2 * kPi * 220 * i / 44100));
+    in[2 * i + 1] = -in[2 * i];
+  }
+  std::vector<float> single = in;
+  PeakLimiter oneByOne;
+  for (std::size_t i = 0; i < single.size() / 2; ++i) oneByOne.Process(&single[2 * i], 1);
+
+  for (const std::size_t piece :
+       {std::size_t(87), std::size_t(256), std::size_t(1000), std::size_t(4096)}) {
+    SCOPED_TRACE(piece);
+    std::vector<float> out = in;
+    PeakLimiter limiter;
+    for (std::size_t at = 0; at < out.size() / 2; at += piece) {
+      limiter.Process(&out[2 * at], std::min(piece, out.size() / 2 - at));
+    }
+    for (std::size_t i = 0; i < out.size(); ++i) ASSERT_EQ(out[i], single[i]) << i / 2;
+  }
 }
 
 }  // namespace

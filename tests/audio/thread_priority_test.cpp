@@ -35,8 +35,7 @@ constexpr const char* kInterface = R"(
 // each request with the RLIMIT_RTTIME in force when it came.
 class FakeRealtimeKit {
  public:
-  FakeRealtimeKit(const std::string& address, bool grantRealtime)
-      : grantRealtime_(grantRealtime) {
+  FakeRealtimeKit(const std::string& address, bool grantRealtime) : grantRealtime_(grantRealtime) {
     thread_ = std::thread([this, address] { Serve(address); });
     std::unique_lock<std::mutex> lock(mutex_);
     ready_.wait(lock, [&] { return ready; });
@@ -62,14 +61,14 @@ class FakeRealtimeKit {
                                           G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
         nullptr, nullptr, nullptr);
     GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(kInterface, nullptr);
-    static const GDBusInterfaceVTable vtable = {&FakeRealtimeKit::Method,
-                                                &FakeRealtimeKit::Property, nullptr, {}};
+    static const GDBusInterfaceVTable vtable = {
+        &FakeRealtimeKit::Method, &FakeRealtimeKit::Property, nullptr, {}};
     g_dbus_connection_register_object(bus, "/org/freedesktop/RealtimeKit1", node->interfaces[0],
                                       &vtable, this, nullptr, nullptr);
     GVariant* owned = g_dbus_connection_call_sync(
-        bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-        "RequestName", g_variant_new("(su)", "org.freedesktop.RealtimeKit1", 0u), nullptr,
-        G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
+        bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
+        g_variant_new("(su)", "org.freedesktop.RealtimeKit1", 0u), nullptr, G_DBUS_CALL_FLAGS_NONE,
+        2000, nullptr, nullptr);
     if (owned) g_variant_unref(owned);
     {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -144,14 +143,20 @@ TEST(ThreadPriority, RealtimeKitIsAskedWithinItsLimitsAndARefusalFallsBackToNice
   };
   const Case cases[] = {
       // The output: real-time at the service's ceiling, after RLIMIT_RTTIME was lowered.
-      {ThreadRole::Output, true, {true, 7, "real-time 7 (RealtimeKit)"},
+      {ThreadRole::Output,
+       true,
+       {true, 7, "real-time 7 (RealtimeKit)"},
        {"MakeThreadRealtime " + tid + " 7 rttime 150000"}},
       // Refused: the highest nice value the service allows, ours being -11.
-      {ThreadRole::Output, false, {false, -8, "nice -8 (RealtimeKit)"},
+      {ThreadRole::Output,
+       false,
+       {false, -8, "nice -8 (RealtimeKit)"},
        {"MakeThreadRealtime " + tid + " 7 rttime 150000",
         "MakeThreadHighPriority " + tid + " -8 rttime 150000"}},
       // The decoder never asks for real-time.
-      {ThreadRole::Decoder, true, {false, -8, "nice -8 (RealtimeKit)"},
+      {ThreadRole::Decoder,
+       true,
+       {false, -8, "nice -8 (RealtimeKit)"},
        {"MakeThreadHighPriority " + tid + " -8 rttime 150000"}},
   };
   for (const Case& c : cases) {
