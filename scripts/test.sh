@@ -15,8 +15,10 @@ cmake --build build -j "$jobs"
 
 # The sanitizer build runs the same suite. GTK, GLib, fontconfig and D-Bus keep
 # allocations until exit that are not ours; the suppressions keep the leak report
-# about our own code.
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_odr_violation=0
+# about our own code. They name the toolkit's start-up functions rather than its
+# libraries, so every allocation's whole stack is recorded: the fast unwinder stops at the
+# first library built without frame pointers (GLib), and such a stack matches nothing.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_odr_violation=0:fast_unwind_on_malloc=0
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # Benchmarks are timed by hand in the normal build; the sanitizer build leaves them out.

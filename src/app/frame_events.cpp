@@ -24,7 +24,7 @@ bool IsTextEntry(wxWindow* window) {
   return false;
 }
 
-// The enabled item of `menu` (or of its submenus) whose accelerator is this key, if any.
+// The item of `menu` (or of its submenus) whose accelerator is this key, if any.
 wxMenuItem* ItemForKey(wxMenu* menu, const wxKeyEvent& key) {
   for (wxMenuItem* item : menu->GetMenuItems()) {
     if (wxMenu* sub = item->GetSubMenu()) {
@@ -35,7 +35,7 @@ wxMenuItem* ItemForKey(wxMenu* menu, const wxKeyEvent& key) {
     // Accelerator flags and key modifiers use the same bits for Alt, Ctrl and Shift.
     if (accel && accel->GetKeyCode() == key.GetKeyCode() &&
         accel->GetFlags() == key.GetModifiers()) {
-      return item->IsEnabled() ? item : nullptr;
+      return item;
     }
   }
   return nullptr;
@@ -55,6 +55,9 @@ void MyFrame::OnCharHook(wxKeyEvent& event) {
   for (size_t i = 0; i < bar->GetMenuCount(); ++i) {
     wxMenuItem* item = ItemForKey(bar->GetMenu(i), event);
     if (!item) continue;
+    // A greyed item's key is used up here: passed on, the toolkit flipped the check mark
+    // of a disabled check item without sending its command.
+    if (!item->IsEnabled()) return;
     // As a click on the item would, a check item changes its mark before its command.
     if (item->IsCheckable()) item->Toggle();
     item->GetMenu()->SendEvent(item->GetId(), item->IsCheckable() ? item->IsChecked() : -1);

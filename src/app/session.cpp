@@ -12,6 +12,7 @@
 #include "playlist/absolute_path.h"
 #include "playlist/long_work.h"
 #include "playlist/path_text.h"
+#include "playlist/playable_files.h"
 #include "playlist/playlist.h"
 #include "ui/ids.h"
 #include "ui/pictures.h"
@@ -141,7 +142,7 @@ void MyFrame::StartupSequence(int argc, char** argv, long showMixer, long showMa
       switch (ClassifyArgument(arg)) {
         case ArgumentKind::Track:
           // Named from the working folder; a saved playlist must find it from its own.
-          tracks.push_back(AbsolutePath(arg));
+          AppendNamedPath(AbsolutePath(arg), m_allowCd, &tracks);
           break;
         case ArgumentKind::Playlist:
           addTracks();

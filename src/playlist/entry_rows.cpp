@@ -29,7 +29,7 @@ void MyFrame::EntriesOpened(const std::vector<MySoundSource*>& sources) {
       view->SetItemText(source->listIndex, text);
       changed.push_back(source->listIndex);
     }
-    list->WidenColumnFor(changed, view->GetFont());
+    list->WidenColumnFor(changed);
 
     // An idle deck shows the length of its one selected row, which may be one of these.
     MySoundSource* current = DeckOf(deck).current;

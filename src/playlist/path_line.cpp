@@ -48,12 +48,33 @@ std::string ResolvePathLine(const std::string& line, const std::string& director
   return IsAbsolutePathLine(line, sep) ? line : ResolveRelativePath(directory, line, sep);
 }
 
-std::string ReadPathLine(const std::string& line, const std::string& directory, char sep,
-                         const FileExists& exists) {
+namespace {
+
+std::string ReadAsWritten(const std::string& line, const std::string& directory, char sep,
+                          const FileExists& exists) {
   if (IsWebAddress(line)) {
     const auto local = LocalPathOfFileUrl(line);
     return local ? FirstExisting(Candidates(*local, directory, sep), exists) : line;
   }
   if (IsDriveLetterPath(line)) return line;
   return FirstExisting(Candidates(line, directory, sep), exists);
+}
+
+std::string TrimBlanks(const std::string& line) {
+  const size_t first = line.find_first_not_of(" \t");
+  if (first == std::string::npos) return "";
+  return line.substr(first, line.find_last_not_of(" \t") - first + 1);
+}
+
+}  // namespace
+
+std::string ReadPathLine(const std::string& line, const std::string& directory, char sep,
+                         const FileExists& exists) {
+  const std::string path = ReadAsWritten(line, directory, sep, exists);
+  // Hand-edited lists often carry blanks around a path. A name may begin or end with a
+  // blank too, so the line as written wins whenever it names a file.
+  const std::string trimmed = TrimBlanks(line);
+  if (!exists || trimmed.empty() || trimmed == line || exists(path)) return path;
+  const std::string other = ReadAsWritten(trimmed, directory, sep, exists);
+  return exists(other) ? other : path;
 }

@@ -21,6 +21,8 @@ std::string ResolvePathLine(const std::string& line, const std::string& director
 // - otherwise the first of these that exists, else the first: the line as written
 //   (ResolvePathLine); with '/' as separator and backslashes in a relative line, the
 //   line with them turned into '/'; when the line is not valid UTF-8, the same two read as
-//   code page 1252.
+//   code page 1252;
+// - when none of these exists and the line has blanks (spaces, tabs) at either end, the
+//   same for the line without them, if that gives a file.
 std::string ReadPathLine(const std::string& line, const std::string& directory, char sep,
                          const FileExists& exists);

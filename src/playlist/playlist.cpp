@@ -12,7 +12,9 @@
 #include "playlist/entry_probes.h"
 #include "playlist/long_work.h"
 #include "playlist/path_text.h"
+#include "playlist/playable_files.h"
 #include "playlist/selection.h"
+#include "ui/ids.h"
 
 namespace {
 // Rows measured for the column's width when many rows come at once.
@@ -48,25 +50,23 @@ int MyPlayList::InsertFileAfterSelection(const std::string& path) {
 
 void MyPlayList::AddFiles(const std::vector<std::string>& paths) { InsertBlock(Count(), paths); }
 
-// Inserting after the first selected row s, one file after the other: the first goes to
-// s + 1 (appended when s is the last row), and each later one before it.
+// Files added together keep the order they were given in: an album stays an album.
 void MyPlayList::InsertFilesAfterSelection(const std::vector<std::string>& paths) {
-  const int s = FirstSelected();
-  if (s == -1) AddFiles(paths);
-  else InsertBlock(s + 1, std::vector<std::string>(paths.rbegin(), paths.rend()));
+  InsertBlock(PlaceAfterSelection(), paths);
 }
 
-// One after the other at the same index: each lands before the one before it. At the
-// first selected row instead, the selection moves down with its row, so the files stay
-// in their order above it.
+// At the first selected row (index -1), the selection moves down with its row.
 void MyPlayList::InsertFiles(const std::vector<std::string>& paths, int index) {
-  if (index != -1) {
-    InsertBlock(std::clamp(index, 0, Count()),
-                std::vector<std::string>(paths.rbegin(), paths.rend()));
-    return;
+  if (index == -1) {
+    const int s = FirstSelected();
+    index = s == -1 ? Count() : s;
   }
+  InsertBlock(std::clamp(index, 0, Count()), paths);
+}
+
+int MyPlayList::PlaceAfterSelection() const {
   const int s = FirstSelected();
-  InsertBlock(s == -1 ? Count() : s, paths);
+  return s == -1 ? Count() : s + 1;
 }
 
 void MyPlayList::InsertBlock(int position, const std::vector<std::string>& paths) {
@@ -85,35 +85,42 @@ void MyPlayList::InsertBlock(int position, const std::vector<std::string>& paths
     m_view->InsertItem(source->listIndex, m_frame->RowText(source));
     rows.push_back(source->listIndex);
   }
-  WidenColumnFor(rows, m_view->GetFont());
+  WidenColumnFor(rows);
   m_frame->EntriesAdded(added);
 }
 
-void MyPlayList::WidenColumnFor(int row, const wxFont& font) {
-  WidenColumnFor(std::vector<int>{row}, font);
-}
+void MyPlayList::WidenColumnFor(int row) { WidenColumnFor(std::vector<int>{row}); }
 
-void MyPlayList::WidenColumnFor(const std::vector<int>& rows, const wxFont& font) {
+void MyPlayList::WidenColumnFor(const std::vector<int>& rows) {
   if (rows.empty()) return;
-  // Measuring text is the costly part of a row: of many rows only those with the most
-  // characters are measured, which in a proportional font hold the widest texts.
+  // Measuring text is the costly part of a row: of many rows in the view's font only those
+  // with the most characters are measured, which in a proportional font hold the widest
+  // texts. A row in a font of its own (the bold playing row) is always measured in it.
+  const wxFont plain = m_view->GetFont();
   std::vector<std::pair<size_t, wxString>> texts;
+  std::vector<std::pair<wxFont, wxString>> ownFont;
   texts.reserve(rows.size());
   for (int row : rows) {
     wxString text = m_view->GetItemText(row);
-    texts.emplace_back(text.length(), std::move(text));
+    const wxFont font = m_view->GetItemFont(row);
+    if (font.IsOk() && font != plain) ownFont.emplace_back(font, std::move(text));
+    else texts.emplace_back(text.length(), std::move(text));
   }
   const size_t measured = std::min(texts.size(), kMeasuredRows);
   std::partial_sort(texts.begin(), texts.begin() + measured, texts.end(),
                     [](const auto& a, const auto& b) { return a.first > b.first; });
   wxClientDC dc(m_view);
-  dc.SetFont(font);
+  dc.SetFont(plain);
   int imageWidth = 0, imageHeight = 0;
   if (wxImageList* images = m_view->GetImageList(wxIMAGE_LIST_SMALL))
     images->GetSize(0, imageWidth, imageHeight);
   int widest = 0;
   for (size_t i = 0; i < measured; ++i)
     widest = std::max(widest, dc.GetTextExtent(texts[i].second).x);
+  for (const auto& [font, text] : ownFont) {
+    dc.SetFont(font);
+    widest = std::max(widest, dc.GetTextExtent(text).x);
+  }
   const int wanted = widest + imageWidth + 40;
   if (m_view->GetColumnWidth(0) < wanted) m_view->SetColumnWidth(0, wanted);
 }
@@ -166,18 +173,28 @@ bool MyPlayList::OnDropFiles(wxCoord, wxCoord y, const wxArrayString& files) {
     m_view->GetItemRect(i, rect);
     rows.push_back({rect.y, rect.height});
   }
-  const int position = DropPosition(rows, y);
+  const int at = DropPosition(rows, y);
+  std::vector<std::string> names;
+  names.reserve(files.size());
+  for (const wxString& file : files) names.push_back(PathFromWx(file));
+  const DroppedItems dropped = SortDropped(names, m_frame->AllowCd());
   {
-    std::vector<std::string> paths;
-    paths.reserve(files.size());
-    for (const wxString& file : files) paths.push_back(PathFromWx(file));
-    LongWork work(m_frame, paths.size());
-    InSlices(paths, work, [this, position](const std::vector<std::string>& slice) {
-      InsertFiles(slice, position);
-    });
+    LongWork work(m_frame, dropped.tracks.size());
+    InsertInOrder(dropped.tracks, at == -1 ? Count() : at, work);
   }
+  // Dropped playlist files are appended as the Append command does.
+  for (const std::string& playlist : dropped.playlists)
+    m_frame->ReadPlaylistFile(playlist, m_frame->IsChecked(ids::ShowMixer));
   m_frame->PlaylistsEdited();
   return true;
+}
+
+void MyPlayList::InsertInOrder(const std::vector<std::string>& paths, int position,
+                               LongWork& work) {
+  InSlices(paths, work, [this, &position](const std::vector<std::string>& slice) {
+    InsertFiles(slice, position);
+    position += static_cast<int>(slice.size());
+  });
 }
 
 // MoveSelectedTo lives in moving.cpp with the other moving operations.

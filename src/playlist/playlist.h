@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+class LongWork;
 class MyFrame;
 class MySoundSource;
 
@@ -25,11 +26,16 @@ class MyPlayList : public wxFileDropTarget {
   int InsertFile(const std::string& path, int index);
   // Directly after the first selected row; appended when none is selected or it is the last.
   int InsertFileAfterSelection(const std::string& path);
-  // The same for many files at once, as if each were added in turn, with one pass over
-  // the rows: far cheaper for thousands of files.
+  // The same for many files at once, in the order given, with one pass over the rows:
+  // far cheaper for thousands of files.
   void AddFiles(const std::vector<std::string>& paths);
   void InsertFiles(const std::vector<std::string>& paths, int index);
   void InsertFilesAfterSelection(const std::vector<std::string>& paths);
+  // Where InsertFileAfterSelection puts a file: after the first selected row, else the end.
+  int PlaceAfterSelection() const;
+  // The files in the order given from `position` on, a slice at a time with a step of
+  // `work` after each.
+  void InsertInOrder(const std::vector<std::string>& paths, int position, LongWork& work);
   MySoundSource* GetSource(int index) const { return m_entries[index]; }
   // Takes the entries at `rows` (ascending) out of the playlist, not out of the view, and
   // deletes their sources; the rest are renumbered once.
@@ -43,10 +49,11 @@ class MyPlayList : public wxFileDropTarget {
   int Count() const { return static_cast<int>(m_entries.size()); }
   // Whether this playlist holds the source (at its listIndex).
   bool Holds(const MySoundSource* source) const;
-  // Makes the view's column wide enough for the row's text in `font` and its picture.
-  void WidenColumnFor(int row, const wxFont& font);
+  // Makes the view's column wide enough for the row's text, in the font it is drawn in,
+  // and its picture.
+  void WidenColumnFor(int row);
   // The same for several rows, with one measuring pass.
-  void WidenColumnFor(const std::vector<int>& rows, const wxFont& font);
+  void WidenColumnFor(const std::vector<int>& rows);
   wxListCtrl* View() const { return m_view; }
 
  private:

@@ -3,6 +3,7 @@
 
 #include <wx/toolbar.h>
 #include <optional>
+#include <vector>
 
 #include "app/frame.h"
 #include "audio/sound_source.h"
@@ -52,7 +53,7 @@ void PaintRow(MyPlayList* list, int row, bool active) {
   item.SetFont(font);
   item.SetTextColour(active ? wxColour(255, 0, 0) : wxColour(0, 0, 0));
   view->SetItem(item);
-  if (active) list->WidenColumnFor(row, font);
+  if (active) list->WidenColumnFor(row);
   view->SetItemState(row, 0, wxLIST_STATE_SELECTED);
   if (active) {
     wxRect rect;
@@ -86,8 +87,14 @@ void MyFrame::SetShowTags(bool show) {
     for (int deck : {kLeft, kRight}) {
       MyPlayList* list = Playlist(deck);
       wxListCtrl* view = ListView(deck);
-      for (int i = 0; i < list->Count(); ++i) view->SetItemText(i, RowText(list->GetSource(i)));
+      std::vector<int> rows(static_cast<size_t>(list->Count()));
+      for (int i = 0; i < list->Count(); ++i) {
+        view->SetItemText(i, RowText(list->GetSource(i)));
+        rows[static_cast<size_t>(i)] = i;
+      }
+      // The toolkit sizes the column for the view's font; the playing row is bold.
       view->SetColumnWidth(0, wxLIST_AUTOSIZE);
+      list->WidenColumnFor(rows);
     }
   }
   SetToggle(ids::ShowTags, ids::ToolTags, show, show ? "Show filename" : "Show ID3 tags");

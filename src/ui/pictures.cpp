@@ -1,8 +1,15 @@
 // The picture sets: each maps an index to a bitmap, and any other index to wxNullBitmap.
+// Each drawing becomes a bitmap once and every later call shares it: the toolkit keeps
+// the image data of every bitmap a button was ever given, so a new bitmap for each change
+// of a Play or fade picture grew the process by kilobytes per track.
 #include "ui/pictures.h"
 
 #include <wx/iconbndl.h>
 #include <wx/image.h>
+#include <wx/module.h>
+
+#include <functional>
+#include <map>
 
 // The drawings, kept as files under data/pictures: XPM files are C source as they are,
 // and the build turns the PNG files into byte arrays (picture_png.h).
@@ -43,7 +50,32 @@
 
 namespace {
 
-wxBitmap Xpm(const char* const* data) { return wxBitmap(data); }
+// Bitmaps by the address of their drawing. GUI thread only.
+std::map<const void*, wxBitmap>& Made() {
+  static std::map<const void*, wxBitmap> made;
+  return made;
+}
+
+// Empties the cache while the toolkit still runs, before static objects go.
+class PictureCacheModule : public wxModule {
+ public:
+  bool OnInit() override { return true; }
+  void OnExit() override { Made().clear(); }
+
+ private:
+  wxDECLARE_DYNAMIC_CLASS(PictureCacheModule);
+};
+wxIMPLEMENT_DYNAMIC_CLASS(PictureCacheModule, wxModule);
+
+wxBitmap Shared(const void* key, const std::function<wxBitmap()>& make) {
+  auto found = Made().find(key);
+  if (found == Made().end()) found = Made().emplace(key, make()).first;
+  return found->second;
+}
+
+wxBitmap Xpm(const char* const* data) {
+  return Shared(data, [data] { return wxBitmap(data); });
+}
 
 // The embedded PNG pictures are read by wxWidgets' PNG handler.
 void NeedPngReader() {
@@ -98,11 +130,12 @@ wxBitmap DialogPicture(int index) {
   NeedPngReader();
   switch (index) {
     case 0:
-      return MaskMagenta(wxBITMAP_PNG_FROM_DATA(dialog_exit));
+      return Shared(dialog_exit_png,
+                    [] { return MaskMagenta(wxBITMAP_PNG_FROM_DATA(dialog_exit)); });
     case 1:
-      return wxBITMAP_PNG_FROM_DATA(logo);
+      return Shared(logo_png, [] { return wxBITMAP_PNG_FROM_DATA(logo); });
     case 2:
-      return wxBITMAP_PNG_FROM_DATA(about_side);
+      return Shared(about_side_png, [] { return wxBITMAP_PNG_FROM_DATA(about_side); });
     case 3:
       return Xpm(console_32_xpm);
     case 4:

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -14,6 +15,7 @@
 #include "app/frame.h"
 #include "audio/sound_source.h"
 #include "playlist/path_text.h"
+#include "playlist/playable_files.h"
 #include "playlist/playlist.h"
 #include "support/frame_access.h"
 #include "support/gui_harness.h"
@@ -90,25 +92,35 @@ TEST_F(Adding, DialogPutsFilesAfterTheSelectedRow) {
   EXPECT_EQ(Rows(kLeft), (std::vector<std::string>{"p.mp3", "s.mp3", "q.mp3"}));
   EXPECT_TRUE(frame_->Modified());
 
-  // A middle row selected: each file goes directly after it.
+  // A middle row selected: the files go directly after it, in the dialog's order.
   Select(kLeft, 1);
   AddByDialog(kLeft, {"A.mp3", "B.mp3", "C.mp3"});
   EXPECT_EQ(Rows(kLeft),
-            (std::vector<std::string>{"p.mp3", "s.mp3", "C.mp3", "B.mp3", "A.mp3", "q.mp3"}));
+            (std::vector<std::string>{"p.mp3", "s.mp3", "A.mp3", "B.mp3", "C.mp3", "q.mp3"}));
   ExpectInStep(kLeft);
 
-  // The last row selected: the first file is appended; the selected row is then no
-  // longer the last, so the next files go directly after it, as after a middle row.
+  // The last row selected: appended in order.
   Select(kLeft, 5);
   AddByDialog(kLeft, {"x.mp3", "y.mp3"});
-  EXPECT_EQ(Rows(kLeft), (std::vector<std::string>{"p.mp3", "s.mp3", "C.mp3", "B.mp3", "A.mp3",
-                                                   "q.mp3", "y.mp3", "x.mp3"}));
+  EXPECT_EQ(Rows(kLeft), (std::vector<std::string>{"p.mp3", "s.mp3", "A.mp3", "B.mp3", "C.mp3",
+                                                   "q.mp3", "x.mp3", "y.mp3"}));
+  ExpectInStep(kLeft);
+
   ExpectInStep(kLeft);
 
   // The right deck's button fills the right playlist only.
   AddByDialog(kRight, {"r.mp3"});
   EXPECT_EQ(Rows(kRight), std::vector<std::string>{"r.mp3"});
   EXPECT_EQ(frame_->Playlist(kLeft)->Count(), 8);
+  // More files than one slice of the work after a middle row: still in order.
+  std::vector<std::string> album;
+  for (int i = 0; i < 700; ++i) album.push_back(wxString::Format("t%03d.mp3", i).ToStdString());
+  Select(kLeft, 0);
+  AddByDialog(kLeft, album);
+  const std::vector<std::string> rows = Rows(kLeft);
+  ASSERT_EQ(rows.size(), 708u);
+  EXPECT_EQ(std::vector<std::string>(rows.begin() + 1, rows.begin() + 701), album);
+  EXPECT_EQ(rows[701], "s.mp3");
 }
 
 TEST_F(Adding, CancelledDialogChangesNothing) {
@@ -125,16 +137,26 @@ TEST_F(Adding, DialogFiltersOfferCdTracksOnlyWhenAllowed) {
   for (bool cd : {false, true}) {
     FrameTestAccess::AllowCd(*frame_) = cd;
     wxString wildcard, caption;
+    int filter = -1;
     ExpectDialog([&](wxDialog* dialog) {
       auto* files = static_cast<wxFileDialog*>(dialog);
       wildcard = files->GetWildcard();
       caption = files->GetMessage();
+      filter = files->GetFilterIndex();
       return wxID_CANCEL;
     });
     frame_->AddFilesDialog(ids::RightAdd);
     EXPECT_EQ(caption, "Add to playlist (right)");
-    EXPECT_EQ(wildcard.StartsWith("CD audio files (*.cda)|*.cda|"), cd);
-    EXPECT_TRUE(wildcard.EndsWith("WMA files (*.wma)|*.wma|All files|*.*"));
+    // The dialog opens on the first filter, which lists every kind played.
+    EXPECT_EQ(filter, 0);
+    const wxString first =
+        wildcard.BeforeFirst('|') + "|" + wildcard.AfterFirst('|').BeforeFirst('|');
+    EXPECT_EQ(first, wxString::FromUTF8(EveryPlayableKindFilter(cd)));
+    for (const char* kind : {"*.mp3", "*.flac", "*.ogg", "*.opus", "*.m4a"})
+      EXPECT_TRUE(first.Contains(kind)) << kind;
+    const wxString rest = wildcard.AfterFirst('|').AfterFirst('|');
+    EXPECT_EQ(rest.StartsWith("CD audio files (*.cda)|*.cda|"), cd);
+    EXPECT_TRUE(rest.EndsWith("WMA files (*.wma)|*.wma|All files|*.*"));
   }
 }
 
@@ -145,10 +167,10 @@ TEST_F(Adding, DropsLandByTheRowMiddles) {
   EXPECT_EQ(Rows(kRight), (std::vector<std::string>{"a.mp3", "b.mp3", "c.mp3"}));
   EXPECT_TRUE(frame_->Modified());
 
-  // Onto the lower half of row 0: before row 1, several files in reverse order.
+  // Onto the lower half of row 0: before row 1, several files in the delivered order.
   const wxRect row0 = RowRect(kRight, 0);
   Drop(kRight, row0.y + row0.height * 3 / 4, {"x.mp3", "y.mp3"});
-  EXPECT_EQ(Rows(kRight), (std::vector<std::string>{"a.mp3", "y.mp3", "x.mp3", "b.mp3", "c.mp3"}));
+  EXPECT_EQ(Rows(kRight), (std::vector<std::string>{"a.mp3", "x.mp3", "y.mp3", "b.mp3", "c.mp3"}));
 
   // Onto the upper half of row 0: before it.
   Drop(kRight, row0.y + 1, {"top.mp3"});
@@ -159,6 +181,44 @@ TEST_F(Adding, DropsLandByTheRowMiddles) {
   Drop(kRight, last.y + last.height - 1, {"end.mp3"});
   EXPECT_EQ(Rows(kRight).back(), "end.mp3");
   ExpectInStep(kRight);
+}
+
+// A dropped folder adds its playable files, in name order, where it lands; a dropped
+// playlist file is appended as a playlist, each entry on its deck. On the command line a
+// folder adds its files too.
+TEST_F(Adding, FoldersAddTheirFilesAndDroppedPlaylistsTheirEntries) {
+  StartFrame();
+  Drop(kLeft, 0, {"first.mp3", "last.mp3"});
+  const std::string album = dir_.File("album");
+  std::filesystem::create_directories(album + "/CD2");
+  std::vector<std::string> expected = {"first.mp3", "a.mp3"};
+  Touch("album/CD2/a.mp3");
+  Touch("album/cover.jpg");
+  for (int i = 0; i < 300; ++i) {
+    expected.push_back(wxString::Format("t%03d.flac", i).ToStdString());
+    Touch("album/" + expected.back());
+  }
+  expected.push_back("last.mp3");
+  expected.push_back("left.mp3");
+  const std::string playlist = dir_.File("list.m3u");
+  std::ofstream(playlist) << "#EXTM3U\n#EXTINF:0," << dir_.File("right.mp3")
+                          << " (R)\nright.mp3\nleft.mp3\n";
+  FrameTestAccess::Modified(*frame_) = false;
+
+  wxArrayString files;
+  files.Add(PathToWx(album));
+  files.Add(PathToWx(playlist));
+  const wxRect row0 = RowRect(kLeft, 0);
+  EXPECT_TRUE(frame_->Playlist(kLeft)->OnDropFiles(3, row0.y + row0.height * 3 / 4, files));
+  EXPECT_EQ(Rows(kLeft), expected);
+  EXPECT_EQ(Rows(kRight), std::vector<std::string>{"right.mp3"});
+  EXPECT_TRUE(frame_->Modified());
+  ExpectInStep(kLeft);
+  ExpectInStep(kRight);
+
+  CloseFrame();
+  StartFrame({album + "/CD2", dir_.File("first.mp3")});
+  EXPECT_EQ(Rows(kLeft), (std::vector<std::string>{"a.mp3", "first.mp3"}));
 }
 
 TEST_F(Adding, AnyNameBecomesAnEntryWithItsBytesKept) {
@@ -244,9 +304,9 @@ TEST_F(Adding, FilesDraggedFromAnotherProgramAreAdded) {
   const bool arrived = RunUntil([&] { return frame_->Playlist(kLeft)->Count() == 3; }, 15000);
   dragger.join();
   ASSERT_TRUE(arrived) << "the dragged files did not arrive";
-  // Below the only row's middle: both go to position 1, so the later one ends up first.
-  EXPECT_EQ(Rows(kLeft), (std::vector<std::string>{"first.mp3", "dragged b.wav", "dragged a.mp3"}));
-  EXPECT_EQ(frame_->Playlist(kLeft)->GetSource(2)->GetPath(), a);
+  // Below the only row's middle: both go after it, in the order dragged.
+  EXPECT_EQ(Rows(kLeft), (std::vector<std::string>{"first.mp3", "dragged a.mp3", "dragged b.wav"}));
+  EXPECT_EQ(frame_->Playlist(kLeft)->GetSource(1)->GetPath(), a);
   EXPECT_TRUE(frame_->Modified());
 }
 

@@ -3,6 +3,7 @@
 // entry still being probed and saving before the probes end all behave as if every
 // entry had opened at once.
 #include <gtest/gtest.h>
+#include <wx/dcclient.h>
 #include <wx/listctrl.h>
 
 #include <chrono>
@@ -114,6 +115,33 @@ TEST_F(BackgroundOpen, ARowShowsItsFileNameAtOnceAndItsTagsAndLengthWhenTheProbe
   // The idle deck shows the selected row's length once it is known.
   EXPECT_EQ(frame_->Control(ids::LeftLength)->GetLabel(), "00:03");
   EXPECT_TRUE(Broken().empty());
+}
+
+// The playing row is drawn bold: the column fits its text in that font when its tags
+// arrive after it was marked, and when the tags are switched off and on again.
+TEST_F(BackgroundOpen, TheColumnFitsThePlayingRowInItsBoldFont) {
+  testsupport::ToneSpec tagged;
+  tagged.seconds = 1.0;
+  tagged.artist = "Artist 1";
+  tagged.title = "Song number one, a long name for a bold row";
+  ASSERT_TRUE(testsupport::MakeTone(dir_.File("held-long.mp3"), tagged));
+  const wxString tags = "Artist 1 - Song number one, a long name for a bold row";
+  wxListCtrl* view = frame_->ListView(kLeft);
+  frame_->Playlist(kLeft)->AddFile(dir_.File("held-long.mp3"));
+  frame_->MarkRow(ids::LeftList, 0, true);
+  // Text and row picture inside the column, with the view's margins around them.
+  auto fits = [&] {
+    wxClientDC dc(view);
+    dc.SetFont(view->GetItemFont(0));
+    return view->GetColumnWidth(0) >= dc.GetTextExtent(RowText(kLeft, 0)).x + 16 + 16;
+  };
+  prober_.Open();
+  ASSERT_TRUE(RunUntil([&] { return RowText(kLeft, 0) == tags; }, 5000));
+  ASSERT_EQ(view->GetItemFont(0).GetWeight(), wxFONTWEIGHT_BOLD);
+  EXPECT_TRUE(fits());
+  frame_->SetShowTags(false);
+  frame_->SetShowTags(true);
+  EXPECT_TRUE(fits());
 }
 
 TEST_F(BackgroundOpen, RowsRemovedOrMovedWhileTheirProbesRunTakeNoOtherRowsResult) {

@@ -445,6 +445,28 @@ TEST_F(FaceKeys, PlainKeysBecomeCommandsFromListAndButton) {
   }
 }
 
+// A greyed item's key does nothing: in player mode Ctrl+A leaves automatic crossfade as
+// it was, from any focus.
+TEST_F(FaceKeys, KeyOfAGreyedItemDoesNothing) {
+  frame_->Bind(
+      wxEVT_MENU, [this](wxCommandEvent& e) { commands_.push_back(e.GetId()); },
+      ids::AutoCrossfade);
+  frame_->GetMenuBar()->Check(ids::ShowMixer, false);
+  frame_->SetMixerMode(false);
+  ASSERT_FALSE(frame_->GetMenuBar()->IsEnabled(ids::AutoCrossfade));
+  for (bool on : {true, false}) {
+    frame_->GetMenuBar()->Check(ids::AutoCrossfade, on);
+    for (int focus : {ids::LeftList, ids::LeftPlay, ids::LeftFadeOutLength}) {
+      SCOPED_TRACE(focus);
+      Focus(focus);
+      commands_.clear();
+      Press('a', wxMOD_CONTROL);
+      EXPECT_EQ(frame_->IsChecked(ids::AutoCrossfade), on);
+      EXPECT_EQ(commands_, std::vector<int>{});
+    }
+  }
+}
+
 TEST_F(FaceKeys, FadeLengthFieldTypesTheKeys) {
   std::vector<wxString> typed;
   frame_->Bind(
@@ -513,6 +535,18 @@ TEST_F(Face, EveryPictureSetGivesItsSizeAndNothingOutside) {
   EXPECT_TRUE(icons.GetIcon(wxSize(16, 16), wxIconBundle::FALLBACK_NONE).IsOk());
   EXPECT_TRUE(icons.GetIcon(wxSize(32, 32), wxIconBundle::FALLBACK_NONE).IsOk());
   EXPECT_EQ(MainIcon().GetSize(), wxSize(32, 32));
+}
+
+// A picture is made once: asking again gives the same bitmap, so a button that changes
+// its picture on every start holds no new image data.
+TEST_F(Face, EachPictureIsMadeOnce) {
+  const std::vector<std::function<wxBitmap()>> pictures = {
+      [] { return TransportPicture(2); },   [] { return FadePicture(1, true); },
+      [] { return FadePicture(3, false); }, [] { return ToolbarPicture(9); },
+      [] { return ListButtonPicture(6); },  [] { return DialogPicture(0); },
+      [] { return DialogPicture(1); },      [] { return RowIcon(true); }};
+  for (size_t i = 0; i < pictures.size(); ++i)
+    EXPECT_TRUE(pictures[i]().IsSameAs(pictures[i]())) << i;
 }
 
 }  // namespace

@@ -95,6 +95,13 @@ TEST(PlaylistText, EachKindOfFileGivesItsEntries) {
        {"/music/a.mp3", "/lists/sub\\b.mp3", "/lists/sub/b.mp3", "/m/d.mp3"},
        M3u,
        "L:/music/a.mp3|L:/lists/sub\\b.mp3|L:/lists/sub\\c.mp3|L:/m/d.mp3|"},
+      {"blanks around a path line go when only the file without them exists",
+       "  a.mp3\n\tb.mp3 \n \t/m/c.mp3\t\n kept.mp3\n gone.mp3 \n  file:///m/d.mp3\n",
+       {"/lists/a.mp3", "/lists/b.mp3", "/m/c.mp3", "/lists/ kept.mp3", "/lists/kept.mp3",
+        "/m/d.mp3"},
+       M3u,
+       "L:/lists/a.mp3|L:/lists/b.mp3|L:/m/c.mp3|L:/lists/ kept.mp3|L:/lists/ gone.mp3 |"
+       "L:/m/d.mp3|"},
       {"drive letters stay as written",
        "D:\\Track02.cda\nC:/Music/a.mp3\nq:x.mp3\n",
        {"/lists/q:x.mp3"},
