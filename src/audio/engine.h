@@ -53,6 +53,11 @@ class Engine {
   std::string OutputProblem() const { return keeper_ ? keeper_->Problem() : std::string(); }
   // True once each time the output was lost and could not be restored for a while.
   bool TakeOutputLost() { return keeper_ && keeper_->TakeLostReport(); }
+  // The output devices by name, "default" first; the one to open from the next
+  // opening on; true once when it could not be opened and the default plays instead.
+  std::vector<std::string> OutputDevices() const;
+  void ChooseOutputDevice(const std::string& name);
+  bool TakeOutputFallback() { return keeper_ && keeper_->TakeFallbackReport(); }
 
   // Starts a voice on a free channel; returns its handle or -1.
   int Start(const DecoderFactory& open, long startMs, int volume, std::shared_ptr<Voice>* started);
@@ -86,6 +91,7 @@ class Engine {
   bool offline = false;
   int bufferMs = 200;         // device latency asked for
   int streamBufferMs = 2000;  // decoded ahead of the mixer per stream
+  std::string outputDevice;   // chosen by name; empty: the sound server's choice
   std::map<char, std::string> cdDrives;
 
  private:

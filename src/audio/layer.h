@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "audio/fmod_api.h"
 
@@ -33,6 +34,17 @@ std::string OutputProblem();
 // and lost again. The engine keeps trying meanwhile, and the voices go on from
 // where they were once it succeeds, so the window need only say so once.
 bool TakeOutputLost();
+
+// GUI thread. The output devices the sound server offers, by name, "default" (the
+// server's own choice) first; before FSOUND_Init, or without a device, only that.
+std::vector<std::string> OutputDevices();
+// GUI thread, before or after FSOUND_Init: the device the output opens on from its
+// next opening on ("" or "default": the server's choice). Kept across FSOUND_Close.
+void ChooseOutputDevice(const std::string& name);
+// GUI thread, polled like TakeOutputLost: true once when the chosen device could not
+// be opened (it went away) and the default plays instead; playing goes on there.
+// False after that until the choice changes or the chosen device has played again.
+bool TakeOutputFallback();
 
 // GUI thread. The level stage of an item: a gain factor (1 leaves it as it is, the
 // default) multiplied with its volume, the crossfader and the master volume. It is

@@ -45,7 +45,8 @@ void OutputDevice::Callback(void* target, Uint8* stream, int bytes) {
                 static_cast<std::size_t>(bytes) / (2 * sizeof(float)));
 }
 
-std::unique_ptr<OutputDevice> OutputDevice::Open(Mixer& mixer, int periodFrames, int bufferMs) {
+std::unique_ptr<OutputDevice> OutputDevice::Open(Mixer& mixer, int periodFrames, int bufferMs,
+                                                 const std::string& device) {
   // SDL would otherwise take over SIGINT and SIGTERM from the toolkit.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   AskPulseAudioForBuffer(bufferMs);
@@ -66,13 +67,15 @@ std::unique_ptr<OutputDevice> OutputDevice::Open(Mixer& mixer, int periodFrames,
       failures += driver + ": " + SDL_GetError() + "\n";
       continue;
     }
-    const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-    if (id != 0) {
-      SDL_PauseAudioDevice(id, 0);
-      std::unique_ptr<OutputDevice> device(new OutputDevice(want, id, driver, std::move(target)));
-      if (!chosen && driver == "dummy") device->problem_ = failures;
-      return device;
+    std::unique_ptr<OutputDevice> output(new OutputDevice(want, 0, driver, std::move(target)));
+    output->Choose(device);
+    if (output->OpenOnce()) {
+      if (!chosen && driver == "dummy") output->problem_ = failures;
+      output->RefreshDevices();
+      return output;
     }
+    target = std::move(output->target_);
+    output->driver_.clear();  // its destructor leaves the driver to this loop
     failures += driver + ": " + SDL_GetError() + "\n";
     SDL_AudioQuit();
   }
@@ -85,8 +88,51 @@ void OutputDevice::Close() {
   id_ = 0;
 }
 
+void OutputDevice::Choose(const std::string& name) {
+  std::lock_guard<std::mutex> lock(choiceMutex_);
+  const std::string chosen = name == "default" ? std::string() : name;
+  if (chosen == chosen_) return;
+  chosen_ = chosen;
+  // A new choice that fails is reported anew. The flag is the keeper's; the next
+  // opening sees the change through chosen_.
+  changed_ = true;
+}
+
+std::vector<std::string> OutputDevice::Devices() const {
+  std::lock_guard<std::mutex> lock(choiceMutex_);
+  return devices_;
+}
+
+void OutputDevice::RefreshDevices() {
+  std::vector<std::string> names{"default"};
+  const int count = SDL_GetNumAudioDevices(0);
+  for (int i = 0; i < count; ++i) {
+    const char* name = SDL_GetAudioDeviceName(i, 0);
+    if (name && *name && std::string(name) != "default") names.emplace_back(name);
+  }
+  std::lock_guard<std::mutex> lock(choiceMutex_);
+  devices_ = std::move(names);
+}
+
 bool OutputDevice::OpenOnce() {
-  id_ = SDL_OpenAudioDevice(nullptr, 0, &spec_, nullptr, 0);
+  std::string chosen;
+  {
+    std::lock_guard<std::mutex> lock(choiceMutex_);
+    chosen = chosen_;
+    if (changed_) fellBack_ = false;
+    changed_ = false;
+  }
+  id_ = chosen.empty() ? 0 : SDL_OpenAudioDevice(chosen.c_str(), 0, &spec_, nullptr, 0);
+  if (id_ != 0) {
+    fellBack_ = false;
+  } else {
+    id_ = SDL_OpenAudioDevice(nullptr, 0, &spec_, nullptr, 0);
+    // Playing goes on on the default; the window is told once.
+    if (id_ != 0 && !chosen.empty() && !fellBack_) {
+      fellBack_ = true;
+      fallbackReport_.store(true, std::memory_order_release);
+    }
+  }
   if (id_ != 0) SDL_PauseAudioDevice(id_, 0);
   return id_ != 0;
 }
@@ -106,6 +152,7 @@ bool OutputDevice::Lost() const {
 
 OutputDevice::~OutputDevice() {
   Close();
+  if (driver_.empty()) return;  // never opened: Open goes on with the next driver
   SDL_AudioQuit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }

@@ -4,7 +4,9 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "audio/output_port.h"
 
@@ -19,8 +21,11 @@ class OutputDevice : public OutputPort {
   // Tries the drivers in order (SDL_AUDIODRIVER when set, else the sound servers,
   // ALSA and last the silent dummy driver) and keeps the first device that opens.
   // `periodFrames` is the size of one callback's mix; `bufferMs` how much the sound
-  // server keeps queued ahead of what is heard.
-  static std::unique_ptr<OutputDevice> Open(Mixer& mixer, int periodFrames, int bufferMs);
+  // server keeps queued ahead of what is heard. `device` names the device to open
+  // ("" or "default": the server's own choice); one that does not open gives way to
+  // the default.
+  static std::unique_ptr<OutputDevice> Open(Mixer& mixer, int periodFrames, int bufferMs,
+                                            const std::string& device = "");
   ~OutputDevice() override;  // stops the callback before anything else goes
   OutputDevice(const OutputDevice&) = delete;
   OutputDevice& operator=(const OutputDevice&) = delete;
@@ -41,6 +46,13 @@ class OutputDevice : public OutputPort {
   bool Lost() const override;
   pid_t CallbackThread() const override { return target_->thread.load(std::memory_order_relaxed); }
 
+  void Choose(const std::string& name) override;
+  std::vector<std::string> Devices() const override;
+  void RefreshDevices() override;
+  bool TakeFallbackReport() override {
+    return fallbackReport_.exchange(false, std::memory_order_acq_rel);
+  }
+
  private:
   // What the callback needs, at an address that outlives every callback.
   struct Target {
@@ -52,11 +64,19 @@ class OutputDevice : public OutputPort {
       : spec_(spec), id_(id), driver_(std::move(driver)), target_(std::move(target)) {}
   static void Callback(void* target, Uint8* stream, int bytes);
   bool OpenOnce();
+  // Keeper's thread (or the opening thread before it runs).
   SDL_AudioSpec spec_;
   SDL_AudioDeviceID id_;
   std::string driver_;  // the driver chosen at first
   std::unique_ptr<Target> target_;
   std::string problem_;
+  bool fellBack_ = false;  // the chosen device failed and this was reported
+
+  mutable std::mutex choiceMutex_;  // guards chosen_ and devices_; held only to copy
+  std::string chosen_;              // "" for the default
+  bool changed_ = false;            // chosen_ changed since the last opening
+  std::vector<std::string> devices_{"default"};
+  std::atomic<bool> fallbackReport_{false};
 };
 
 }  // namespace zarbel::audio

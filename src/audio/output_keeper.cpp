@@ -8,6 +8,7 @@ namespace zarbel::audio {
 OutputKeeper::OutputKeeper(std::unique_ptr<OutputPort> output, Mixer& mixer, KeeperTimes times)
     : output_(std::move(output)), mixer_(mixer), times_(times) {
   playing_.store(output_->IsOpen(), std::memory_order_release);
+  if (output_->IsOpen()) output_->RefreshDevices();
   thread_ = std::thread([this] { Run(); });
 }
 
@@ -88,6 +89,7 @@ void OutputKeeper::Look(bool needed, Clock::time_point now) {
     idleSeen_ = false;
   }
   playing_.store(output_->IsOpen(), std::memory_order_release);
+  if (output_->IsOpen()) output_->RefreshDevices();
   // The callback's thread asks for real-time scheduling through this thread, which
   // may wait on the system bus; the callback never does.
   const pid_t callback = output_->CallbackThread();

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "audio/output_port.h"
 
@@ -51,6 +52,12 @@ class OutputKeeper {
   // restored within KeeperTimes::reportAfter; false again until it has been
   // restored and lost anew. Reopening goes on meanwhile.
   bool TakeLostReport() { return lostReport_.exchange(false, std::memory_order_acq_rel); }
+  // Any thread: the device to open from the next opening on, the devices to choose
+  // from ("default" first) and the once-only report that the chosen one could not be
+  // opened and the default plays instead (see OutputPort).
+  void Choose(const std::string& name) { output_->Choose(name); }
+  std::vector<std::string> Devices() const { return output_->Devices(); }
+  bool TakeFallbackReport() { return output_->TakeFallbackReport(); }
   // Any thread: the output is open and not lost.
   bool Playing() const { return playing_.load(std::memory_order_acquire); }
 

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 namespace zarbel::audio {
 
@@ -27,6 +28,20 @@ class OutputPort {
   // The thread that last ran the mixing callback (0 before the first call): the
   // keeper raises its scheduling.
   virtual pid_t CallbackThread() const { return 0; }
+
+  // The choice of device. Unlike the members above, any thread may call these but
+  // RefreshDevices.
+  // The device to open from the next opening on, by name; "" or "default": the
+  // sound server's own choice.
+  virtual void Choose(const std::string& /*name*/) {}
+  // The devices to choose from, "default" first, as last looked at.
+  virtual std::vector<std::string> Devices() const { return {"default"}; }
+  // The keeper's thread, while the output is open: looks at the devices again.
+  virtual void RefreshDevices() {}
+  // True once when the chosen device could not be opened (it went away) and the
+  // default plays instead; false after that until the choice changes or the chosen
+  // device has played again.
+  virtual bool TakeFallbackReport() { return false; }
 };
 
 }  // namespace zarbel::audio

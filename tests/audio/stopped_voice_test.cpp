@@ -23,8 +23,8 @@ TEST(RingMemory, KeepOnlyHoldsTheReadersNextItemsIntact) {
     std::size_t readTo, keep;
   };
   // From the start, from the middle, across the wrap, nothing kept, everything kept.
-  for (const Case c : {Case{0, 4096}, Case{30001, 4096}, Case{kFrames - 1000, 4096},
-                       Case{12345, 0}, Case{100, kFrames}}) {
+  for (const Case c : {Case{0, 4096}, Case{30001, 4096}, Case{kFrames - 1000, 4096}, Case{12345, 0},
+                       Case{100, kFrames}}) {
     SpscRing<StereoFrame> ring(kFrames);
     std::vector<StereoFrame> frames(kFrames + c.readTo);
     for (std::size_t i = 0; i < frames.size(); ++i) frames[i] = {float(i), -float(i)};
@@ -72,8 +72,8 @@ TEST(StoppedVoices, KeepOnlyTheirFadeOutWhileTheOutputStalls) {
   DecoderWorker worker(wake);
   std::vector<std::shared_ptr<Voice>> voices;
   for (int i = 0; i < kVoices; ++i) {
-    auto voice = std::make_shared<Voice>([] { return std::make_unique<Tone>(); }, 0, kRingFrames,
-                                         nullptr);
+    auto voice =
+        std::make_shared<Voice>([] { return std::make_unique<Tone>(); }, 0, kRingFrames, nullptr);
     ASSERT_TRUE(mixer.Post({MixCommand::Start, i, voice.get(), 1.0f}));
     worker.Add(voice);
     voices.push_back(voice);
