@@ -295,5 +295,9 @@ bool TakeOutputLost() { return Engine::Get().TakeOutputLost(); }
 std::vector<std::string> OutputDevices() { return Engine::Get().OutputDevices(); }
 void ChooseOutputDevice(const std::string& name) { Engine::Get().ChooseOutputDevice(name); }
 bool TakeOutputFallback() { return Engine::Get().TakeOutputFallback(); }
+std::string ChosenOutputDevice() {
+  const std::string& chosen = Engine::Get().outputDevice;
+  return chosen.empty() ? "default" : chosen;
+}
 
 }  // namespace zarbel::audio

@@ -41,6 +41,8 @@ std::vector<std::string> OutputDevices();
 // GUI thread, before or after FSOUND_Init: the device the output opens on from its
 // next opening on ("" or "default": the server's choice). Kept across FSOUND_Close.
 void ChooseOutputDevice(const std::string& name);
+// GUI thread: the name last chosen, "default" when none was.
+std::string ChosenOutputDevice();
 // GUI thread, polled like TakeOutputLost: true once when the chosen device could not
 // be opened (it went away) and the default plays instead; playing goes on there.
 // False after that until the choice changes or the chosen device has played again.

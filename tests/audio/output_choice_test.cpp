@@ -25,9 +25,8 @@ TEST(OutputChoice, AMissingDeviceFallsBackToTheDefaultAndIsReportedOncePerChoice
   };
   // The first opening reports; the same choice failing again does not; a new choice
   // that fails does; the default never does.
-  const Step steps[] = {{nullptr, true},   {nullptr, false}, {"Also gone", true},
-                        {nullptr, false},  {"default", false}, {"", false},
-                        {"Gone", true}};
+  const Step steps[] = {{nullptr, true},    {nullptr, false}, {"Also gone", true}, {nullptr, false},
+                        {"default", false}, {"", false},      {"Gone", true}};
   int at = 0;
   for (const Step& step : steps) {
     if (at > 0) {
