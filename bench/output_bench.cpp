@@ -2,6 +2,10 @@
 //   output_bench play FILE SECONDS BUFFER_MS   plays FILE through the default device
 //   output_bench idle SECONDS                  starts the engine and plays nothing
 //   output_bench gaps RAW                      counts silent gaps in a recording
+//   output_bench steps FILE                    obeys lines on stdin: play, stop, pause,
+//                                              resume, pos (prints "MS PLAYING"), lost
+//                                              (prints 1 once the output was lost for
+//                                              good), quit; prints "ok" after each
 // A recording is signed 16-bit little-endian stereo at 44 100 Hz (parec's s16le).
 #include <unistd.h>
 
@@ -9,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -16,6 +21,7 @@
 #include <vector>
 
 #include "audio/fmod_api.h"
+#include "audio/layer.h"
 
 namespace {
 
@@ -84,6 +90,36 @@ int Gaps(const char* path) {
   return 0;
 }
 
+// Driven by a script that meanwhile stops, kills and restarts the sound server.
+int Steps(const char* path) {
+  if (!FSOUND_Init(44100, 128, 0)) return 1;
+  FSOUND_STREAM* stream = FSOUND_Stream_Open(path, FSOUND_NORMAL_2D_ACCURATE, 0, 0);
+  if (!stream) return 1;
+  int channel = -1;
+  char line[64];
+  while (std::fgets(line, sizeof line, stdin)) {
+    const std::string step(line, std::strcspn(line, "\n"));
+    if (step == "play") {
+      channel = FSOUND_Stream_Play(FSOUND_FREE, stream);
+      FSOUND_SetVolume(channel, 255);
+    } else if (step == "stop") {
+      FSOUND_Stream_Stop(stream);
+    } else if (step == "pause" || step == "resume") {
+      FSOUND_SetPaused(channel, step == "pause");
+    } else if (step == "pos") {
+      std::printf("%d %d\n", FSOUND_Stream_GetTime(stream), FSOUND_IsPlaying(channel) ? 1 : 0);
+    } else if (step == "lost") {
+      std::printf("%d\n", zarbel::audio::TakeOutputLost() ? 1 : 0);
+    } else if (step == "quit") {
+      break;
+    }
+    std::printf("ok\n");
+    std::fflush(stdout);
+  }
+  FSOUND_Close();
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -91,7 +127,9 @@ int main(int argc, char** argv) {
   if (mode == "play" && argc == 5) return Play(argv[2], std::atof(argv[3]), std::atoi(argv[4]));
   if (mode == "idle" && argc == 3) return Idle(std::atof(argv[2]));
   if (mode == "gaps" && argc == 3) return Gaps(argv[2]);
+  if (mode == "steps" && argc == 3) return Steps(argv[2]);
   std::fprintf(stderr,
-               "usage: output_bench play FILE SECONDS BUFFER_MS | idle SECONDS | gaps RAW\n");
+               "usage: output_bench play FILE SECONDS BUFFER_MS | idle SECONDS | gaps RAW | "
+               "steps FILE\n");
   return 2;
 }

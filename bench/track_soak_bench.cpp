@@ -1,7 +1,8 @@
 // Memory over many track starts with fades: each start changes the Play picture and both
 // fade pictures of its deck, as an evening of automatic crossfade does.
-//   xvfb-run -a build/bench/track_soak_bench [starts] [pictures]
-// Starts `starts` (1 000) tracks, alternating the decks, 50 ms apart, with fades of 1 s; each start
+//   xvfb-run -a build/bench/track_soak_bench [starts] [pictures | gap-ms]
+// Starts `starts` (1 000) tracks, alternating the decks, `gap-ms` (50) ms apart, with fades of
+// 1 s; each start
 // is followed by two deck ticks (the fade pictures turn red) and a stop (they rest
 // again); with `pictures`, only the Play picture changes, twice per start, and no track
 // plays (the pictures' own share, apart from the audio engine's). Prints the resident memory after
@@ -65,6 +66,7 @@ wxIMPLEMENT_APP_NO_MAIN(BenchApp);
 int main(int argc, char** argv) {
   const int starts = argc > 1 ? std::max(100, std::atoi(argv[1])) : 1000;
   const bool picturesOnly = argc > 2 && std::string(argv[2]) == "pictures";
+  const int gapMs = argc > 2 && !picturesOnly ? std::max(0, std::atoi(argv[2])) : 50;
   ToolkitRun run;
   if (!run.Start(argv[0])) return 1;
   const std::string track = run.Home() + "/tone.wav";
@@ -95,7 +97,7 @@ int main(int argc, char** argv) {
       frame->StopDeck(deck);
       // A moment of output between starts, as a real start has: the engine hands back the
       // voices that the output has let go of.
-      wxMilliSleep(50);
+      wxMilliSleep(gapMs);
       Tick(frame, deck == kLeft ? kRight : kLeft);
     }
     wxTheApp->ProcessPendingEvents();

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <chrono>
 
+#include "audio/mixer.h"
+#include "audio/thread_priority.h"
+
 namespace zarbel::audio {
 
 namespace {
@@ -13,6 +16,12 @@ static_assert(kRefillFrames <= kTurnFrames);
 // a safety net that costs two wake-ups a second and none when nothing plays; a ring
 // holds far more than this.
 constexpr auto kPlayingCheck = std::chrono::milliseconds(500);
+// What a stopped voice keeps of its ring until the mixer releases it: the mixer may
+// still take the rest of the mix under way when the voice was stopped (one device
+// period, at most 1 024 frames) and then its fade-out or splice, and the output may
+// take any time to get there. 93 ms, with room to spare.
+constexpr std::size_t kStoppedKeepFrames = 4096;
+static_assert(1024 + kRampFrames + kSpliceFrames < kStoppedKeepFrames);
 }  // namespace
 
 DecoderWorker::DecoderWorker(WakeSignal& wake) : wake_(wake) {
@@ -76,21 +85,34 @@ bool DecoderWorker::Fill(Voice& voice) {
 }
 
 void DecoderWorker::Sweep() {
+  std::vector<Voice*> stopped;
   voices_.erase(std::remove_if(voices_.begin(), voices_.end(),
-                               [](const std::shared_ptr<Voice>& v) {
+                               [&](const std::shared_ptr<Voice>& v) {
                                  const bool released = v->released.load(std::memory_order_acquire);
                                  if (released || v->abandoned.load(std::memory_order_acquire)) {
                                    v->decoder.reset();
+                                   if (!released && !v->trimmed) stopped.push_back(v.get());
                                  }
-                                 // The mixer reads a stopped voice's ring until it has
-                                 // faded out and released it.
                                  if (released) v->ring.FreeStorage();
                                  return released;
                                }),
                 voices_.end());
+  // The mixer reads a stopped voice's ring until it has faded out and released it,
+  // which waits for the output; meanwhile the voice keeps only what the fade-out may
+  // take. A seek's old voice plays on until its successor has sound: one that
+  // arrived since this pass began gets it first, and the old one is trimmed next time.
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!inbox_.empty()) return;
+  }
+  for (Voice* voice : stopped) {
+    voice->ring.KeepOnly(kStoppedKeepFrames);
+    voice->trimmed = true;
+  }
 }
 
 void DecoderWorker::Run() {
+  RaiseThread(CurrentThreadId(), ThreadRole::Decoder);
   for (;;) {
     if (voices_.empty()) {
       wake_.Wait();
@@ -106,9 +128,14 @@ void DecoderWorker::Run() {
     // New voices first: a seek's voice takes its predecessor's decoder before
     // the predecessor's decoder is closed below. Each gets a first turn as soon as
     // it is open, so it sounds before the next of many new ones has opened.
+    // One stopped already is never opened.
     for (auto& voice : arrived) {
-      Prepare(*voice);
-      Fill(*voice);
+      if (voice->abandoned.load(std::memory_order_acquire)) {
+        voice->predecessor.reset();
+      } else {
+        Prepare(*voice);
+        Fill(*voice);
+      }
       voices_.push_back(std::move(voice));
     }
     Sweep();

@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "audio/layer.h"
+#include "audio/output_device.h"
 
 namespace zarbel::audio {
 
@@ -58,7 +59,7 @@ bool Engine::Init() {
   worker_ = std::make_unique<DecoderWorker>(decoderWake_);
   if (!offline) {
     std::unique_ptr<OutputDevice> device =
-        OutputDevice::Open(*mixer_, PeriodFrames(bufferMs), bufferMs);
+        OutputDevice::Open(*mixer_, PeriodFrames(bufferMs), bufferMs, outputDevice);
     if (!device) {
       worker_.reset();
       mixer_.reset();
@@ -121,6 +122,16 @@ void Engine::Retire(std::shared_ptr<Voice> voice) {
                                 }),
                  retired_.end());
   if (voice) retired_.push_back(std::move(voice));
+}
+
+std::vector<std::string> Engine::OutputDevices() const {
+  if (keeper_) return keeper_->Devices();
+  return {"default"};
+}
+
+void Engine::ChooseOutputDevice(const std::string& name) {
+  outputDevice = name == "default" ? std::string() : name;
+  if (keeper_) keeper_->Choose(outputDevice);
 }
 
 int Engine::Start(const DecoderFactory& open, long startMs, int volume,
@@ -280,5 +291,13 @@ std::size_t RenderOffline(float* out, std::size_t frames) {
   return Engine::Get().RenderOffline(out, frames);
 }
 std::string OutputProblem() { return Engine::Get().OutputProblem(); }
+bool TakeOutputLost() { return Engine::Get().TakeOutputLost(); }
+std::vector<std::string> OutputDevices() { return Engine::Get().OutputDevices(); }
+void ChooseOutputDevice(const std::string& name) { Engine::Get().ChooseOutputDevice(name); }
+bool TakeOutputFallback() { return Engine::Get().TakeOutputFallback(); }
+std::string ChosenOutputDevice() {
+  const std::string& chosen = Engine::Get().outputDevice;
+  return chosen.empty() ? "default" : chosen;
+}
 
 }  // namespace zarbel::audio

@@ -51,6 +51,13 @@ class Engine {
   bool Running() const { return mixer_ != nullptr; }
   // Empty while a real device plays (or none is used); otherwise why nothing is heard.
   std::string OutputProblem() const { return keeper_ ? keeper_->Problem() : std::string(); }
+  // True once each time the output was lost and could not be restored for a while.
+  bool TakeOutputLost() { return keeper_ && keeper_->TakeLostReport(); }
+  // The output devices by name, "default" first; the one to open from the next
+  // opening on; true once when it could not be opened and the default plays instead.
+  std::vector<std::string> OutputDevices() const;
+  void ChooseOutputDevice(const std::string& name);
+  bool TakeOutputFallback() { return keeper_ && keeper_->TakeFallbackReport(); }
 
   // Starts a voice on a free channel; returns its handle or -1.
   int Start(const DecoderFactory& open, long startMs, int volume, std::shared_ptr<Voice>* started);
@@ -84,6 +91,7 @@ class Engine {
   bool offline = false;
   int bufferMs = 200;         // device latency asked for
   int streamBufferMs = 2000;  // decoded ahead of the mixer per stream
+  std::string outputDevice;   // chosen by name; empty: the sound server's choice
   std::map<char, std::string> cdDrives;
 
  private:

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "audio/fmod_api.h"
 
@@ -26,6 +27,26 @@ std::size_t RenderOffline(float* out, std::size_t frames);
 // silent driver was asked for by name); otherwise why nothing will be heard, one
 // line per output that was tried.
 std::string OutputProblem();
+
+// GUI thread, polled (a deck tick will do): true once when the output device was
+// lost (the sound server went away, the card was unplugged) and could not be
+// opened again within a few seconds; false after that until it has been restored
+// and lost again. The engine keeps trying meanwhile, and the voices go on from
+// where they were once it succeeds, so the window need only say so once.
+bool TakeOutputLost();
+
+// GUI thread. The output devices the sound server offers, by name, "default" (the
+// server's own choice) first; before FSOUND_Init, or without a device, only that.
+std::vector<std::string> OutputDevices();
+// GUI thread, before or after FSOUND_Init: the device the output opens on from its
+// next opening on ("" or "default": the server's choice). Kept across FSOUND_Close.
+void ChooseOutputDevice(const std::string& name);
+// GUI thread: the name last chosen, "default" when none was.
+std::string ChosenOutputDevice();
+// GUI thread, polled like TakeOutputLost: true once when the chosen device could not
+// be opened (it went away) and the default plays instead; playing goes on there.
+// False after that until the choice changes or the chosen device has played again.
+bool TakeOutputFallback();
 
 // GUI thread. The level stage of an item: a gain factor (1 leaves it as it is, the
 // default) multiplied with its volume, the crossfader and the master volume. It is

@@ -19,8 +19,13 @@ void AddRamped(float* __restrict out, const StereoFrame* __restrict in, std::siz
   }
 }
 
-void ScaleAndClamp(float* __restrict out, std::size_t n, float gain) {
-  for (std::size_t i = 0; i < n; ++i) out[i] = std::min(1.0f, std::max(-1.0f, out[i] * gain));
+void Scale(float* __restrict out, std::size_t n, float gain) {
+  if (gain == 1.0f) return;
+  for (std::size_t i = 0; i < n; ++i) out[i] *= gain;
+}
+
+void Clamp(float* __restrict out, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) out[i] = std::min(1.0f, std::max(-1.0f, out[i]));
 }
 
 }  // namespace
@@ -28,14 +33,25 @@ void ScaleAndClamp(float* __restrict out, std::size_t n, float gain) {
 // Enough for a burst of slider moves between two device periods.
 constexpr std::size_t kCommandQueueLength = 8192;
 
-Mixer::Mixer(WakeSignal* decoderWake) : decoderWake_(decoderWake), commands_(kCommandQueueLength) {
+Mixer::Mixer(WakeSignal* decoderWake, Master master)
+    : decoderWake_(decoderWake),
+      commands_(kCommandQueueLength),
+      limited_(master == Master::Limited) {
   master_.Jump(1.0f);
+}
+
+bool Mixer::Post(const MixCommand& command) {
+  if (command.voice) liveVoices_.fetch_add(1);
+  if (commands_.Write(&command, 1) == 1) return true;
+  if (command.voice) liveVoices_.fetch_sub(1, std::memory_order_acq_rel);
+  return false;
 }
 
 void Mixer::Release(Voice*& voice) {
   if (!voice) return;
   voice->released.store(true, std::memory_order_release);
   voice = nullptr;
+  liveVoices_.fetch_sub(1, std::memory_order_acq_rel);
   // The decoder thread lets go of the voice's decoder and ring.
   if (decoderWake_) decoderWake_->Post();
 }
@@ -46,7 +62,11 @@ void Mixer::ApplyCommands() {
 }
 
 void Mixer::Apply(const MixCommand& command) {
-  if (command.channel < 0 || command.channel >= kChannelCount) return;
+  if (command.channel < 0 || command.channel >= kChannelCount) {
+    Voice* refused = command.voice;
+    Release(refused);
+    return;
+  }
   Channel& c = channels_[command.channel];
   switch (command.kind) {
     case MixCommand::Start:
@@ -59,7 +79,8 @@ void Mixer::Apply(const MixCommand& command) {
       c.level = 1.0f;
       c.stopping = false;
       c.sounded = false;
-      c.paused = false;
+      c.hold.Jump(1.0f);
+      c.pausing = false;
       break;
     case MixCommand::Replace:
       Release(c.next);  // a seek that never sounded gives way to the newer one
@@ -67,7 +88,7 @@ void Mixer::Apply(const MixCommand& command) {
       break;
     case MixCommand::Stop:
       // A paused channel is silent already: no ramp to wait for.
-      if (!c.sounded || c.paused) {
+      if (!c.sounded || c.Paused()) {
         Release(c.voice);
         Release(c.next);
         Release(c.outgoing);
@@ -82,11 +103,14 @@ void Mixer::Apply(const MixCommand& command) {
       else c.gain.Jump(command.gain);  // nothing heard yet: no step to smooth
       break;
     case MixCommand::Pause:
-      c.paused = true;
+    case MixCommand::Resume: {
+      // Ramped like a volume change, so neither cuts a wave in one frame.
+      c.pausing = command.kind == MixCommand::Pause;
+      const float hold = c.pausing ? 0.0f : 1.0f;
+      if (c.sounded) c.hold.MoveTo(hold);
+      else c.hold.Jump(hold);
       break;
-    case MixCommand::Resume:
-      c.paused = false;
-      break;
+    }
     case MixCommand::Level:
       c.level = command.gain;
       break;
@@ -95,6 +119,12 @@ void Mixer::Apply(const MixCommand& command) {
 
 void Mixer::Mix(float* out, std::size_t frames) {
   ApplyCommands();
+  // Looked at after the commands: a start applied here is either seen by the
+  // keeper's Idle() or held (see Hold).
+  if (held_.load()) {
+    std::memset(out, 0, 2 * frames * sizeof(float));
+    return;
+  }
   const float master = masterTarget_.load(std::memory_order_acquire);
   if (master != masterAimed_) {
     masterAimed_ = master;
@@ -110,7 +140,6 @@ void Mixer::Mix(float* out, std::size_t frames) {
 
 void Mixer::MixChunk(float* out, std::size_t frames) {
   std::memset(out, 0, 2 * frames * sizeof(float));
-  bool idle = true;
   for (Channel& c : channels_) {
     // A seek's voice takes over once it has sound, the old one fading out beneath it.
     // A seek that arrives during a splice waits the few frames until it is over.
@@ -124,17 +153,21 @@ void Mixer::MixChunk(float* out, std::size_t frames) {
       c.voice = c.next;
       c.next = nullptr;
     }
-    if (c.voice && !c.paused) MixChannel(c, out, frames);
-    idle &= !c.voice && !c.next && !c.outgoing;
+    if (!c.voice || c.Paused()) continue;
+    // A pause takes no frame beyond its ramp: it goes on from the next one.
+    const std::size_t n =
+        c.pausing ? std::min(frames, static_cast<std::size_t>(c.hold.Left())) : frames;
+    MixChannel(c, out, n);
   }
   std::size_t i = 0;
   for (; i < frames && master_.Moving(); ++i) {
     const float gain = master_.Next();
-    out[2 * i] = std::clamp(out[2 * i] * gain, -1.0f, 1.0f);
-    out[2 * i + 1] = std::clamp(out[2 * i + 1] * gain, -1.0f, 1.0f);
+    out[2 * i] *= gain;
+    out[2 * i + 1] *= gain;
   }
-  ScaleAndClamp(out + 2 * i, 2 * (frames - i), master_.Value());
-  idle_.store(idle && !master_.Moving(), std::memory_order_release);
+  Scale(out + 2 * i, 2 * (frames - i), master_.Value());
+  if (limited_) limiter_.Process(out, frames);
+  else Clamp(out, 2 * frames);
 }
 
 std::size_t Mixer::AddVoice(Voice& voice, float* out, std::size_t frames, const float* gains,
@@ -165,11 +198,11 @@ std::size_t Mixer::AddVoice(Voice& voice, float* out, std::size_t frames, const 
 void Mixer::MixChannel(Channel& c, float* out, std::size_t frames) {
   Voice& voice = *c.voice;
   std::size_t got = 0;
-  if (!c.gain.Moving() && !c.outgoing) {
-    got = AddVoice(voice, out, frames, nullptr, c.gain.Value() * c.level);
+  if (!c.gain.Moving() && !c.hold.Moving() && !c.outgoing) {
+    got = AddVoice(voice, out, frames, nullptr, c.gain.Value() * c.hold.Value() * c.level);
   } else {
-    // The ramp runs on output time, so a stop completes even while a voice starves.
-    for (std::size_t i = 0; i < frames; ++i) gains_[i] = c.gain.Next() * c.level;
+    // The ramps run on output time, so a stop completes even while a voice starves.
+    for (std::size_t i = 0; i < frames; ++i) gains_[i] = c.gain.Next() * c.hold.Next() * c.level;
     if (c.outgoing) {
       for (std::size_t i = 0; i < frames; ++i) {
         const float in =

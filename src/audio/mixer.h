@@ -1,6 +1,7 @@
 // The mixer: 128 channels of stereo float at 44 100 Hz, each with a ramped gain,
-// summed, scaled by the ramped master gain and clamped once. A seek splices the
-// new position in with a short crossfade.
+// summed, scaled by the ramped master gain and passed through a look-ahead peak
+// limiter, so nothing reaches full scale (the output lags the voices by the
+// limiter's 2 ms). A seek splices the new position in with a short crossfade.
 //
 // Two threads meet here. The GUI thread posts commands; the mixing thread (the
 // output device's callback, or the GUI thread itself during an offline render)
@@ -11,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "audio/peak_limiter.h"
 #include "audio/spsc_ring.h"
 #include "audio/voice.h"
 #include "audio/wake_signal.h"
@@ -52,6 +54,7 @@ class GainRamp {
     return value_;
   }
   bool Moving() const { return left_ > 0; }
+  int Left() const { return left_; }
   float Value() const { return value_; }
 
  private:
@@ -61,12 +64,16 @@ class GainRamp {
 
 class Mixer {
  public:
+  // What happens to the master sum: the peak limiter (the program's output), or
+  // only a clamp at full scale, so that tests of the mixing itself see each sum
+  // undelayed and unchanged.
+  enum class Master { Limited, Clamped };
   // `decoderWake` (may be null) is posted whenever a ring wants topping up or a voice
   // is released, so the decoder thread sleeps until then.
-  explicit Mixer(WakeSignal* decoderWake = nullptr);
+  explicit Mixer(WakeSignal* decoderWake = nullptr, Master master = Master::Limited);
 
   // GUI thread. False when the queue is full (the mixer has not run for a while).
-  bool Post(const MixCommand& command) { return commands_.Write(&command, 1) == 1; }
+  bool Post(const MixCommand& command);
   // Any thread: the master gain 0..1, ramped to from the next mix on. Not queued, so
   // it needs no running device and never fills the queue.
   void SetMasterGain(float gain) { masterTarget_.store(gain, std::memory_order_release); }
@@ -87,9 +94,17 @@ class Mixer {
       if (c.outgoing) visit(*c.outgoing);
     }
   }
-  // Any thread: true when the last mix had no voice on any channel and no master
-  // ramp running, so it will mix silence until a command arrives.
-  bool Idle() const { return idle_.load(std::memory_order_acquire); }
+  // Any thread: true when every voice ever posted has been released, so the mixer
+  // will mix silence until a new one is posted. A voice counts from the moment it
+  // is posted, not from the mix that takes it, so a start waiting in the queue
+  // behind a stalled output keeps the mixer busy.
+  bool Idle() const { return liveVoices_.load() == 0; }
+  // The thread that keeps the output, around closing it: while held, a mix applies
+  // the posted commands but takes nothing from any voice and writes silence, so a
+  // voice posted while the output closes begins on the next one from its first
+  // frame. Hold(true), then Idle(), then close: either the close sees the voice,
+  // or the mixes that could take it are held.
+  void Hold(bool held) { held_.store(held); }
   // Mixing has stopped for good: lets go of every voice.
   void ReleaseAll();
 
@@ -104,7 +119,11 @@ class Mixer {
     float level = 1.0f;  // the level-matching stage, multiplied with `gain`
     bool stopping = false;
     bool sounded = false;  // a frame has been mixed: later changes ramp
-    bool paused = false;   // neither mixed nor drained; its position stands still
+    // A pause ramps `hold` down to 0 and then stands still: neither mixed nor
+    // drained, its position unchanged. A resume ramps it back up to 1.
+    GainRamp hold;
+    bool pausing = false;
+    bool Paused() const { return pausing && !hold.Moving(); }
   };
   void Apply(const MixCommand& command);
   void MixChunk(float* out, std::size_t frames);
@@ -119,9 +138,14 @@ class Mixer {
   SpscRing<MixCommand> commands_;
   std::array<Channel, kChannelCount> channels_;
   GainRamp master_;
+  const bool limited_;
+  PeakLimiter limiter_;
   std::atomic<float> masterTarget_{1.0f};
   float masterAimed_ = 1.0f;  // mixing thread: the target master_ moves to
-  std::atomic<bool> idle_{false};
+  // Voices posted and not yet released: raised by the posting thread before a
+  // command is queued, lowered by the mixing thread as it lets a voice go.
+  std::atomic<int> liveVoices_{0};
+  std::atomic<bool> held_{false};
   // Per-frame gains of the channel being mixed, when they move within a chunk.
   std::array<float, kChunk> gains_{};
   std::array<float, kChunk> outgoingGains_{};

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "audio/mixer.h"
+#include "audio/thread_priority.h"
 
 namespace zarbel::audio {
 
@@ -35,12 +36,17 @@ void AskPulseAudioForBuffer(int bufferMs) {
 }
 }  // namespace
 
-void OutputDevice::Callback(void* mixer, Uint8* stream, int bytes) {
-  static_cast<Mixer*>(mixer)->Mix(reinterpret_cast<float*>(stream),
-                                  static_cast<std::size_t>(bytes) / (2 * sizeof(float)));
+void OutputDevice::Callback(void* target, Uint8* stream, int bytes) {
+  auto* t = static_cast<Target*>(target);
+  // Asked once per thread; every reopen brings a new one.
+  thread_local const pid_t self = CurrentThreadId();
+  t->thread.store(self, std::memory_order_relaxed);
+  t->mixer->Mix(reinterpret_cast<float*>(stream),
+                static_cast<std::size_t>(bytes) / (2 * sizeof(float)));
 }
 
-std::unique_ptr<OutputDevice> OutputDevice::Open(Mixer& mixer, int periodFrames, int bufferMs) {
+std::unique_ptr<OutputDevice> OutputDevice::Open(Mixer& mixer, int periodFrames, int bufferMs,
+                                                 const std::string& device) {
   // SDL would otherwise take over SIGINT and SIGTERM from the toolkit.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   AskPulseAudioForBuffer(bufferMs);
@@ -51,7 +57,9 @@ std::unique_ptr<OutputDevice> OutputDevice::Open(Mixer& mixer, int periodFrames,
   want.channels = 2;
   want.samples = static_cast<Uint16>(periodFrames);
   want.callback = &OutputDevice::Callback;
-  want.userdata = &mixer;
+  auto target = std::make_unique<Target>();
+  target->mixer = &mixer;
+  want.userdata = target.get();
   bool chosen = false;
   std::string failures;
   for (const std::string& driver : DriverList(&chosen)) {
@@ -59,13 +67,15 @@ std::unique_ptr<OutputDevice> OutputDevice::Open(Mixer& mixer, int periodFrames,
       failures += driver + ": " + SDL_GetError() + "\n";
       continue;
     }
-    const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-    if (id != 0) {
-      SDL_PauseAudioDevice(id, 0);
-      std::unique_ptr<OutputDevice> device(new OutputDevice(want, id));
-      if (!chosen && driver == "dummy") device->problem_ = failures;
-      return device;
+    std::unique_ptr<OutputDevice> output(new OutputDevice(want, 0, driver, std::move(target)));
+    output->Choose(device);
+    if (output->OpenOnce()) {
+      if (!chosen && driver == "dummy") output->problem_ = failures;
+      output->RefreshDevices();
+      return output;
     }
+    target = std::move(output->target_);
+    output->driver_.clear();  // its destructor leaves the driver to this loop
     failures += driver + ": " + SDL_GetError() + "\n";
     SDL_AudioQuit();
   }
@@ -78,15 +88,71 @@ void OutputDevice::Close() {
   id_ = 0;
 }
 
-bool OutputDevice::Reopen() {
-  if (id_ != 0) return true;
-  id_ = SDL_OpenAudioDevice(nullptr, 0, &spec_, nullptr, 0);
+void OutputDevice::Choose(const std::string& name) {
+  std::lock_guard<std::mutex> lock(choiceMutex_);
+  const std::string chosen = name == "default" ? std::string() : name;
+  if (chosen == chosen_) return;
+  chosen_ = chosen;
+  // A new choice that fails is reported anew. The flag is the keeper's; the next
+  // opening sees the change through chosen_.
+  changed_ = true;
+}
+
+std::vector<std::string> OutputDevice::Devices() const {
+  std::lock_guard<std::mutex> lock(choiceMutex_);
+  return devices_;
+}
+
+void OutputDevice::RefreshDevices() {
+  std::vector<std::string> names{"default"};
+  const int count = SDL_GetNumAudioDevices(0);
+  for (int i = 0; i < count; ++i) {
+    const char* name = SDL_GetAudioDeviceName(i, 0);
+    if (name && *name && std::string(name) != "default") names.emplace_back(name);
+  }
+  std::lock_guard<std::mutex> lock(choiceMutex_);
+  devices_ = std::move(names);
+}
+
+bool OutputDevice::OpenOnce() {
+  std::string chosen;
+  {
+    std::lock_guard<std::mutex> lock(choiceMutex_);
+    chosen = chosen_;
+    if (changed_) fellBack_ = false;
+    changed_ = false;
+  }
+  id_ = chosen.empty() ? 0 : SDL_OpenAudioDevice(chosen.c_str(), 0, &spec_, nullptr, 0);
+  if (id_ != 0) {
+    fellBack_ = false;
+  } else {
+    id_ = SDL_OpenAudioDevice(nullptr, 0, &spec_, nullptr, 0);
+    // Playing goes on on the default; the window is told once.
+    if (id_ != 0 && !chosen.empty() && !fellBack_) {
+      fellBack_ = true;
+      fallbackReport_.store(true, std::memory_order_release);
+    }
+  }
   if (id_ != 0) SDL_PauseAudioDevice(id_, 0);
   return id_ != 0;
 }
 
+bool OutputDevice::Reopen() {
+  if (id_ != 0) return true;
+  if (OpenOnce()) return true;
+  // A sound server that restarted is not reached through the driver's old
+  // connection: start the driver again (no device of ours is open now).
+  SDL_AudioQuit();
+  return SDL_AudioInit(driver_.c_str()) == 0 && OpenOnce();
+}
+
+bool OutputDevice::Lost() const {
+  return id_ != 0 && SDL_GetAudioDeviceStatus(id_) == SDL_AUDIO_STOPPED;
+}
+
 OutputDevice::~OutputDevice() {
   Close();
+  if (driver_.empty()) return;  // never opened: Open goes on with the next driver
   SDL_AudioQuit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }

@@ -2,8 +2,13 @@
 #pragma once
 #include <SDL.h>
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
+
+#include "audio/output_port.h"
 
 namespace zarbel::audio {
 
@@ -11,34 +16,67 @@ class Mixer;
 
 // Owns SDL's audio subsystem and one device. Created and destroyed on the GUI
 // thread; while the device is open, SDL's audio thread calls Mixer::Mix.
-class OutputDevice {
+class OutputDevice : public OutputPort {
  public:
   // Tries the drivers in order (SDL_AUDIODRIVER when set, else the sound servers,
   // ALSA and last the silent dummy driver) and keeps the first device that opens.
   // `periodFrames` is the size of one callback's mix; `bufferMs` how much the sound
-  // server keeps queued ahead of what is heard.
-  static std::unique_ptr<OutputDevice> Open(Mixer& mixer, int periodFrames, int bufferMs);
-  ~OutputDevice();  // stops the callback before anything else goes
+  // server keeps queued ahead of what is heard. `device` names the device to open
+  // ("" or "default": the server's own choice); one that does not open gives way to
+  // the default.
+  static std::unique_ptr<OutputDevice> Open(Mixer& mixer, int periodFrames, int bufferMs,
+                                            const std::string& device = "");
+  ~OutputDevice() override;  // stops the callback before anything else goes
   OutputDevice(const OutputDevice&) = delete;
   OutputDevice& operator=(const OutputDevice&) = delete;
 
   // Empty when a real device plays; otherwise why nothing will be heard (the
   // default driver list fell through to the silent dummy driver).
-  const std::string& Problem() const { return problem_; }
+  const std::string& Problem() const override { return problem_; }
 
   // One thread at a time (the GUI thread while nothing else uses the device, then
   // the thread that keeps it). Close returns after the last callback; Reopen
-  // opens the device again on the driver chosen at first, false if it fails.
-  void Close();
-  bool Reopen();
-  bool IsOpen() const { return id_ != 0; }
+  // opens the device again on the driver chosen at first, false if it fails. A
+  // driver that lost its sound server is started afresh by Reopen, so it connects
+  // to the server that has come back.
+  void Close() override;
+  bool Reopen() override;
+  bool IsOpen() const override { return id_ != 0; }
+  // SDL marks a device whose server or card went away as stopped.
+  bool Lost() const override;
+  pid_t CallbackThread() const override { return target_->thread.load(std::memory_order_relaxed); }
+
+  void Choose(const std::string& name) override;
+  std::vector<std::string> Devices() const override;
+  void RefreshDevices() override;
+  bool TakeFallbackReport() override {
+    return fallbackReport_.exchange(false, std::memory_order_acq_rel);
+  }
 
  private:
-  OutputDevice(const SDL_AudioSpec& spec, SDL_AudioDeviceID id) : spec_(spec), id_(id) {}
-  static void Callback(void* mixer, Uint8* stream, int bytes);
+  // What the callback needs, at an address that outlives every callback.
+  struct Target {
+    Mixer* mixer;
+    std::atomic<pid_t> thread{0};  // written by the callback, read by the keeper
+  };
+  OutputDevice(const SDL_AudioSpec& spec, SDL_AudioDeviceID id, std::string driver,
+               std::unique_ptr<Target> target)
+      : spec_(spec), id_(id), driver_(std::move(driver)), target_(std::move(target)) {}
+  static void Callback(void* target, Uint8* stream, int bytes);
+  bool OpenOnce();
+  // Keeper's thread (or the opening thread before it runs).
   SDL_AudioSpec spec_;
   SDL_AudioDeviceID id_;
+  std::string driver_;  // the driver chosen at first
+  std::unique_ptr<Target> target_;
   std::string problem_;
+  bool fellBack_ = false;  // the chosen device failed and this was reported
+
+  mutable std::mutex choiceMutex_;  // guards chosen_ and devices_; held only to copy
+  std::string chosen_;              // "" for the default
+  bool changed_ = false;            // chosen_ changed since the last opening
+  std::vector<std::string> devices_{"default"};
+  std::atomic<bool> fallbackReport_{false};
 };
 
 }  // namespace zarbel::audio

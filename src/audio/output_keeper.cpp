@@ -1,19 +1,14 @@
 #include "audio/output_keeper.h"
 
 #include "audio/mixer.h"
+#include "audio/thread_priority.h"
 
 namespace zarbel::audio {
 
-namespace {
-// How often an open device is checked for idleness. It closes at the second check in
-// a row that finds the mixer idle: after 0.5 to 1 s without anything to mix, long
-// enough that a track handed over at the next deck tick keeps the device open.
-constexpr auto kIdleCheck = std::chrono::milliseconds(500);
-constexpr int kIdleChecksBeforeClosing = 2;
-}  // namespace
-
-OutputKeeper::OutputKeeper(std::unique_ptr<OutputDevice> device, const Mixer& mixer)
-    : device_(std::move(device)), mixer_(mixer) {
+OutputKeeper::OutputKeeper(std::unique_ptr<OutputPort> output, Mixer& mixer, KeeperTimes times)
+    : output_(std::move(output)), mixer_(mixer), times_(times) {
+  playing_.store(output_->IsOpen(), std::memory_order_release);
+  if (output_->IsOpen()) output_->RefreshDevices();
   thread_ = std::thread([this] { Run(); });
 }
 
@@ -36,14 +31,15 @@ void OutputKeeper::Need() {
 
 void OutputKeeper::Run() {
   unsigned long seen = 0;
-  int idleChecks = 0;
-  bool retry = false;  // a reopen failed: tried again at every check
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
     const auto asked = [&] { return stop_ || needs_ != seen; };
-    // A closed device sleeps until it is needed.
-    if (device_->IsOpen() || retry) {
-      changed_.wait_for(lock, kIdleCheck, asked);
+    // An open output is looked at every check, a lost one retried; a closed one
+    // sleeps until a voice is posted.
+    if (output_->IsOpen()) {
+      changed_.wait_for(lock, times_.check, asked);
+    } else if (lost_) {
+      changed_.wait_for(lock, times_.retry, asked);
     } else {
       changed_.wait(lock, asked);
     }
@@ -51,16 +47,55 @@ void OutputKeeper::Run() {
     const bool needed = needs_ != seen;
     seen = needs_;
     lock.unlock();
-    if (!device_->IsOpen()) {
-      if (needed || retry) retry = !device_->Reopen();
-      idleChecks = 0;
-    } else if (needed || !mixer_.Idle()) {
-      idleChecks = 0;
-    } else if (++idleChecks >= kIdleChecksBeforeClosing) {
-      device_->Close();
-      idleChecks = 0;
-    }
+    Look(needed, Clock::now());
     lock.lock();
+  }
+}
+
+void OutputKeeper::Look(bool needed, Clock::time_point now) {
+  // The mixer counts a voice from the moment it is posted, so "idle" cannot be a
+  // stale reading from before a start still waiting in its queue.
+  const bool wanted = needed || !mixer_.Idle();
+  if (output_->IsOpen() && output_->Lost()) {
+    output_->Close();
+    if (!lost_) lostAt_ = now;
+    lost_ = true;
+  }
+  if (!output_->IsOpen()) {
+    idleSeen_ = false;
+    if (!wanted || output_->Reopen()) {
+      // Open again, or nothing to play: a later start tries afresh.
+      lost_ = false;
+      reported_ = false;
+    } else {
+      if (!lost_) lostAt_ = now;
+      lost_ = true;
+      if (!reported_ && now - lostAt_ >= times_.reportAfter) {
+        reported_ = true;
+        lostReport_.store(true, std::memory_order_release);
+      }
+    }
+  } else if (wanted) {
+    idleSeen_ = false;
+  } else if (!idleSeen_) {
+    idleSeen_ = true;
+    idleSince_ = now;
+  } else if (now - idleSince_ >= times_.idleBeforeClosing) {
+    // A start posted from here on is not mixed into the closing output, where its
+    // first frames would be dropped; the next look reopens for it.
+    mixer_.Hold(true);
+    if (mixer_.Idle()) output_->Close();
+    mixer_.Hold(false);
+    idleSeen_ = false;
+  }
+  playing_.store(output_->IsOpen(), std::memory_order_release);
+  if (output_->IsOpen()) output_->RefreshDevices();
+  // The callback's thread asks for real-time scheduling through this thread, which
+  // may wait on the system bus; the callback never does.
+  const pid_t callback = output_->CallbackThread();
+  if (callback != 0 && callback != raised_) {
+    raised_ = callback;
+    RaiseThread(callback, ThreadRole::Output);
   }
 }
 

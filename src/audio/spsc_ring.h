@@ -1,13 +1,21 @@
 // A fixed-size single-producer single-consumer ring of trivially copyable items.
 // One thread writes, one thread reads; neither ever waits or allocates, so the
 // output callback may be either side.
+//
+// The items live in a page mapping of their own: freeing it gives the memory back to
+// the system at once, wherever the heap stands, and parts of it can be given back
+// while the ring stays readable (see KeepOnly).
 #pragma once
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstring>
-#include <memory>
+#include <new>
 #include <type_traits>
+#include <vector>
 
 namespace zarbel::audio {
 
@@ -21,13 +29,66 @@ class SpscRing {
     std::size_t size = 1;
     while (size < capacity) size <<= 1;
     mask_ = size - 1;
-    items_.reset(new T[size]);  // left uninitialised: pages are touched as the ring fills
+    bytes_ = size * sizeof(T);
+    // Zero pages until written: pages are touched only as the ring fills.
+    void* at = mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (at == MAP_FAILED) throw std::bad_alloc();
+    items_ = static_cast<T*>(at);
   }
+  ~SpscRing() { FreeStorage(); }
+  SpscRing(const SpscRing&) = delete;
+  SpscRing& operator=(const SpscRing&) = delete;
 
   std::size_t Capacity() const { return mask_ + 1; }
   // Gives the items' memory back once neither side will touch the ring again; the
   // counters and the capacity stay readable.
-  void FreeStorage() { items_.reset(); }
+  void FreeStorage() {
+    if (items_) munmap(items_, bytes_);
+    items_ = nullptr;
+  }
+  // Writer side, once it will write no more: gives back the memory of every item but
+  // the `keep` that follow the reader's position, which the reader still finds as
+  // they were. Further on it reads zero bytes. The reader may go on meanwhile: it
+  // only moves into the kept items.
+  void KeepOnly(std::size_t keep) {
+    if (!items_) return;
+    const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const std::size_t pages = (bytes_ + page - 1) / page;
+    std::vector<bool> kept(pages, false);
+    const std::size_t tail = tail_.load(std::memory_order_acquire);
+    keep = std::min(keep, Capacity());
+    // The kept items, in at most two pieces (before and after the wrap).
+    const std::size_t start = tail & mask_;
+    const std::size_t first = std::min(keep, Capacity() - start);
+    const auto mark = [&](std::size_t from, std::size_t count) {
+      if (count == 0) return;
+      const std::size_t lastByte = (from + count) * sizeof(T) - 1;
+      for (std::size_t p = from * sizeof(T) / page; p <= lastByte / page; ++p) kept[p] = true;
+    };
+    mark(start, first);
+    mark(0, keep - first);
+    auto* base = reinterpret_cast<char*>(items_);
+    for (std::size_t p = 0; p < pages;) {
+      if (kept[p]) {
+        ++p;
+        continue;
+      }
+      std::size_t end = p;
+      while (end < pages && !kept[end]) ++end;
+      madvise(base + p * page, std::min(end * page, bytes_) - p * page, MADV_DONTNEED);
+      p = end;
+    }
+  }
+  // Any thread but the output callback: the bytes of the items' memory the system
+  // holds now.
+  std::size_t ResidentBytes() const {
+    if (!items_) return 0;
+    const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    std::vector<unsigned char> in((bytes_ + page - 1) / page);
+    if (mincore(items_, bytes_, in.data()) != 0) return 0;
+    return page * static_cast<std::size_t>(std::count_if(
+                      in.begin(), in.end(), [](unsigned char flags) { return flags & 1; }));
+  }
   // Either side: a lower bound for the reader, an upper bound for the writer.
   std::size_t Available() const {
     return head_.load(std::memory_order_acquire) - tail_.load(std::memory_order_acquire);
@@ -94,7 +155,8 @@ class SpscRing {
     std::memcpy(to + first, &items_[0], (count - first) * sizeof(T));
   }
 
-  std::unique_ptr<T[]> items_;
+  T* items_ = nullptr;
+  std::size_t bytes_ = 0;
   std::size_t mask_ = 0;
   // Monotonic counters; the difference is the fill. Each on its own cache line.
   alignas(64) std::atomic<std::size_t> head_{0};  // written by the writer

@@ -28,7 +28,8 @@ using DecoderFactory = std::function<std::unique_ptr<Decoder>()>;
 // voice alive until the mixer has set `released`, so the mixer's plain pointer
 // never dangles; the decoder thread keeps its own reference until then, and once
 // the voice is released it closes the decoder and frees the ring's memory, so a
-// voice that has played costs only its few counters.
+// voice that has played costs only its few counters. A stopped voice keeps only the
+// little of its ring the mixer may still fade out, however long its release takes.
 struct Voice {
   Voice(DecoderFactory opener, long startAtMs, std::size_t ringFrames,
         std::shared_ptr<Voice> takeDecoderFrom)
@@ -44,6 +45,7 @@ struct Voice {
   // after a seek. The decoder thread moves its open decoder over instead of
   // opening the file again, then drops the reference.
   std::shared_ptr<Voice> predecessor;
+  bool trimmed = false;  // stopped: all but the fade-out's part of the ring given back
 
   const long startMs;          // where in the item the first frame of the ring lies
   SpscRing<StereoFrame> ring;  // decoder thread writes, mixer reads

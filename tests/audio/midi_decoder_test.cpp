@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "audio/decoder.h"
 #include "audio/decoders/midi_decoder.h"
 #include "support/test_media.h"
@@ -30,11 +33,12 @@ TEST_F(MidiDecoderTest, PlaysToTheTrueEndWithTheRightNotes) {
     ASSERT_TRUE(LooksLikeMidi(path)) << path;
     auto info = ProbeMidi(path);
     ASSERT_TRUE(info) << path;
-    EXPECT_EQ(info->lengthMs, 3000);
+    // The last note ends at 2.5 s; the song lasts 2 s more, to let it ring out.
+    EXPECT_EQ(info->lengthMs, 4500);
     auto decoder = OpenMidi(path);
     ASSERT_TRUE(decoder) << path;
     std::vector<float> pcm = Drain(*decoder);
-    EXPECT_EQ(long(pcm.size() / 2), 3 * kRate) << path;
+    EXPECT_EQ(long(pcm.size() / 2), 9 * kRate / 2) << path;
     // The first note is an A; the second, a B, starts 2 s later (the flute's
     // attack takes a few tens of milliseconds to pass the threshold).
     long first = FirstLoudFrame(pcm, 0, 0.01f);
@@ -57,17 +61,52 @@ TEST_F(MidiDecoderTest, SeeksThroughTheTempoMap) {
   // 1.5 s lies in the slower part: the B is due half a second later.
   ASSERT_TRUE(decoder->Seek(1500));
   std::vector<float> pcm = Drain(*decoder);
-  EXPECT_EQ(long(pcm.size() / 2), 3 * kRate / 2);
+  EXPECT_EQ(long(pcm.size() / 2), 3 * kRate);
   EXPECT_NEAR(FirstLoudFrame(pcm, 0, 0.01f), kRate / 2 + attack, kRate / 100);
   EXPECT_LT(Peak(std::vector<float>(pcm.begin(), pcm.begin() + kRate)), 0.01);  // the A was cut off
 
   // Back to the start, twice in a row, and past the end.
   ASSERT_TRUE(decoder->Seek(700));
   ASSERT_TRUE(decoder->Seek(0));
-  EXPECT_EQ(long(Drain(*decoder).size() / 2), 3 * kRate);
+  EXPECT_EQ(long(Drain(*decoder).size() / 2), 9 * kRate / 2);
   EXPECT_TRUE(decoder->Seek(10000));
   EXPECT_EQ(decoder->Read(head.data(), 64), 0);
   EXPECT_FALSE(decoder->Seek(-1));
+}
+
+TEST_F(MidiDecoderTest, NotesEndingWithTheFileRingOutAndTheLengthCountsIt) {
+  // A flute note let go at the very last event, and one still held there.
+  struct Case {
+    const char* what;
+    bool noteOff;
+  };
+  for (const Case c : {Case{"note off at the end", true}, Case{"note held at the end", false}}) {
+    SCOPED_TRACE(c.what);
+    MidiTrack t;
+    t.Tempo(0, 500000).Program(0, 0, 73).NoteOn(0, 0, 69, 110);
+    if (c.noteOff) t.NoteOff(960, 0, 69).End(0);
+    else t.End(960);
+    const std::string path = Write("end.mid", MidiFile({t}, 480));  // 1 s to the last event
+    ASSERT_EQ(ProbeMidi(path)->lengthMs, 3000);
+    auto decoder = OpenMidi(path);
+    ASSERT_TRUE(decoder);
+    const std::vector<float> pcm = Drain(*decoder);
+    ASSERT_EQ(long(pcm.size() / 2), 3 * kRate);
+    // Still sounding just before the last event; after it, the release fades
+    // with no step larger than the note's own, and the end is silent.
+    const auto frames = [&](long from, long to) {
+      return std::vector<float>(pcm.begin() + 2 * from, pcm.begin() + 2 * to);
+    };
+    const double before = Peak(frames(kRate - kRate / 50, kRate));
+    EXPECT_GT(before, 0.02);
+    double largestStep = 0;
+    for (long i = kRate - kRate / 50; i < kRate + kRate / 10; ++i) {
+      largestStep = std::max(largestStep, double(std::fabs(pcm[2 * i + 2] - pcm[2 * i])));
+    }
+    EXPECT_LT(largestStep, before / 2);
+    EXPECT_GT(Peak(frames(kRate, kRate + kRate / 100)), before / 10);  // not cut
+    EXPECT_LT(Peak(frames(3 * kRate - kRate / 10, 3 * kRate)), 1e-4);
+  }
 }
 
 TEST_F(MidiDecoderTest, ADenseArrangementStaysBelowFullScale) {

@@ -38,6 +38,7 @@ TEST(MidiTempoMap, LengthFollowsTempoChangesAcrossTracks) {
     const char* what;
     Bytes file;
     double ms;
+    double lastNoteMs;  // where the last note begins or ends
   };
   MidiTrack conductor, notes, runningStatus, sysex;
   conductor.Tempo(0, 250000).Tempo(960, 750000).End(0);    // 0.5 s, then 0.75 s a beat
@@ -49,6 +50,8 @@ TEST(MidiTempoMap, LengthFollowsTempoChangesAcrossTracks) {
       .Raw(480, {7})
       .End(0);  // running status, 1-byte data too
   sysex.Raw(0, {0xF0, 0x03, 0x7E, 0x7F, 0xF7}).NoteOn(960, 0, 60, 1).End(0);
+  MidiTrack held;  // a note never let go: it fades from the last event
+  held.NoteOn(0, 0, 60, 90).NoteOn(480, 1, 62, 90).NoteOff(0, 1, 62).End(960);
   MidiTrack smpte;
   smpte.Tempo(0, 1000000).End(1500);  // tempo has no say with frame-based ticks
   Bytes smpteFile = MidiFile({smpte}, 0);
@@ -56,17 +59,19 @@ TEST(MidiTempoMap, LengthFollowsTempoChangesAcrossTracks) {
   smpteFile[13] = 40;                 // of 40 ticks each: 1 ms a tick
 
   const Case cases[] = {
-      {"default tempo", MidiFile({MidiTrack().End(960)}, 480), 1000},
-      {"tempo change", TempoChangeFile(), 3000},
-      {"conductor track", MidiFile({conductor, notes}, 480), 500 + 1500},
-      {"running status", MidiFile({runningStatus}, 480), 2000},
-      {"sysex", MidiFile({sysex}, 480), 1000},
-      {"frame-based ticks", smpteFile, 1500},
+      {"default tempo", MidiFile({MidiTrack().End(960)}, 480), 1000, 0},
+      {"tempo change", TempoChangeFile(), 3000, 2500},
+      {"conductor track", MidiFile({conductor, notes}, 480), 500 + 1500, 2000},
+      {"running status", MidiFile({runningStatus}, 480), 2000, 2000},  // 62 is held
+      {"sysex", MidiFile({sysex}, 480), 1000, 1000},
+      {"held note", MidiFile({held}, 480), 1500, 1500},
+      {"frame-based ticks", smpteFile, 1500, 0},
   };
   for (const Case& c : cases) {
     auto map = Parse(c.file);
     ASSERT_TRUE(map) << c.what;
     EXPECT_NEAR(map->LengthMs(), c.ms, 1e-6) << c.what;
+    EXPECT_NEAR(map->LastNoteMs(), c.lastNoteMs, 1e-6) << c.what;
     EXPECT_EQ(map->FrameBased(), c.file == smpteFile) << c.what;
   }
 }

@@ -1,7 +1,9 @@
 // The mixer alone, fed by voices whose rings the test fills: levels, the master
-// volume, ramps and the final clamp, checked sample by sample.
+// volume, ramps and the final clamp, checked sample by sample (without the peak
+// limiter, which has tests of its own).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -35,7 +37,7 @@ TEST(Mixer, VolumeAndMasterScaleLinearly) {
   };
   for (const Case c :
        {Case{255, 255}, Case{128, 255}, Case{0, 255}, Case{255, 128}, Case{64, 128}}) {
-    Mixer mixer;
+    Mixer mixer(nullptr, Mixer::Master::Clamped);
     auto voice = ConstantVoice(0.5f, 8192);
     mixer.SetMasterGain(Gain(c.master));
     mixer.Post({MixCommand::Start, 3, voice.get(), Gain(c.volume)});
@@ -48,7 +50,7 @@ TEST(Mixer, VolumeAndMasterScaleLinearly) {
 }
 
 TEST(Mixer, VolumeChangeIsRampedWithinTenMilliseconds) {
-  Mixer mixer;
+  Mixer mixer(nullptr, Mixer::Master::Clamped);
   auto voice = ConstantVoice(0.8f, 16384);
   mixer.Post({MixCommand::Start, 0, voice.get(), 0.0f});
   MixFrames(mixer, 100);  // heard at volume 0
@@ -67,7 +69,7 @@ TEST(Mixer, VolumeChangeIsRampedWithinTenMilliseconds) {
 
 TEST(Mixer, FirstVolumeBeforeAnySoundIsNotRamped) {
   // A deck starts at volume 0 and is set at once: nothing of the start volume leaks.
-  Mixer mixer;
+  Mixer mixer(nullptr, Mixer::Master::Clamped);
   auto voice = ConstantVoice(0.8f, 4096);
   mixer.Post({MixCommand::Start, 0, voice.get(), 1.0f});
   mixer.Post({MixCommand::Volume, 0, nullptr, 0.0f});
@@ -76,7 +78,7 @@ TEST(Mixer, FirstVolumeBeforeAnySoundIsNotRamped) {
 }
 
 TEST(Mixer, LevelStageMultipliesVolumeAndMasterAndANewStartResetsIt) {
-  Mixer mixer;
+  Mixer mixer(nullptr, Mixer::Master::Clamped);
   auto voice = ConstantVoice(0.1f, 8192);
   mixer.SetMasterGain(Gain(128));
   mixer.Post({MixCommand::Start, 5, voice.get(), Gain(200)});
@@ -99,7 +101,7 @@ TEST(Mixer, LevelStageMultipliesVolumeAndMasterAndANewStartResetsIt) {
 }
 
 TEST(Mixer, ChannelsSumAndClampOnceAtTheEnd) {
-  Mixer mixer;
+  Mixer mixer(nullptr, Mixer::Master::Clamped);
   auto a = ConstantVoice(0.7f, 4096), b = ConstantVoice(0.7f, 4096), c = ConstantVoice(-0.5f, 4096);
   mixer.Post({MixCommand::Start, 0, a.get(), 1.0f});
   mixer.Post({MixCommand::Start, 1, b.get(), 1.0f});
@@ -113,7 +115,7 @@ TEST(Mixer, ChannelsSumAndClampOnceAtTheEnd) {
 }
 
 TEST(Mixer, StopFadesOutThenReleasesAndEndedVoicesAreReleased) {
-  Mixer mixer;
+  Mixer mixer(nullptr, Mixer::Master::Clamped);
   auto voice = ConstantVoice(0.5f, 8192);
   mixer.Post({MixCommand::Start, 0, voice.get(), 1.0f});
   MixFrames(mixer, 100);
@@ -135,7 +137,7 @@ TEST(Mixer, StopFadesOutThenReleasesAndEndedVoicesAreReleased) {
 
 TEST(Mixer, SeekSplicesTheNewPositionInWithAShortCrossfade) {
   // The old position plays at +0.5, the new one at -0.5: a hard switch would step by 1.
-  Mixer mixer;
+  Mixer mixer(nullptr, Mixer::Master::Clamped);
   auto old = ConstantVoice(0.5f, 8192);
   mixer.Post({MixCommand::Start, 0, old.get(), 1.0f});
   MixFrames(mixer, 300);
@@ -160,7 +162,7 @@ TEST(Mixer, SeekSplicesTheNewPositionInWithAShortCrossfade) {
 
 TEST(Mixer, SaysWhenItIsIdleAndWakesTheDecoderToRefill) {
   WakeSignal wake;
-  Mixer mixer(&wake);
+  Mixer mixer(&wake, Mixer::Master::Clamped);
   MixFrames(mixer, 64);
   EXPECT_TRUE(mixer.Idle());
   // A full ring: the decoder is woken once its free room reaches the refill amount.
@@ -187,7 +189,7 @@ TEST(Mixer, SaysWhenItIsIdleAndWakesTheDecoderToRefill) {
 }
 
 TEST(Mixer, StarvedVoiceIsSilentAndKeepsItsPlace) {
-  Mixer mixer;
+  Mixer mixer(nullptr, Mixer::Master::Clamped);
   auto voice = std::make_shared<Voice>(nullptr, 0, 1024, nullptr);
   mixer.Post({MixCommand::Start, 0, voice.get(), 1.0f});
   const std::vector<float> out = MixFrames(mixer, 256);
@@ -197,31 +199,33 @@ TEST(Mixer, StarvedVoiceIsSilentAndKeepsItsPlace) {
 }
 
 TEST(Mixer, PausedChannelIsSilentKeepsItsPlaceAndGoesOnWhereItStood) {
-  Mixer mixer;
+  Mixer mixer(nullptr, Mixer::Master::Clamped);
   auto paused = ConstantVoice(0.5f, 8192), other = ConstantVoice(0.25f, 8192);
   mixer.Post({MixCommand::Start, 0, paused.get(), 1.0f});
   mixer.Post({MixCommand::Start, 1, other.get(), 1.0f});
   MixFrames(mixer, 100);
   mixer.Post({MixCommand::Pause, 0, nullptr, 0});
   std::vector<float> out = MixFrames(mixer, 1000);
-  EXPECT_EQ(paused->framesPlayed, 100);
-  EXPECT_EQ(paused->ring.Available(), 8192u - 100);
+  // The pause's ramp plays on, then the channel stands still.
+  EXPECT_EQ(paused->framesPlayed, 100 + kRampFrames);
+  EXPECT_EQ(paused->ring.Available(), 8192u - 100 - kRampFrames);
   EXPECT_NEAR(out[2 * 500], 0.25f, 1e-6);  // only the other channel sounds
   EXPECT_EQ(other->framesPlayed, 1100);
   // A volume change while paused is kept for the resume.
   mixer.Post({MixCommand::Volume, 0, nullptr, 0.5f});
   mixer.Post({MixCommand::Resume, 0, nullptr, 0});
   out = MixFrames(mixer, 1000);
-  EXPECT_EQ(paused->framesPlayed, 1100);
+  EXPECT_EQ(paused->framesPlayed, 1100 + kRampFrames);
   EXPECT_NEAR(out[2 * 999], 0.25f + 0.25f, 1e-6);
 }
 
 TEST(Mixer, StopWhilePausedReleasesAtOnceAndAStartIsNotPaused) {
-  Mixer mixer;
+  Mixer mixer(nullptr, Mixer::Master::Clamped);
   auto voice = ConstantVoice(0.5f, 8192);
   mixer.Post({MixCommand::Start, 0, voice.get(), 1.0f});
   MixFrames(mixer, 100);
   mixer.Post({MixCommand::Pause, 0, nullptr, 0});
+  MixFrames(mixer, kRampFrames);
   mixer.Post({MixCommand::Stop, 0, nullptr, 0});
   MixFrames(mixer, 10);
   EXPECT_TRUE(voice->released);
@@ -232,6 +236,43 @@ TEST(Mixer, StopWhilePausedReleasesAtOnceAndAStartIsNotPaused) {
   const std::vector<float> out = MixFrames(mixer, 100);
   EXPECT_EQ(next->framesPlayed, 100);
   EXPECT_NEAR(out[2 * 99], 0.5f, 1e-6);
+}
+
+TEST(Mixer, PauseAndResumeAreRampedAndTakeNoFrameBeyondTheRamp) {
+  // A 200 Hz tone: a cut to or from 0 in one frame would be a step 35 times the
+  // tone's own largest one.
+  constexpr double kPi = 3.14159265358979323846;
+  constexpr double kAmplitude = 0.5, kHz = 200;
+  auto voice = std::make_shared<Voice>(nullptr, 0, 16384, nullptr);
+  std::vector<StereoFrame> tone(voice->ring.Capacity());
+  for (std::size_t i = 0; i < tone.size(); ++i) {
+    const auto v = static_cast<float>(kAmplitude * std::sin(2 * kPi * kHz * i / 44100));
+    tone[i] = {v, v};
+  }
+  voice->ring.Write(tone.data(), tone.size());
+  const double toneStep = kAmplitude * 2 * kPi * kHz / 44100;
+
+  Mixer mixer(nullptr, Mixer::Master::Clamped);
+  mixer.Post({MixCommand::Start, 0, voice.get(), 1.0f});
+  std::vector<float> out = MixFrames(mixer, 1000);
+  // Pause mid-wave, resume after the channel has stood still.
+  mixer.Post({MixCommand::Pause, 0, nullptr, 0});
+  const std::vector<float> paused = MixFrames(mixer, 2000);
+  EXPECT_EQ(voice->framesPlayed, 1000 + kRampFrames);
+  mixer.Post({MixCommand::Resume, 0, nullptr, 0});
+  const std::vector<float> resumed = MixFrames(mixer, 2000);
+  out.insert(out.end(), paused.begin(), paused.end());
+  out.insert(out.end(), resumed.begin(), resumed.end());
+
+  double maxStep = 0;
+  for (std::size_t i = 2; i < out.size(); i += 2) {
+    maxStep = std::max(maxStep, static_cast<double>(std::fabs(out[i] - out[i - 2])));
+  }
+  EXPECT_LE(maxStep, 1.2 * toneStep);
+  for (std::size_t i = kRampFrames; i < 2000; ++i) ASSERT_EQ(paused[2 * i], 0.0f) << i;
+  // The resume goes on with the frame after the last one the pause's ramp took.
+  EXPECT_EQ(voice->framesPlayed, 3000 + kRampFrames);
+  EXPECT_NEAR(resumed[2 * 1999], tone[2999 + kRampFrames].left, 1e-6);
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ TEST_F(SongsAndCd, SongsPlayOnceThroughTheMixerAndReportTheirTime) {
     const char* name;
     Bytes bytes;
     int lengthMs;
-  } songs[] = {{"tune.mid", TwoFluteNotes(), 3000},
+  } songs[] = {{"tune.mid", TwoFluteNotes(), 4500},      // its last note ends at 2.5 s, then rings
                {"tune.mod", TinyMod(428, 32, 8), 960}};  // 8 rows of 120 ms
   for (const auto& song : songs) {
     SCOPED_TRACE(song.name);
@@ -82,7 +82,7 @@ TEST_F(SongsAndCd, MidiFollowsTheMidiFlagInTheSoundSource) {
 
   MySoundSource asStream(path, 1, true);  // the flag on: a stream with its length
   ASSERT_NE(asStream.stream, nullptr);
-  EXPECT_NEAR(asStream.GetLength(), 3000, 100);
+  EXPECT_NEAR(asStream.GetLength(), 4500, 100);
 }
 
 TEST_F(SongsAndCd, OnlyMidiFilesAndModulesLoadAsSongsAndTheRefusalIsQuick) {
@@ -115,7 +115,7 @@ TEST_F(SongsAndCd, MidiAsAStreamHasItsLengthPositionAndSeek) {
   FSOUND_STREAM* stream = FSOUND_Stream_Open(Write("tune.mid", TwoFluteNotes()).c_str(),
                                              FSOUND_NORMAL_2D_ACCURATE, 0, 0);
   ASSERT_NE(stream, nullptr);
-  EXPECT_NEAR(FSOUND_Stream_GetLengthMs(stream), 3000, 100);
+  EXPECT_NEAR(FSOUND_Stream_GetLengthMs(stream), 4500, 100);  // with 2 s of ring-out
   const int channel = FSOUND_Stream_Play(FSOUND_FREE, stream);
   ASSERT_GE(channel, 0);
   EXPECT_TRUE(FSOUND_SetVolume(channel, 255));
@@ -126,7 +126,7 @@ TEST_F(SongsAndCd, MidiAsAStreamHasItsLengthPositionAndSeek) {
   Render(20);
   EXPECT_NEAR(FSOUND_Stream_GetTime(stream), 2020, 30);
   EXPECT_GT(MeasureSide(Render(300), 0).rms, 0.005);
-  Render(1000);
+  Render(2300);
   EXPECT_FALSE(FSOUND_IsPlaying(channel));
   EXPECT_TRUE(FSOUND_Stream_Close(stream));
 }

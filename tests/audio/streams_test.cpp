@@ -268,10 +268,10 @@ TEST_F(Streams, EveryChannelTakenRefusesTheNextPlay) {
   }
   for (int i = 0; i < 128; ++i) ASSERT_GE(FSOUND_Stream_Play(FSOUND_FREE, streams[i]), 0);
   EXPECT_EQ(FSOUND_Stream_Play(FSOUND_FREE, streams[128]), -1);
-  // 128 full-level tones in phase: the sum is clamped, never beyond full scale.
+  // 128 full-level tones in phase: the sum is limited, never beyond -1 dBFS.
   const Measure m = MeasureSide(Render(100), 0);
-  EXPECT_LE(m.peak, 1.0);
-  EXPECT_GE(m.peak, 0.99);
+  EXPECT_LE(m.peak, 0.8913 + 1e-4);
+  EXPECT_GE(m.peak, 0.88);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <fluidsynth.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -25,6 +26,14 @@ constexpr std::size_t kMaxMidiBytes = 64u << 20;
 // plays at a usual level.
 constexpr double kSynthGain = 0.12;
 constexpr int kSynthBlock = 64;  // FluidSynth renders in blocks of this many frames
+// After its last note begins or ends, a song lasts at least this long: time for the
+// notes' release and the reverb to die away instead of being cut at the last event.
+constexpr double kRingOutMs = 2000;
+
+// The song's length: to its last event, or past it to let the last notes ring out.
+double SongLengthMs(const MidiTempoMap& map) {
+  return std::max(map.LengthMs(), map.LastNoteMs() + kRingOutMs);
+}
 
 std::mutex g_soundFontMutex;
 std::string g_soundFont;  // empty: the default; guarded by g_soundFontMutex
@@ -88,7 +97,8 @@ std::optional<ParsedMidi> LoadMidi(const std::string& path) {
 class MidiDecoder : public Decoder {
  public:
   explicit MidiDecoder(ParsedMidi midi) : midi_(std::move(midi)) {
-    endFrame_ = std::llround(midi_.map.LengthMs() * kMixRate / 1000.0);
+    lastEventFrame_ = std::llround(midi_.map.LengthMs() * kMixRate / 1000.0);
+    endFrame_ = std::llround(SongLengthMs(midi_.map) * kMixRate / 1000.0);
   }
 
   bool Start(const std::string& soundFont) {
@@ -108,10 +118,23 @@ class MidiDecoder : public Decoder {
 
   long Read(float* out, long frames) override {
     long n = long(std::min<long long>(frames, endFrame_ - frame_));
-    // The player is done before the file's end only when it could not read
-    // the file: an end rather than minutes of silence.
-    if (n <= 0 || fluid_player_get_status(player_.get()) == FLUID_PLAYER_DONE) return 0;
-    if (fluid_synth_write_float(synth_.get(), int(n), out, 0, 2, out, 1, 2) != FLUID_OK) return 0;
+    if (n <= 0) return 0;
+    if (frame_ < lastEventFrame_) {
+      // The player is done before the file's end only when it could not read
+      // the file: an end rather than minutes of silence.
+      if (fluid_player_get_status(player_.get()) == FLUID_PLAYER_DONE) return 0;
+      n = long(std::min<long long>(n, lastEventFrame_ - frame_));
+    } else if (!rungOut_) {
+      // Past the last event: notes still held are let go, and the synthesiser
+      // plays on until it falls silent; then silence to the song's end.
+      if (frame_ == lastEventFrame_) fluid_synth_all_notes_off(synth_.get(), -1);
+      rungOut_ = fluid_synth_get_active_voice_count(synth_.get()) == 0;
+    }
+    if (frame_ >= lastEventFrame_ && rungOut_) {
+      std::fill(out, out + 2 * n, 0.0f);
+    } else if (fluid_synth_write_float(synth_.get(), int(n), out, 0, 2, out, 1, 2) != FLUID_OK) {
+      return 0;
+    }
     frame_ += n;
     return n;
   }
@@ -129,6 +152,8 @@ class MidiDecoder : public Decoder {
     // replays the program and controller changes before the tick.
     if (!StartPlayer(int(tick))) return false;
     frame_ = frame;
+    // Into the ring-out: what rang there is gone with the old position.
+    rungOut_ = frame_ >= lastEventFrame_;
     return true;
   }
 
@@ -156,7 +181,9 @@ class MidiDecoder : public Decoder {
   SynthPtr synth_;
   PlayerPtr player_;
   long long frame_ = 0;
-  long long endFrame_ = 0;
+  long long lastEventFrame_ = 0;
+  long long endFrame_ = 0;  // the last event, or the end of the ring-out after it
+  bool rungOut_ = false;    // past the last event and silent
 };
 
 bool HasMidiHeader(const std::vector<std::uint8_t>& b) {
@@ -182,7 +209,7 @@ std::optional<ItemInfo> ProbeMidi(const std::string& path) {
   auto midi = LoadMidi(path);
   if (!midi) return std::nullopt;
   ItemInfo info;
-  info.lengthMs = long(std::llround(midi->map.LengthMs()));
+  info.lengthMs = long(std::llround(SongLengthMs(midi->map)));
   return info;
 }
 

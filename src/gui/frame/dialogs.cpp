@@ -1,11 +1,15 @@
 // The "Options" settings dialog and the About box.
 #include "gui/frame/dialogs.h"
 
+#include <algorithm>
+
 #include <wx/bmpbuttn.h>
+#include <wx/choice.h>
 #include <wx/spinctrl.h>
 #include <wx/statbmp.h>
 #include <wx/statline.h>
 
+#include "audio/layer.h"
 #include "gui/frame/frame.h"
 #include "gui/loudness/loudness_service.h"
 #include "gui/widgets/ids.h"
@@ -82,6 +86,15 @@ wxSizer* SettingsLayout(wxDialog* dialog, bool fit, bool setSizer) {
       0, wxALL, 5);
   top->Add(levels, 0, wxEXPAND | wxALL, 5);
 
+  // Filled by the caller with the devices the engine offers.
+  auto* output = new wxBoxSizer(wxHORIZONTAL);
+  output->Add(new wxStaticText(dialog, wxID_ANY, "Sound output:"), 0,
+              wxALIGN_CENTER_VERTICAL | wxALL, 5);
+  output->Add(new wxChoice(dialog, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0,
+                           wxDefaultValidator, "outputDevice"),
+              1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+  top->Add(output, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
+
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
   buttons->Add(PictureButton(dialog, wxID_OK, 4, "Ok"), 0, wxALIGN_CENTER | wxALL, 5);
   buttons->Add(20, 20, 0, wxALIGN_CENTER | wxALL, 5);
@@ -151,8 +164,18 @@ void MyFrame::OnSettings(wxCommandEvent&) {
   match->SetValue(levels.matchLevels);
   target->SetValue(static_cast<int>(levels.targetLufs));
   silence->SetValue(levels.silenceAware);
+  // The devices by name, "default" first; a chosen one that is away now stays listed.
+  auto* output = static_cast<wxChoice*>(dialog->FindWindow("outputDevice"));
+  std::vector<std::string> devices = zarbel::audio::OutputDevices();
+  const std::string chosen = zarbel::audio::ChosenOutputDevice();
+  if (std::find(devices.begin(), devices.end(), chosen) == devices.end()) devices.push_back(chosen);
+  for (const std::string& name : devices) output->Append(wxString::FromUTF8(name));
+  output->SetSelection(
+      static_cast<int>(std::find(devices.begin(), devices.end(), chosen) - devices.begin()));
 
   if (dialog->ShowModal() == wxID_OK) {
+    // Used from the next opening of the output on.
+    zarbel::audio::ChooseOutputDevice(output->GetStringSelection().ToStdString(wxConvUTF8));
     if (midi->GetValue() != m_midiAsStream) {
       wxMessageDialog(this, "Your selection will have NO effect on currently loaded midi files!",
                       "Warning MIDI!", wxOK)

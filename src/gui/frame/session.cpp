@@ -76,6 +76,8 @@ void MyFrame::ReadSession(long* showMixer, long* showMasterVolume) {
   levels.targetLufs =
       std::clamp(config->Read("targetlufs", -18L), static_cast<long>(analysis::kMinTargetLufs),
                  static_cast<long>(analysis::kMaxTargetLufs));
+  zarbel::audio::ChooseOutputDevice(
+      config->Read("outputdevice", wxString("default")).ToStdString(wxConvUTF8));
 
   EnableItem(bar, ids::RecentLoadMenu, false);
   EnableItem(bar, ids::RecentAppendMenu, false);
@@ -213,6 +215,7 @@ bool MyFrame::WriteSession() {
   config->Write("/MainFrame/levelmatch", levels.matchLevels ? 1L : 0L);
   config->Write("/MainFrame/silenceaware", levels.silenceAware ? 1L : 0L);
   config->Write("/MainFrame/targetlufs", static_cast<long>(levels.targetLufs));
+  config->Write("/MainFrame/outputdevice", wxString::FromUTF8(zarbel::audio::ChosenOutputDevice()));
   config->Write("/MainFrame/nrecpl", static_cast<long>(m_recent.size()));
   for (size_t i = 0; i < m_recent.size(); ++i) {
     config->Write(RecentKey(static_cast<int>(i)), PathToWx(m_recent[i]));

@@ -1,6 +1,7 @@
 #include "rules/audio/midi_tempo_map.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -56,9 +57,27 @@ struct TempoEvent {
   std::uint32_t usPerQuarter;
 };
 
+// The notes of a file as far as its length cares: when the last one began or
+// ended, and how many are still held (per channel and key, across tracks).
+struct NoteTrace {
+  std::uint64_t lastTick = 0;
+  std::array<std::uint16_t, 16 * 128> held{};
+  void Event(std::uint64_t tick, std::uint8_t status, std::uint8_t key, std::uint8_t velocity) {
+    if ((status & 0xE0) != 0x80 || key > 127) return;  // not a note
+    lastTick = std::max(lastTick, tick);
+    std::uint16_t& n = held[(status & 0x0F) * 128 + key];
+    if ((status & 0xF0) == 0x90 && velocity > 0) ++n;
+    else if (n > 0) --n;
+  }
+  bool AnyHeld() const {
+    return std::any_of(held.begin(), held.end(), [](std::uint16_t n) { return n > 0; });
+  }
+};
+
 // Walks one track. Returns the tick of its last whole event, or nullopt when it
 // holds none. Stops at the end-of-track event or at the first damaged event.
-std::optional<std::uint64_t> ScanTrack(Reader in, std::vector<TempoEvent>* tempos) {
+std::optional<std::uint64_t> ScanTrack(Reader in, std::vector<TempoEvent>* tempos,
+                                       NoteTrace* notes) {
   std::optional<std::uint64_t> last;
   std::uint64_t tick = 0;
   std::uint8_t running = 0;
@@ -93,14 +112,17 @@ std::optional<std::uint64_t> ScanTrack(Reader in, std::vector<TempoEvent>* tempo
     }
     if (status > 0xF0) break;  // no other system message belongs in a file
     auto oneDataByte = [](std::uint8_t st) { return (st & 0xF0) == 0xC0 || (st & 0xF0) == 0xD0; };
+    std::uint8_t data[2] = {0, 0};
     if (status < 0x80) {
       // Running status: the byte just read was the first data byte.
       if (!running) break;
-      if (!oneDataByte(running) && !in.Skip(1)) break;
+      data[0] = status;
+      if (!oneDataByte(running) && !in.Byte(&data[1])) break;
     } else {
       running = status;
-      if (!in.Skip(oneDataByte(status) ? 1 : 2)) break;
+      if (!in.Byte(&data[0]) || (!oneDataByte(status) && !in.Byte(&data[1]))) break;
     }
+    notes->Event(at, running, data[0], data[1]);
     tick = at;
     last = tick;
   }
@@ -151,6 +173,7 @@ std::optional<MidiTempoMap> MidiTempoMap::Parse(const std::uint8_t* data, std::s
   }
 
   std::vector<TempoEvent> tempos;
+  NoteTrace notes;
   std::optional<std::uint64_t> last;
   std::size_t pos = 8 + headerLen;
   while (size - pos >= 8) {
@@ -158,13 +181,15 @@ std::optional<MidiTempoMap> MidiTempoMap::Parse(const std::uint8_t* data, std::s
     std::size_t bodyAt = pos + 8;
     std::size_t n = std::min<std::size_t>(len, size - bodyAt);
     if (std::memcmp(data + pos, "MTrk", 4) == 0) {
-      auto trackLast = ScanTrack(Reader(data + bodyAt, n), &tempos);
+      auto trackLast = ScanTrack(Reader(data + bodyAt, n), &tempos, &notes);
       if (trackLast) last = std::max(last.value_or(0), *trackLast);
     }
     pos = bodyAt + n;
   }
   if (!last) return std::nullopt;
   map.lastTick_ = *last;
+  // A note still held at the end is let go there.
+  map.lastNoteTick_ = notes.AnyHeld() ? map.lastTick_ : std::min(notes.lastTick, map.lastTick_);
 
   if (smpte) {
     map.frameBased_ = true;

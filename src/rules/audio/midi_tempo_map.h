@@ -23,6 +23,10 @@ class MidiTempoMap {
   // Time from the start to the last event of the longest track.
   double LengthMs() const { return TickToMs(lastTick_); }
   std::uint64_t LastTick() const { return lastTick_; }
+  // Time from the start to the last note-off (or note-on), or to the last event
+  // when a note is still held there; 0 without notes. From here on the last notes
+  // fade.
+  double LastNoteMs() const { return TickToMs(lastNoteTick_); }
 
   // Ticks counted in frames of SMPTE time code rather than in beats.
   bool FrameBased() const { return frameBased_; }
@@ -39,6 +43,7 @@ class MidiTempoMap {
   };
   std::vector<Segment> segments_;  // sorted by tick, first at tick 0
   std::uint64_t lastTick_ = 0;
+  std::uint64_t lastNoteTick_ = 0;
   bool frameBased_ = false;
 };
 
