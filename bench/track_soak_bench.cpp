@@ -85,16 +85,16 @@ int main(int argc, char** argv) {
 
   long first = 0, last = 0;
   for (int i = 1; i <= starts; ++i) {
-    const int deck = i % 2 ? kLeft : kRight;
+    const Side deck = i % 2 ? kLeft : kRight;
     const int play = deck == kLeft ? ids::LeftPlay : ids::RightPlay;
     if (picturesOnly) {
       frame->SetPlayImage(play, 2);
       frame->SetPlayImage(play, 0);
     } else {
-      frame->PlayOnDeck(frame->Playlist(deck)->GetSource(i / 2 % 2), deck);
+      frame->Decks().Play(deck, frame->Playlist(deck)->GetSource(i / 2 % 2));
       Tick(frame, deck);
       Tick(frame, deck);
-      frame->StopDeck(deck);
+      frame->Decks().Stop(deck);
       // A moment of output between starts, as a real start has: the engine hands back the
       // voices that the output has let go of.
       wxMilliSleep(gapMs);

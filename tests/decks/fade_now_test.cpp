@@ -87,10 +87,11 @@ TEST_F(FadeNow, LengthsOfZeroCutAndPlayerModeMovesToTheNextRow) {
   Block();
   decks_.FadeNow();
   EXPECT_FALSE(Row(kLeft, 0)->IsPlaying());
-  // A cut is the 5 ms ramp that keeps a stop from clicking.
+  // A cut is the 5 ms ramp that keeps a stop from clicking, heard 2 ms late like
+  // everything (the output limiter's look-ahead).
   const Levels cut = Block();
-  EXPECT_LT(cut.left, 0.5 * 0.006 / 0.1);
-  EXPECT_NEAR(cut.right, 1.0, 0.01);
+  EXPECT_LT(cut.left, 0.5 * 0.010 / 0.1);
+  EXPECT_NEAR(cut.right, 1.0, 0.03);
   EXPECT_LT(Block().left, 0.005);
 
   // Player mode moves down the left playlist.
@@ -122,6 +123,7 @@ TEST_F(FadeNow, PauseHoldsBothDecksAndTheirFadesWhereTheyWere) {
   const Levels before = Block();
 
   decks_.SetPaused(true);
+  Block();  // the pause's 5 ms ramp; then silence, the positions standing still
   const long outAt = out->GetTime(), inAt = in->GetTime();
   for (int i = 0; i < 20; ++i) {
     const Levels held = Block();

@@ -150,7 +150,9 @@ TEST_F(DeckFades, TwoPlaylistsCrossOverAlongTheirCurves) {
     const double outLevel = ToneAmplitude(mix, 660) / kAmplitude;
     const double inLevel = ToneAmplitude(mix, 440) / kAmplitude;
 
-    // A block in which a track starts or ends holds it only in part: not measured.
+    // A block in which a track starts or ends holds it only in part: not measured. The
+    // output lags the mixer by the limiter's 2 ms, so the first block is partial too.
+    if (block == 0) continue;
     if (outPlays && outRemaining >= 100) {
       const auto [lo, hi] = WithinOneTick(knee, outRemaining);
       EXPECT_GE(outLevel, lo) << "outgoing, " << outRemaining << " ms left";
@@ -221,7 +223,8 @@ TEST_F(DeckFades, AFadeScalesTheDeckLevelWithNoStepAtItsEdges) {
     }
     // A curved fade begins in silence and ends there.
     if (type != 0) {
-      EXPECT_LT(WindowDb(mix, 0), deckDb - 30);
+      // After the output limiter's 2 ms look-ahead, which still holds the last run.
+      EXPECT_LT(WindowDb(mix, 441), deckDb - 30);
       EXPECT_LT(WindowDb(mix, static_cast<std::size_t>(8.98 * 44100)), deckDb - 20);
     }
     decks_.Stop(kLeft);

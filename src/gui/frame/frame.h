@@ -273,6 +273,7 @@ class MyFrame : public CachedAttributes<wxFrame>,
   std::unique_ptr<analysis::LoudnessService> m_loudness;  // measurements and level settings
   std::unique_ptr<EntryProbes> m_probes;                  // opens new entries in the background
   std::unique_ptr<DeckPair> m_deckPair;                   // what the decks do
+  std::unique_ptr<PlaylistKeeper> m_keeper;               // keeps both playlists between runs
 
   wxDECLARE_EVENT_TABLE();
 };
