@@ -4,6 +4,7 @@
 
 #include "app/frame.h"
 #include "app/idle_modes.h"
+#include "ui/window_sizing.h"
 
 wxIMPLEMENT_APP_NO_MAIN(MyApp);
 
@@ -24,8 +25,7 @@ bool MyApp::OnInit() {
   SetAppName("zarbel");
   SendIdleEventsOnlyWhereAsked();
   auto* frame =
-      new MyFrame(g_argc, g_argv, "", wxPoint(50, 50), wxSize(5000, 5000),
-                  wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX | wxCLIP_CHILDREN);
+      new MyFrame(g_argc, g_argv, "", wxPoint(50, 50), wxSize(5000, 5000), kMainFrameStyle);
   frame->Show(true);
   return true;
 }

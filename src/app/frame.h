@@ -24,6 +24,7 @@ class SimpleTransientPopup;
 class FramePlayerControl;
 class EntryProbes;
 class wxBitmapButton;
+class wxConfigBase;
 struct NextPick;
 namespace analysis {
 class LoudnessService;
@@ -57,7 +58,6 @@ class MyFrame : public CachedAttributes<wxFrame> {
 
   // ---- app/frame_events.cpp: frame-level handlers that do nothing, exit, keys ----
   void OnFrameKillFocus(wxFocusEvent& event);
-  void OnFrameSize(wxSizeEvent& event);
   void OnFrameLeftDoubleClick(wxMouseEvent& event);
   void OnExit(wxCommandEvent& event);
   // Turns the six plain keys into their menu commands unless a text entry has the focus.
@@ -66,7 +66,14 @@ class MyFrame : public CachedAttributes<wxFrame> {
   // ---- ui/view_groups.cpp: showing and hiding groups of the main panel ----
   // Shows or hides one group handle's sizer; RefitFrame afterwards.
   void ShowGroup(wxSizer* group, bool show);
+
+  // ---- ui/window_sizing.cpp: the window's size, place and maximised state ----
+  // Fits the frame to the panel's minimum plus the room the user gave it.
   void RefitFrame();
+  // The stored size, place and maximised state, made to fit the screen there is now.
+  void RestoreWindowPlacement();
+  void StoreWindowPlacement(wxConfigBase* config) const;
+  void OnFrameSize(wxSizeEvent& event);
   // The common part of every view toggle's apply operation: sets the menu item's check
   // mark, the tool's pressed state and the tool's tooltip.
   void SetToggle(int menuId, int toolId, bool on, const wxString& toolTip);
@@ -280,6 +287,7 @@ class MyFrame : public CachedAttributes<wxFrame> {
   std::unique_ptr<FramePlayerControl> m_desktop;
   std::unique_ptr<analysis::LoudnessService> m_loudness;  // measurements and level settings
   std::unique_ptr<EntryProbes> m_probes;                  // opens new entries in the background
+  wxSize m_restoredClient = wxDefaultSize;  // client size when neither maximised nor minimised
 
   wxDECLARE_EVENT_TABLE();
 };
