@@ -13,7 +13,8 @@ wxSize ToSize(const Extent& extent) { return {extent.width, extent.height}; }
 // The work area of the screen the window is on, or of the first screen.
 Box WorkArea(const wxWindow* window) {
   const int index = wxDisplay::GetFromWindow(window);
-  const wxRect area = wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
+  const wxRect area =
+      wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
   return {area.x, area.y, area.width, area.height};
 }
 }  // namespace
@@ -29,12 +30,20 @@ void MyFrame::RefitFrame() {
   SetMinClientSize(newMin);
   if (!IsMaximized()) {
     // Until the first fit the frame has the size it was created with, not one the user chose.
-    const Extent client = oldMin.IsFullySpecified()
-                              ? RefittedClient(ToExtent(GetClientSize()), ToExtent(oldMin),
-                                               ToExtent(newMin))
-                              : ToExtent(newMin);
-    m_restoredClient = ToSize(client);
+    const Extent client =
+        oldMin.IsFullySpecified()
+            ? RefittedClient(ToExtent(GetClientSize()), ToExtent(oldMin), ToExtent(newMin))
+            : ToExtent(newMin);
+    // A window made wide in player mode must not leave the screen on the way back to
+    // mixer mode.
+    const wxSize around = GetSize() - GetClientSize();
+    const wxPoint position = GetPosition();
+    const Box placed =
+        PlaceOnScreen({position.x, position.y, client.width + around.x, client.height + around.y},
+                      WorkArea(this), ToExtent(newMin + around));
+    m_restoredClient = wxSize(placed.width, placed.height) - around;
     SetClientSize(m_restoredClient);
+    if (placed.x != position.x || placed.y != position.y) Move(placed.x, placed.y);
   }
   m_panel->SetSize(GetClientSize());
   m_panel->Layout();

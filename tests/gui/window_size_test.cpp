@@ -32,10 +32,10 @@ TEST_F(WindowSize, PlaylistsTakeTheRoomAndTheDecksKeepTheirSize) {
   const wxSize lists[2] = {ListSize(kLeft), ListSize(kRight)};
   const wxSize streams[2] = {StreamSize(kLeft), StreamSize(kRight)};
 
-  Resize(first + wxSize(300, 200));
+  Resize(first + wxSize(200, 200));
   for (int deck : {kLeft, kRight}) {
     SCOPED_TRACE(deck);
-    EXPECT_EQ(ListSize(deck), lists[deck - 1] + wxSize(150, 200));  // both equally
+    EXPECT_EQ(ListSize(deck), lists[deck - 1] + wxSize(100, 200));  // both equally
     EXPECT_EQ(StreamSize(deck), streams[deck - 1]);
   }
 
@@ -43,15 +43,25 @@ TEST_F(WindowSize, PlaylistsTakeTheRoomAndTheDecksKeepTheirSize) {
   // it now the left playlist's.
   ToggleMenu(ids::ShowMixer, false);
   RunEventLoopFor(200);
-  EXPECT_EQ(frame_->GetClientSize(), frame_->Panel()->GetMinSize() + wxSize(300, 200));
+  EXPECT_EQ(frame_->GetClientSize(), frame_->Panel()->GetMinSize() + wxSize(200, 200));
   EXPECT_LT(frame_->GetClientSize().x, first.x);
   EXPECT_EQ(ListSize(kLeft).y, lists[0].y + 200);
-  EXPECT_GE(ListSize(kLeft).x, lists[0].x + 250);
+  EXPECT_GE(ListSize(kLeft).x, lists[0].x + 150);
 
   ToggleMenu(ids::ShowMixer, true);
   RunEventLoopFor(200);
-  EXPECT_EQ(frame_->GetClientSize(), first + wxSize(300, 200));
-  EXPECT_EQ(ListSize(kRight), lists[1] + wxSize(150, 200));
+  EXPECT_EQ(frame_->GetClientSize(), first + wxSize(200, 200));
+  EXPECT_EQ(ListSize(kRight), lists[1] + wxSize(100, 200));
+
+  // A player window as wide as the screen comes back to mixer mode on the screen.
+  ToggleMenu(ids::ShowMixer, false);
+  RunEventLoopFor(100);
+  frame_->Move(0, 0);
+  Resize(wxSize(1280 - (frame_->GetSize().x - frame_->GetClientSize().x), first.y));
+  ToggleMenu(ids::ShowMixer, true);
+  RunEventLoopFor(200);
+  EXPECT_LE(frame_->GetRect().GetRight(), 1280);
+  EXPECT_GE(frame_->GetClientSize().x, first.x);
 
   // Never smaller than the panel needs.
   Resize(wxSize(200, 100));

@@ -12,7 +12,10 @@ TEST(WindowPlacement, RefitKeepsTheRoomTheUserGave) {
       {"at its minimum: follows the panel", {994, 555}, {994, 555}, {500, 555}, {500, 555}},
       {"made larger: stays larger by as much", {1200, 800}, {994, 555}, {500, 555}, {706, 800}},
       {"back to mixer mode", {706, 800}, {500, 555}, {994, 555}, {1200, 800}},
-      {"smaller than the old minimum counts as no room", {900, 500}, {994, 555}, {994, 600},
+      {"smaller than the old minimum counts as no room",
+       {900, 500},
+       {994, 555},
+       {994, 600},
        {994, 600}},
   };
   for (const auto& c : cases) {
@@ -44,8 +47,7 @@ TEST(WindowPlacement, StoredWindowIsPutOnTheScreenThereIsNow) {
     EXPECT_EQ(PlaceOnScreen(c.window, area, min), c.expected);
   }
   // A screen smaller than the panel's minimum: the minimum wins, at the area's corner.
-  EXPECT_EQ(PlaceOnScreen({300, 200, 1000, 650}, {0, 24, 800, 600}, min),
-            (Box{0, 24, 1000, 650}));
+  EXPECT_EQ(PlaceOnScreen({300, 200, 1000, 650}, {0, 24, 800, 600}, min), (Box{0, 24, 1000, 650}));
 }
 
 }  // namespace
