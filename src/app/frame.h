@@ -223,6 +223,11 @@ class MyFrame : public CachedAttributes<wxFrame> {
   void OnMoveDown(wxCommandEvent& event);
   void OnMoveToOtherList(wxCommandEvent& event);
 
+  // ---- playlist/sorting.cpp: the A-Z buttons ----
+  // Sorts a deck's playlist by its rows' text, or the other way when it is sorted already.
+  void SortPlaylist(int deck);
+  void OnSortPlaylist(wxCommandEvent& event);
+
   // ---- ui/dialogs.cpp: settings and About ----
   void OnSettings(wxCommandEvent& event);
   void OnAbout(wxCommandEvent& event);

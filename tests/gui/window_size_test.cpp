@@ -1,6 +1,7 @@
 // A window that grows: the playlists take the room the user gives, the decks keep their
 // size, mode switches keep the room, and size and maximised state survive a restart.
 #include <wx/config.h>
+#include <wx/display.h>
 #include <wx/fileconf.h>
 
 #include <fstream>
@@ -19,6 +20,8 @@ class WindowSize : public DeckFixture {
     frame_->SetClientSize(client);
     RunEventLoopFor(200);
   }
+  // The screen's work area; the windows here must stay inside it.
+  static wxRect Screen() { return wxDisplay(0u).GetClientArea(); }
   long Stored(const char* key) {
     wxFileConfig stored("", "", home_ + "/.zarbel", "", wxCONFIG_USE_LOCAL_FILE);
     return stored.Read(wxString("/MainFrame/") + key, -1L);
@@ -57,10 +60,10 @@ TEST_F(WindowSize, PlaylistsTakeTheRoomAndTheDecksKeepTheirSize) {
   ToggleMenu(ids::ShowMixer, false);
   RunEventLoopFor(100);
   frame_->Move(0, 0);
-  Resize(wxSize(1280 - (frame_->GetSize().x - frame_->GetClientSize().x), first.y));
+  Resize(wxSize(Screen().width - (frame_->GetSize().x - frame_->GetClientSize().x), first.y));
   ToggleMenu(ids::ShowMixer, true);
   RunEventLoopFor(200);
-  EXPECT_LE(frame_->GetRect().GetRight(), 1280);
+  EXPECT_LE(frame_->GetRect().GetRight(), Screen().GetRight());
   EXPECT_GE(frame_->GetClientSize().x, first.x);
 
   // Never smaller than the panel needs.
@@ -118,8 +121,8 @@ TEST_F(WindowSize, StoredSizesAreMadeToFitTheScreen) {
     const wxRect rect = frame_->GetRect();
     EXPECT_GE(frame_->GetClientSize().x, min.x);
     EXPECT_GE(frame_->GetClientSize().y, min.y);
-    EXPECT_LE(rect.GetRight(), 1280);
-    EXPECT_LE(rect.GetBottom(), 1024);
+    EXPECT_LE(rect.GetRight(), Screen().GetRight());
+    EXPECT_LE(rect.GetBottom(), Screen().GetBottom());
     CloseFrame();
   }
 }
