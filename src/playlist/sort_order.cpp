@@ -10,9 +10,8 @@ unsigned char Folded(char c) {
 }
 
 bool Before(const std::string& a, const std::string& b) {
-  return std::lexicographical_compare(
-      a.begin(), a.end(), b.begin(), b.end(),
-      [](char x, char y) { return Folded(x) < Folded(y); });
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                      [](char x, char y) { return Folded(x) < Folded(y); });
 }
 }  // namespace
 

@@ -41,7 +41,7 @@ TEST_F(Sorting, ByRowTextThenTheOtherWayKeepingTheMarks) {
   frame_->Playlist(kRight)->AddFile(Tone("z.wav", 1));
   frame_->Playlist(kRight)->AddFile(Tone("y.wav", 1));
   ASSERT_TRUE(frame_->PlayOnDeck(frame_->Playlist(kLeft)->GetSource(2), kLeft));  // b.wav
-  Select(kLeft, {0, 3});                                                           // c, d
+  Select(kLeft, {0, 3});                                                          // c, d
   FrameTestAccess::PlaylistFile(*frame_) = "/lists/party.m3u";
   FrameTestAccess::Modified(*frame_) = false;
 
