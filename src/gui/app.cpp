@@ -5,6 +5,7 @@
 #include "gui/desktop/session_bus.h"
 #include "gui/frame/frame.h"
 #include "gui/frame/idle_modes.h"
+#include "gui/frame/window_sizing.h"
 
 wxIMPLEMENT_APP_NO_MAIN(MyApp);
 
@@ -27,8 +28,7 @@ bool MyApp::OnInit() {
   // Before any file dialog can open the shared session connection.
   KeepRunningWithoutSessionBus();
   auto* frame =
-      new MyFrame(g_argc, g_argv, "", wxPoint(50, 50), wxSize(5000, 5000),
-                  wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX | wxCLIP_CHILDREN);
+      new MyFrame(g_argc, g_argv, "", wxPoint(50, 50), wxSize(5000, 5000), kMainFrameStyle);
   frame->Show(true);
   return true;
 }

@@ -68,11 +68,11 @@ TEST_F(AppStart, VersionAtBoundaryStartsTheWindow) {
   EXPECT_TRUE(frame->IsShown());
 }
 
-TEST_F(AppStart, WindowOpensAtFiftyFiftyWithoutResizeBorderOrMaximiseBox) {
+TEST_F(AppStart, WindowOpensAtFiftyFiftyAndCanBeResizedAndMaximised) {
   MyFrame* frame = StartFrame();
   const long style = frame->GetWindowStyleFlag();
-  EXPECT_FALSE(style & wxRESIZE_BORDER);
-  EXPECT_FALSE(style & wxMAXIMIZE_BOX);
+  EXPECT_TRUE(style & wxRESIZE_BORDER);
+  EXPECT_TRUE(style & wxMAXIMIZE_BOX);
   EXPECT_TRUE(style & wxMINIMIZE_BOX);
   EXPECT_TRUE(style & wxCLOSE_BOX);
   EXPECT_EQ(frame->GetPosition(), wxPoint(50, 50));

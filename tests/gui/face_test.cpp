@@ -377,7 +377,7 @@ TEST_F(Face, HidingAndShowingAGroupRefitsTheFrameToThePanel) {
   EXPECT_EQ(fitted(), full);
 }
 
-TEST_F(Face, FrameSizeEventDoesNotStretchThePanel) {
+TEST_F(Face, FrameSizeEventStretchesThePanelOverTheClientArea) {
   MyFrame* frame = Start();
   const wxSize panel = frame->Panel()->GetSize();
   frame->SetSize(frame->GetSize() + wxSize(200, 150));
@@ -385,7 +385,8 @@ TEST_F(Face, FrameSizeEventDoesNotStretchThePanel) {
   event.SetEventObject(frame);
   frame->GetEventHandler()->ProcessEvent(event);
   RunEventLoopFor(100);
-  EXPECT_EQ(frame->Panel()->GetSize(), panel);
+  EXPECT_EQ(frame->Panel()->GetSize(), panel + wxSize(200, 150));
+  EXPECT_EQ(frame->Panel()->GetSize(), frame->GetClientSize());
 }
 
 // The six plain keys reach the frame as menu commands from a list view or a button, never

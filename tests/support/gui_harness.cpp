@@ -13,6 +13,7 @@
 
 #include "audio/fmod_api.h"
 #include "gui/frame/frame.h"
+#include "gui/frame/window_sizing.h"
 #include "rules/playlist/kept_playlists.h"
 
 namespace testsupport {
@@ -136,8 +137,7 @@ MyFrame* GuiTest::StartFrame(const std::vector<std::string>& args) {
   for (auto& s : storage) argv.push_back(s.data());
   argv.push_back(nullptr);
   frame_ = new MyFrame(static_cast<int>(storage.size()), argv.data(), "", wxPoint(50, 50),
-                       wxSize(5000, 5000),
-                       wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX | wxCLIP_CHILDREN);
+                       wxSize(5000, 5000), kMainFrameStyle);
   frame_->Show(true);
   RunEventLoopFor(50);
   return frame_;

@@ -28,7 +28,7 @@ MyFrame::MyFrame(int argc, char** argv, const wxString& title, const wxPoint& po
 
   m_panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                         wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
-  const PanelLayout layout = MainPanelLayout(m_panel, true, true);
+  const PanelLayout layout = MainPanelLayout(m_panel, false, true);
   m_groups = layout.panel;
   for (Deck& deck : m_decks) {
     deck.groups = layout.deck[deck.side() - 1];
@@ -61,6 +61,7 @@ MyFrame::MyFrame(int argc, char** argv, const wxString& title, const wxPoint& po
   InitAudio();
 
   StartupSequence(argc, argv, showMixer, showMasterVolume);
+  RestoreWindowPlacement();
   StartDesktopControl();
 }
 

@@ -26,6 +26,7 @@ class FramePlayerControl;
 class EntryProbes;
 class PlaylistKeeper;
 class wxBitmapButton;
+class wxConfigBase;
 namespace analysis {
 class LoudnessService;
 }
@@ -64,7 +65,6 @@ class MyFrame : public CachedAttributes<wxFrame>,
 
   // ---- gui/frame/frame_events.cpp: frame-level handlers that do nothing, exit, keys ----
   void OnFrameKillFocus(wxFocusEvent& event);
-  void OnFrameSize(wxSizeEvent& event);
   void OnFrameLeftDoubleClick(wxMouseEvent& event);
   void OnExit(wxCommandEvent& event);
   // Turns the six plain keys into their menu commands unless a text entry has the focus.
@@ -73,7 +73,14 @@ class MyFrame : public CachedAttributes<wxFrame>,
   // ---- gui/frame/view_groups.cpp: showing and hiding groups of the main panel ----
   // Shows or hides one group handle's sizer; RefitFrame afterwards.
   void ShowGroup(wxSizer* group, bool show);
+
+  // ---- gui/frame/window_sizing.cpp: the window's size, place and maximised state ----
+  // Fits the frame to the panel's minimum plus the room the user gave it.
   void RefitFrame();
+  // The stored size, place and maximised state, made to fit the screen there is now.
+  void RestoreWindowPlacement();
+  void StoreWindowPlacement(wxConfigBase* config) const;
+  void OnFrameSize(wxSizeEvent& event);
   // The common part of every view toggle's apply operation: sets the menu item's check
   // mark, the tool's pressed state and the tool's tooltip.
   void SetToggle(int menuId, int toolId, bool on, const wxString& toolTip);
@@ -192,6 +199,11 @@ class MyFrame : public CachedAttributes<wxFrame>,
   void OnMoveDown(wxCommandEvent& event);
   void OnMoveToOtherList(wxCommandEvent& event);
 
+  // ---- gui/frame/sorting.cpp: the A-Z buttons ----
+  // Sorts a deck's playlist by its rows' text, or the other way when it is sorted already.
+  void SortPlaylist(int deck);
+  void OnSortPlaylist(wxCommandEvent& event);
+
   // ---- gui/frame/dialogs.cpp: settings and About ----
   void OnSettings(wxCommandEvent& event);
   void OnAbout(wxCommandEvent& event);
@@ -274,6 +286,7 @@ class MyFrame : public CachedAttributes<wxFrame>,
   std::unique_ptr<EntryProbes> m_probes;                  // opens new entries in the background
   std::unique_ptr<DeckPair> m_deckPair;                   // what the decks do
   std::unique_ptr<PlaylistKeeper> m_keeper;               // keeps both playlists between runs
+  wxSize m_restoredClient = wxDefaultSize;  // client size when neither maximised nor minimised
 
   wxDECLARE_EVENT_TABLE();
 };

@@ -1,4 +1,4 @@
-// Frame-level handlers: the three that only consume their event, Exit, and the key hook
+// Frame-level handlers: the two that only consume their event, Exit, and the key hook
 // that delivers the menu accelerators.
 #include "gui/frame/frame.h"
 
@@ -7,9 +7,6 @@
 #include <memory>
 
 void MyFrame::OnFrameKillFocus(wxFocusEvent&) {}
-// Consuming the size event keeps the toolkit from stretching the panel over the client
-// area; the panel keeps the size its sizer gives it.
-void MyFrame::OnFrameSize(wxSizeEvent&) {}
 void MyFrame::OnFrameLeftDoubleClick(wxMouseEvent&) {}
 
 // A close that the question about unsaved changes may cancel.

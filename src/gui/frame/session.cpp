@@ -202,6 +202,7 @@ bool MyFrame::WriteSession() {
   const wxPoint position = GetPosition();
   config->Write("/MainFrame/x", static_cast<long>(position.x));
   config->Write("/MainFrame/y", static_cast<long>(position.y));
+  StoreWindowPlacement(config);
   const struct {
     const char* key;
     int menuId;

@@ -11,20 +11,6 @@ void MyFrame::ShowGroup(wxSizer* group, bool show) {
   RefitFrame();
 }
 
-// The frame's size handler consumes size events, so nothing stretches the panel over the
-// client area: the panel takes the main sizer's minimum itself and the frame fits around it.
-void MyFrame::RefitFrame() {
-  wxSizer* main = m_groups.main;
-  if (!m_panel || !main) return;
-  const wxSize min = main->GetMinSize();
-  m_panel->SetMinSize(min);
-  m_panel->SetSize(min);
-  main->Layout();
-  SetClientSize(min);
-  Layout();
-  Refresh();
-}
-
 void MyFrame::SetToggle(int menuId, int toolId, bool on, const wxString& toolTip) {
   if (wxMenuBar* bar = GetMenuBar()) {
     if (bar->FindItem(menuId)) bar->Check(menuId, on);

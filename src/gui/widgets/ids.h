@@ -34,7 +34,7 @@ enum : int {
   LeftAdd = 10025,
   LeftRemove = 10026,
   LeftVolume = 10027,
-  LeftSort = 10028,  // bound to nothing
+  LeftSort = 10028,
   LeftMoveUp = 10029,
   LeftMoveDown = 10030,
   MoveToRight = 10031,
@@ -42,7 +42,7 @@ enum : int {
   MoveToLeft = 10033,
   RightMoveDown = 10034,
   RightMoveUp = 10035,
-  RightSort = 10036,  // bound to nothing
+  RightSort = 10036,
   RightVolume = 10037,
   RightRemove = 10038,
   RightAdd = 10039,

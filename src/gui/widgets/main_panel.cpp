@@ -217,7 +217,7 @@ wxSizer* PlaylistBox(wxWindow* parent, const DeckControls& d, bool left) {
   group->Add(row, 0, rowFit | wxLEFT | wxRIGHT, kBorder);
   group->Add(new wxListCtrl(parent, d.list, wxDefaultPosition, wxSize(400, 200),
                             wxLC_REPORT | wxLC_NO_HEADER | wxSUNKEN_BORDER),
-             0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, kBorder);
+             1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, kBorder);
   return group.sizer();
 }
 
@@ -257,13 +257,16 @@ wxSizer* MasterVolumeGroup(wxWindow* parent) {
 
 PanelLayout MainPanelLayout(wxWindow* parent, bool fit, bool setSizer) {
   PanelLayout groups;
-  wxFlexGridSizer* main = FlexGrid(0, 1, {0}, {});
+  // A larger window gives its extra room to the playlists alone: the one growable row is
+  // the playlists' row, their columns share the width equally (a hidden column takes
+  // none), and every other group keeps its size.
+  wxFlexGridSizer* main = FlexGrid(0, 1, {0}, {0});
   wxFlexGridSizer* content = FlexGrid(4, 0, {0}, {1});
 
   wxSizer* crossfader = CrossfaderGroup(parent);
   content->Add(crossfader, 0, wxALIGN_CENTRE_HORIZONTAL | wxLEFT | wxRIGHT, kBorder);
 
-  wxFlexGridSizer* decks = FlexGrid(0, 2, {0, 1}, {0, 1});
+  wxFlexGridSizer* decks = FlexGrid(0, 2, {0, 1}, {1});
   const DeckLook looks[2] = {
       {"Stream (left)", "Play (P)", "Stop (S)", 0},
       {"Stream (right)", "Play (Shift P)", "Stop (Shift S)", wxLEFT | wxRIGHT}};
@@ -281,7 +284,7 @@ PanelLayout MainPanelLayout(wxWindow* parent, bool fit, bool setSizer) {
   wxSizer* master = MasterVolumeGroup(parent);
   content->Add(master, 0, wxALIGN_CENTRE_HORIZONTAL | wxLEFT | wxRIGHT | wxBOTTOM, kBorder);
 
-  main->Add(content, 0, wxLEFT | wxRIGHT | wxBOTTOM, kBorder);
+  main->Add(content, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, kBorder);
 
   groups.panel = {main, crossfader, master};
 

@@ -1,0 +1,83 @@
+// The main window's size: following the panel when groups are shown or hidden, following
+// the user's resizing, and its size, place and maximised state kept in the session.
+#include <wx/config.h>
+#include <wx/display.h>
+
+#include "gui/frame/frame.h"
+#include "rules/controls/window_placement.h"
+
+namespace {
+Extent ToExtent(const wxSize& size) { return {size.x, size.y}; }
+wxSize ToSize(const Extent& extent) { return {extent.width, extent.height}; }
+
+// The work area of the screen the window is on, or of the first screen.
+Box WorkArea(const wxWindow* window) {
+  const int index = wxDisplay::GetFromWindow(window);
+  const wxRect area =
+      wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
+  return {area.x, area.y, area.width, area.height};
+}
+}  // namespace
+
+// The frame's size handler leaves the panel to the toolkit, which stretches it over the
+// client area; the panel's sizer gives the extra room to the playlists.
+void MyFrame::RefitFrame() {
+  wxSizer* main = m_groups.main;
+  if (!m_panel || !main) return;
+  const wxSize oldMin = m_panel->GetMinSize();
+  const wxSize newMin = main->GetMinSize();
+  m_panel->SetMinSize(newMin);
+  SetMinClientSize(newMin);
+  if (!IsMaximized()) {
+    // Until the first fit the frame has the size it was created with, not one the user chose.
+    const Extent client =
+        oldMin.IsFullySpecified()
+            ? RefittedClient(ToExtent(GetClientSize()), ToExtent(oldMin), ToExtent(newMin))
+            : ToExtent(newMin);
+    // A window made wide in player mode must not leave the screen on the way back to
+    // mixer mode.
+    const wxSize around = GetSize() - GetClientSize();
+    const wxPoint position = GetPosition();
+    const Box placed =
+        PlaceOnScreen({position.x, position.y, client.width + around.x, client.height + around.y},
+                      WorkArea(this), ToExtent(newMin + around));
+    m_restoredClient = wxSize(placed.width, placed.height) - around;
+    SetClientSize(m_restoredClient);
+    if (placed.x != position.x || placed.y != position.y) Move(placed.x, placed.y);
+  }
+  m_panel->SetSize(GetClientSize());
+  m_panel->Layout();
+  Refresh();
+}
+
+void MyFrame::RestoreWindowPlacement() {
+  wxConfigBase* config = wxConfigBase::Get();
+  if (!config) return;
+  const Extent stored = {static_cast<int>(config->Read("/MainFrame/width", 0L)),
+                         static_cast<int>(config->Read("/MainFrame/height", 0L))};
+  const wxSize min = m_panel->GetMinSize();
+  const Extent client = RestoredClient(stored, ToExtent(min));
+  // The menu bar, tool bar and (once known) the decorations around the client area.
+  const wxSize around = GetSize() - GetClientSize();
+  const wxPoint position = GetPosition();
+  const Box placed =
+      PlaceOnScreen({position.x, position.y, client.width + around.x, client.height + around.y},
+                    WorkArea(this), ToExtent(min + around));
+  m_restoredClient = wxSize(placed.width, placed.height) - around;
+  SetClientSize(m_restoredClient);
+  Move(placed.x, placed.y);
+  if (config->Read("/MainFrame/maximized", 0L) == 1) Maximize(true);
+}
+
+void MyFrame::StoreWindowPlacement(wxConfigBase* config) const {
+  const wxSize client = m_restoredClient.IsFullySpecified() ? m_restoredClient : GetClientSize();
+  config->Write("/MainFrame/width", static_cast<long>(client.x));
+  config->Write("/MainFrame/height", static_cast<long>(client.y));
+  config->Write("/MainFrame/maximized", IsMaximized() ? 1L : 0L);
+}
+
+void MyFrame::OnFrameSize(wxSizeEvent& event) {
+  // The size to come back to after a maximised window is restored.
+  if (!IsMaximized() && IsShown()) m_restoredClient = GetClientSize();
+  event.Skip();
+}
