@@ -40,8 +40,8 @@ TEST_F(Sorting, ByRowTextThenTheOtherWayKeepingTheMarks) {
   for (const auto& n : names) frame_->Playlist(kLeft)->AddFile(Tone(n, 1));
   frame_->Playlist(kRight)->AddFile(Tone("z.wav", 1));
   frame_->Playlist(kRight)->AddFile(Tone("y.wav", 1));
-  ASSERT_TRUE(frame_->PlayOnDeck(frame_->Playlist(kLeft)->GetSource(2), kLeft));  // b.wav
-  Select(kLeft, {0, 3});                                                          // c, d
+  ASSERT_TRUE(frame_->Decks().Play(kLeft, frame_->Playlist(kLeft)->GetSource(2)));  // b.wav
+  Select(kLeft, {0, 3});                                                            // c, d
   FrameTestAccess::PlaylistFile(*frame_) = "/lists/party.m3u";
   FrameTestAccess::Modified(*frame_) = false;
 
@@ -62,7 +62,7 @@ TEST_F(Sorting, ByRowTextThenTheOtherWayKeepingTheMarks) {
           std::find(c.selectedRows.begin(), c.selectedRows.end(), row) != c.selectedRows.end();
       EXPECT_EQ(Selected(kLeft, row), selected) << row;
     }
-    EXPECT_EQ(frame_->GetDeck(kLeft).current->listIndex, c.playingRow);
+    EXPECT_EQ(frame_->Decks().Current(kLeft)->listIndex, c.playingRow);
     EXPECT_TRUE(frame_->Modified());
     EXPECT_EQ(frame_->GetTitle(), "Zarbel - Zarbel - [party.m3u *]");
   }
