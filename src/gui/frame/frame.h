@@ -128,6 +128,10 @@ class MyFrame : public CachedAttributes<wxFrame>,
   // ---- gui/frame/frame_player_control.cpp: desktop control (media keys, sound menus) ----
   void StartDesktopControl();
 
+  // ---- gui/frame/output_notices.cpp: the sound output's failures, said once ----
+  // Polled at each deck tick: a lost output or a chosen device that gave way to the default.
+  void ReportOutputTrouble();
+
   // ---- gui/frame/fade_chooser.cpp: the fade-type popup ----
   void OnChooseFadeType(wxCommandEvent& event);
 

@@ -87,7 +87,10 @@ void MyFrame::CrossfaderMoved(int value) {
   if (m_crossfader) m_crossfader->SetValue(value);
 }
 
-void MyFrame::Ticked(Side side) { RefillEmptyFadeFields(side); }
+void MyFrame::Ticked(Side side) {
+  RefillEmptyFadeFields(side);
+  ReportOutputTrouble();
+}
 
 // ---- the read-outs and buttons ----
 
