@@ -143,12 +143,14 @@ class SpscRing {
 
  private:
   void CopyIn(std::size_t at, const T* from, std::size_t count) {
+    if (count == 0) return;  // `from` may then be null
     const std::size_t start = at & mask_;
     const std::size_t first = std::min(count, Capacity() - start);
     std::memcpy(&items_[start], from, first * sizeof(T));
     std::memcpy(&items_[0], from + first, (count - first) * sizeof(T));
   }
   void CopyOut(std::size_t at, T* to, std::size_t count) const {
+    if (count == 0) return;  // `to` may then be null
     const std::size_t start = at & mask_;
     const std::size_t first = std::min(count, Capacity() - start);
     std::memcpy(to, &items_[start], first * sizeof(T));

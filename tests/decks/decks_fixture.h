@@ -153,7 +153,8 @@ class Decks : public ::testing::Test {
     decks_.SetLevels(levels);
   }
   void TearDown() override {
-    for (auto& list : lists_.rows) list.clear();
+    ClearRows(0);
+    ClearRows(1);
     FSOUND_Close();
     zarbel::audio::UseOfflineOutput(false);
   }
@@ -171,6 +172,12 @@ class Decks : public ::testing::Test {
     return path;
   }
   MySoundSource* Add(Side side, const std::string& path) { return lists_.Add(side, path); }
+  // Removes every row of a list (0 left, 1 right) as the window does: the decks hear of each
+  // entry before it goes.
+  void ClearRows(int list) {
+    for (auto& entry : lists_.rows[list]) decks_.EntryGoes(entry.get(), nullptr);
+    lists_.rows[list].clear();
+  }
   MySoundSource* Row(Side side, int row) { return lists_.At(side, row); }
   DeckFade& Fade(Side side, bool fadeIn) { return decks_.Fade(side, fadeIn); }
 

@@ -96,7 +96,7 @@ TEST_F(FadeNow, LengthsOfZeroCutAndPlayerModeMovesToTheNextRow) {
 
   // Player mode moves down the left playlist.
   decks_.Stop(kRight);
-  lists_.rows[1].clear();
+  ClearRows(1);
   decks_.SetMixerMode(false);
   decks_.SetAutoCrossfade(true);
   ASSERT_TRUE(decks_.Play(kLeft, Row(kLeft, 0)));

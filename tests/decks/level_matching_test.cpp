@@ -87,8 +87,8 @@ TEST_F(LevelMatching, AutomaticCrossfadeMatchesLevelsAndSkipsTheSilenceBetweenTr
   const std::string quiet = Make("quiet.wav", TonePart(-30, 660, 2, 3, 0));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.on ? "switches on" : "switches off");
-    lists_.rows[0].clear();
-    lists_.rows[1].clear();
+    ClearRows(0);
+    ClearRows(1);
     Levels(c.on);
     // Outgoing on the right deck: loud, 6 s of silence after it. Incoming on the left
     // deck: quiet, 2 s of silence before it. Fade lengths stay at 0.

@@ -27,7 +27,7 @@ TEST_F(Modes, PlayerModeDuringAHandOverLetsTheFadeRunAndGoesOnDownTheLeftPlaylis
   EXPECT_LT(before, 0.5 * 0.7);
 
   decks_.EntryGoes(Row(kRight, 0), nullptr);
-  lists_.rows[1].clear();
+  ClearRows(1);
   decks_.SetMixerMode(false);
   decks_.SetAutoCrossfade(true);
 

@@ -77,8 +77,8 @@ TEST_F(OneDeck, ACommandForTheLeftDeckLeavesTheRightDecksSoundAlone) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    lists_.rows[0].clear();
-    lists_.rows[1].clear();
+    ClearRows(0);
+    ClearRows(1);
     events_ = RecordedEvents{};
     Add(kLeft, Tone("a.wav", 6, 550));
     Add(kLeft, Tone("b.wav", 6, 440));
