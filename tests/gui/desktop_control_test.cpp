@@ -86,6 +86,8 @@ TEST_F(DesktopControl, MediaKeysPauseResumeAndHandOverWithTheSetFades) {
   ASSERT_TRUE(client_->Call(kName, kPlayer, "Pause"));
   ExpectAnnounced("PlaybackStatus", seen);
   EXPECT_EQ(Status(), "Paused");
+  // A pause fades out over 5 ms of sound; from then on the deck stands still.
+  RunEventLoopFor(200);
   const int heldAt = first->GetTime();
   RunEventLoopFor(600);
   EXPECT_EQ(first->GetTime(), heldAt);
