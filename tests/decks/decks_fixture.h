@@ -19,6 +19,7 @@
 #include "decks/deck_pair.h"
 #include "rules/mix/tick_plan.h"
 #include "support/test_media.h"
+#include "support/test_songs.h"
 
 namespace deckstest {
 
@@ -243,14 +244,7 @@ class Decks : public ::testing::Test {
 // Amplitude of one frequency in the left channel of a stretch that holds a whole number
 // of its periods (so two such tones do not leak into each other).
 inline double ToneAmplitude(const std::vector<float>& mix, double hz) {
-  const std::size_t n = mix.size() / 2;
-  double re = 0, im = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    const double phase = 2 * M_PI * hz * static_cast<double>(i) / 44100;
-    re += mix[2 * i] * std::cos(phase);
-    im += mix[2 * i] * std::sin(phase);
-  }
-  return 2 * std::hypot(re, im) / static_cast<double>(n);
+  return testsupport::ToneAmplitude(mix, 0, static_cast<long>(mix.size() / 2), hz);
 }
 
 }  // namespace deckstest

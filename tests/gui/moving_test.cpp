@@ -8,7 +8,6 @@
 #include "gui/frame/frame.h"
 #include "gui/playlist/playlist.h"
 #include "gui/widgets/ids.h"
-#include "rules/playlist/path_helpers.h"
 #include "support/frame_access.h"
 #include "support/gui_harness.h"
 #include "support/test_media.h"
@@ -42,21 +41,7 @@ class Moving : public GuiTest {
     wxCommandEvent event(wxEVT_BUTTON, id);
     frame_->ProcessWindowEvent(event);
   }
-  // The entries' names, after checking that every row shows its entry and every
-  // listIndex is its position.
-  Names Entries(int deck) {
-    Names names;
-    MyPlayList* list = frame_->Playlist(deck);
-    wxListCtrl* view = frame_->ListView(deck);
-    EXPECT_EQ(view->GetItemCount(), list->Count());
-    for (int i = 0; i < list->Count(); ++i) {
-      const std::string name = FileNameOf(list->GetSource(i)->GetPath());
-      EXPECT_EQ(view->GetItemText(i).utf8_string(), name) << "row " << i;
-      EXPECT_EQ(list->GetSource(i)->listIndex, i) << name;
-      names.push_back(name);
-    }
-    return names;
-  }
+  Names Entries(int deck) { return testsupport::EntryNames(frame_, deck); }
   Rows Selected(int deck) {
     Rows rows;
     wxListCtrl* view = frame_->ListView(deck);

@@ -2,7 +2,6 @@
 // second click, the playing and selected rows still marked, the modified mark set.
 #include "audio/sound_source.h"
 #include "deck_fixture.h"
-#include "rules/playlist/path_helpers.h"
 
 namespace {
 
@@ -10,21 +9,7 @@ using Names = std::vector<std::string>;
 
 class Sorting : public DeckFixture {
  protected:
-  // The entries' names, after checking that every row shows its entry and every
-  // listIndex is its position.
-  Names Entries(int deck) {
-    Names names;
-    MyPlayList* list = frame_->Playlist(deck);
-    wxListCtrl* view = frame_->ListView(deck);
-    EXPECT_EQ(view->GetItemCount(), list->Count());
-    for (int i = 0; i < list->Count(); ++i) {
-      const std::string name = FileNameOf(list->GetSource(i)->GetPath());
-      EXPECT_EQ(view->GetItemText(i).utf8_string(), name) << "row " << i;
-      EXPECT_EQ(list->GetSource(i)->listIndex, i) << name;
-      names.push_back(name);
-    }
-    return names;
-  }
+  Names Entries(int deck) { return testsupport::EntryNames(frame_, deck); }
   int Image(int deck, int row) {
     wxListItem item;
     item.SetId(row);

@@ -12,9 +12,12 @@
 #include <filesystem>
 
 #include "audio/fmod_api.h"
+#include "audio/sound_source.h"
 #include "gui/frame/frame.h"
 #include "gui/frame/window_sizing.h"
+#include "gui/playlist/playlist.h"
 #include "rules/playlist/kept_playlists.h"
+#include "rules/playlist/path_helpers.h"
 
 namespace testsupport {
 namespace {
@@ -159,6 +162,20 @@ void GuiTest::TearDown() {
   delete wxConfigBase::Set(nullptr);
   std::error_code ignored;
   std::filesystem::remove_all(home_, ignored);
+}
+
+std::vector<std::string> EntryNames(MyFrame* frame, int deck) {
+  std::vector<std::string> names;
+  MyPlayList* list = frame->Playlist(deck);
+  wxListCtrl* view = frame->ListView(deck);
+  EXPECT_EQ(view->GetItemCount(), list->Count());
+  for (int i = 0; i < list->Count(); ++i) {
+    const std::string name = FileNameOf(list->GetSource(i)->GetPath());
+    EXPECT_EQ(view->GetItemText(i).utf8_string(), name) << "row " << i;
+    EXPECT_EQ(list->GetSource(i)->listIndex, i) << name;
+    names.push_back(name);
+  }
+  return names;
 }
 
 }  // namespace testsupport

@@ -25,6 +25,10 @@ DialogAnswer AnswerFileDialog(const std::vector<std::string>& paths);
 // Number of queued answers not used yet.
 size_t PendingDialogAnswers();
 
+// The file names of a deck's playlist entries, after checking that every row shows its
+// entry and every entry's listIndex is its position.
+std::vector<std::string> EntryNames(MyFrame* frame, int deck);
+
 // Runs the event loop for `ms` milliseconds.
 void RunEventLoopFor(int ms);
 // Runs the event loop until `done` holds or `timeoutMs` has passed; returns done().

@@ -8,7 +8,6 @@
 
 namespace {
 Extent ToExtent(const wxSize& size) { return {size.x, size.y}; }
-wxSize ToSize(const Extent& extent) { return {extent.width, extent.height}; }
 
 // The work area of the screen the window is on, or of the first screen.
 Box WorkArea(const wxWindow* window) {
@@ -16,6 +15,24 @@ Box WorkArea(const wxWindow* window) {
   const wxRect area =
       wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
   return {area.x, area.y, area.width, area.height};
+}
+
+// Gives the frame a client area of `client` (no smaller than `min`) fitted with its
+// decorations onto the screen, and returns where the frame belongs and its client size.
+struct Fitted {
+  Box frame;
+  wxSize client;
+};
+Fitted FitOnScreen(wxFrame* frame, const Extent& client, const wxSize& min) {
+  // The menu bar, tool bar and (once known) the decorations around the client area.
+  const wxSize around = frame->GetSize() - frame->GetClientSize();
+  const wxPoint position = frame->GetPosition();
+  const Box placed =
+      PlaceOnScreen({position.x, position.y, client.width + around.x, client.height + around.y},
+                    WorkArea(frame), ToExtent(min + around));
+  const wxSize fittedClient = wxSize(placed.width, placed.height) - around;
+  frame->SetClientSize(fittedClient);
+  return {placed, fittedClient};
 }
 }  // namespace
 
@@ -36,13 +53,10 @@ void MyFrame::RefitFrame() {
             : ToExtent(newMin);
     // A window made wide in player mode must not leave the screen on the way back to
     // mixer mode.
-    const wxSize around = GetSize() - GetClientSize();
     const wxPoint position = GetPosition();
-    const Box placed =
-        PlaceOnScreen({position.x, position.y, client.width + around.x, client.height + around.y},
-                      WorkArea(this), ToExtent(newMin + around));
-    m_restoredClient = wxSize(placed.width, placed.height) - around;
-    SetClientSize(m_restoredClient);
+    const Fitted fitted = FitOnScreen(this, client, newMin);
+    m_restoredClient = fitted.client;
+    const Box& placed = fitted.frame;
     if (placed.x != position.x || placed.y != position.y) Move(placed.x, placed.y);
   }
   m_panel->SetSize(GetClientSize());
@@ -57,15 +71,9 @@ void MyFrame::RestoreWindowPlacement() {
                          static_cast<int>(config->Read("/MainFrame/height", 0L))};
   const wxSize min = m_panel->GetMinSize();
   const Extent client = RestoredClient(stored, ToExtent(min));
-  // The menu bar, tool bar and (once known) the decorations around the client area.
-  const wxSize around = GetSize() - GetClientSize();
-  const wxPoint position = GetPosition();
-  const Box placed =
-      PlaceOnScreen({position.x, position.y, client.width + around.x, client.height + around.y},
-                    WorkArea(this), ToExtent(min + around));
-  m_restoredClient = wxSize(placed.width, placed.height) - around;
-  SetClientSize(m_restoredClient);
-  Move(placed.x, placed.y);
+  const Fitted fitted = FitOnScreen(this, client, min);
+  m_restoredClient = fitted.client;
+  Move(fitted.frame.x, fitted.frame.y);
   if (config->Read("/MainFrame/maximized", 0L) == 1) Maximize(true);
 }
 
