@@ -3,12 +3,14 @@
 // its entry.
 #include "audio/sound_source.h"
 #include "gui/frame/frame.h"
+#include "gui/playlist/list_columns.h"
 #include "gui/playlist/playlist.h"
 #include "rules/playlist/sort_order.h"
 
 namespace {
 struct RowLook {
   wxString text;
+  wxString length;
   int image = 0;
   long state = 0;  // selected and focused
   wxFont font;
@@ -21,7 +23,7 @@ RowLook LookOf(wxListCtrl* view, int row) {
   item.SetMask(wxLIST_MASK_TEXT | wxLIST_MASK_IMAGE | wxLIST_MASK_STATE);
   item.SetStateMask(wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
   view->GetItem(item);
-  return {item.GetText(), item.GetImage(), item.GetState(), view->GetItemFont(row),
+  return {item.GetText(), view->GetItemText(row, list_columns::kLength), item.GetImage(), item.GetState(), view->GetItemFont(row),
           view->GetItemTextColour(row)};
 }
 
@@ -34,6 +36,7 @@ void ShowLook(wxListCtrl* view, int row, const RowLook& look) {
   if (look.font.IsOk()) item.SetFont(look.font);
   if (look.colour.IsOk()) item.SetTextColour(look.colour);
   view->SetItem(item);
+  view->SetItem(row, list_columns::kLength, look.length);
   view->SetItemState(row, look.state, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
 }
 }  // namespace
