@@ -8,8 +8,12 @@ TEST(ListTotals, LengthCells) {
   const struct {
     long ms;
     const char* text;
-  } cases[] = {{0, "-"},          {-1, "-"},           {999, "0:00"},
-               {187'900, "3:07"}, {3'599'999, "59:59"}, {3'725'000, "1:02:05"},
+  } cases[] = {{0, "-"},
+               {-1, "-"},
+               {999, "0:00"},
+               {187'900, "3:07"},
+               {3'599'999, "59:59"},
+               {3'725'000, "1:02:05"},
                {36'000'000, "10:00:00"}};
   for (const auto& c : cases) EXPECT_EQ(LengthText(c.ms), c.text) << c.ms;
 }

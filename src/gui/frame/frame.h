@@ -311,8 +311,8 @@ class MyFrame : public CachedAttributes<wxFrame>,
   std::unique_ptr<EntryProbes> m_probes;                  // opens new entries in the background
   std::unique_ptr<DeckPair> m_deckPair;                   // what the decks do
   std::unique_ptr<PlaylistKeeper> m_keeper;               // keeps both playlists between runs
-  bool m_totalsDue = false;                 // a ShowTotals is queued
-  int m_findDeck = kLeft;                   // the list that had the focus last
+  bool m_totalsDue = false;                               // a ShowTotals is queued
+  int m_findDeck = kLeft;                                 // the list that had the focus last
   wxSize m_restoredClient = wxDefaultSize;  // client size when neither maximised nor minimised
 
   wxDECLARE_EVENT_TABLE();

@@ -80,9 +80,9 @@ void BuildToolBar(wxToolBar* toolbar) {
   tool(ids::ToolLoop, 3, wxITEM_CHECK, "Loop mode on/off");
   // The find field: Ctrl+F goes there, Enter or F3 finds the next row.
   toolbar->AddSeparator();
-  auto* find = new wxTextCtrl(toolbar, ids::FindField, "", wxDefaultPosition,
-                              wxSize(toolbar->GetTextExtent("Find in playlist (Ctrl+F)").x + 40, -1),
-                              wxTE_PROCESS_ENTER);
+  auto* find = new wxTextCtrl(
+      toolbar, ids::FindField, "", wxDefaultPosition,
+      wxSize(toolbar->GetTextExtent("Find in playlist (Ctrl+F)").x + 40, -1), wxTE_PROCESS_ENTER);
   find->SetHint("Find in playlist (Ctrl+F)");
   toolbar->AddControl(find);
   toolbar->Realize();
