@@ -111,8 +111,7 @@ TEST_F(ListColumns, WidthsTheUserChoseComeBackAfterARestart) {
 
 TEST_F(ListColumns, StoredWidthsThatAreNoWidthsAreIgnored) {
   for (const char* store : {"lefttitlewidth=-5\nleftlengthwidth=60\n",
-                            "lefttitlewidth=wide\nleftlengthwidth=60\n",
-                            "lefttitlewidth=200\n"}) {
+                            "lefttitlewidth=wide\nleftlengthwidth=60\n", "lefttitlewidth=200\n"}) {
     SCOPED_TRACE(store);
     std::ofstream(home_ + "/.zarbel") << "[MainFrame]\n" << store;
     delete wxConfigBase::Set(nullptr);

@@ -2,6 +2,8 @@
 
 #include <wx/config.h>
 
+#include <algorithm>
+
 #include "audio/sound_source.h"
 #include "rules/playlist/list_totals.h"
 

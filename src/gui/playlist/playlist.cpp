@@ -8,6 +8,7 @@
 
 #include "audio/sound_source.h"
 #include "gui/frame/frame.h"
+#include "gui/loudness/row_tips.h"
 #include "gui/playlist/entry_probes.h"
 #include "gui/playlist/list_columns.h"
 #include "gui/playlist/long_work.h"
@@ -177,6 +178,10 @@ void MyPlayList::MoveEntryDown(int index) {
 }
 
 bool MyPlayList::OnDropFiles(wxCoord, wxCoord y, const wxArrayString& files) {
+  // The drop comes in the coordinates of the rows' own window, below the column headers;
+  // item rectangles are the view's.
+  if (wxWindow* rowArea = RowTips::RowArea(m_view); rowArea != m_view)
+    y += rowArea->GetPosition().y;
   std::vector<RowSpan> rows;
   const int count = m_view->GetItemCount();
   rows.reserve(count);
