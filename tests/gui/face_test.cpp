@@ -361,7 +361,9 @@ TEST_F(Face, HidingAndShowingAGroupRefitsTheFrameToThePanel) {
   frame->SetAutoCrossfade(false);  // the crossfader group is shown
   RunEventLoopFor(50);
   auto fitted = [&] {
-    const wxSize min = frame->Groups().main->GetMinSize();
+    // The panel's minimum, never narrower than the toolbar (whose find field stays whole).
+    wxSize min = frame->Groups().main->GetMinSize();
+    min.x = std::max(min.x, frame->GetToolBar()->GetBestSize().x);
     EXPECT_EQ(frame->Panel()->GetSize(), min);
     EXPECT_EQ(frame->GetClientSize(), min);
     return min;
