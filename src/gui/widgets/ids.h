@@ -90,6 +90,9 @@ enum : int {
 
   // Desktop-era commands
   FadeNow = 10081,
+  Find = 10082,
+  FindNext = 10083,
+  FindField = 10084,
 
   // Recent playlists: load 20001..20010, append 20051..20060
   RecentLoadFirst = 20001,
