@@ -317,11 +317,9 @@ void DeckPair::ResetFadeTypes() {
 void DeckPair::EarlyStartStep(Side side, long r) {
   const Side other = OtherOf(side);
   if (r >= deck(other).fadeIn.length) return;
-  MySoundSource* waiting = deck(other).current;
-  // The left deck only hands over to a right deck that has played before; the right
-  // deck also wakes a left deck that never played.
-  const bool start = side == kLeft ? waiting && !Plays(other) : !Plays(other);
-  if (!start) return;
+  // Either deck wakes the other, also one that never played: the first hand-over
+  // overlaps its fades like every later one. The other deck's own rows say what comes.
+  if (Plays(other)) return;
   if (MySoundSource* next = NextOnDeck(other)) Play(other, next, true);
 }
 
