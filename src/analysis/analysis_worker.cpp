@@ -66,6 +66,11 @@ void AnalysisWorker::Keep(MeasureRequest request, const Loudness& loudness) {
   wake_.notify_one();
 }
 
+void AnalysisWorker::KeepIn(const Job& job, LoudnessCache& cache) {
+  if (!job.keep) return;
+  if (const std::optional<CacheKey> key = CacheKeyOf(job.request)) cache.Put(*key, *job.keep);
+}
+
 void AnalysisWorker::Run() {
   const bool background = lane_ == Lane::Background;
   if (background) LowerOwnPriority();
@@ -88,7 +93,7 @@ void AnalysisWorker::Run() {
       queue_.pop_front();
     }
     if (job.keep) {
-      if (const std::optional<CacheKey> key = CacheKeyOf(job.request)) cache.Put(*key, *job.keep);
+      KeepIn(job, cache);
       continue;
     }
     const unsigned long before = measured_.load();
@@ -98,7 +103,15 @@ void AnalysisWorker::Run() {
       unsaved = 0;
     }
   }
-  if (background && cache.Dirty()) cache.Save();
+  if (!background) return;
+  // Measurements handed over to be kept are kept, also when the queue is abandoned.
+  std::deque<Job> left;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    left.swap(queue_);
+  }
+  for (const Job& job : left) KeepIn(job, cache);
+  if (cache.Dirty()) cache.Save();
 }
 
 void AnalysisWorker::Handle(const MeasureRequest& request, LoudnessCache& cache) {

@@ -55,6 +55,7 @@ class AnalysisWorker {
     std::optional<Loudness> keep;  // set: a Keep
   };
   void Run();
+  static void KeepIn(const Job& job, LoudnessCache& cache);
   void Handle(const MeasureRequest& request, LoudnessCache& cache);
 
   Deliver deliver_;

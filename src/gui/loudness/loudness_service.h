@@ -44,6 +44,8 @@ class LoudnessService : public wxEvtHandler {
   // Measurements queued and not yet back.
   std::size_t Outstanding() const { return outstanding_; }
   const AnalysisWorker& Worker() const { return *worker_; }
+  // Items decoded for a measurement by either worker (not answered from a cache).
+  unsigned long Decoded() const { return worker_->Measured() + urgent_->Measured(); }
   // Called after each arrival (for the views and for tests).
   std::function<void(const std::string& path)> onArrival;
 
