@@ -33,8 +33,10 @@ long long ThreadCpuMicros() {
 
 }  // namespace
 
-AnalysisWorker::AnalysisWorker(std::string cacheFile, Deliver deliver)
-    : deliver_(std::move(deliver)), cacheFile_(std::move(cacheFile)) {
+AnalysisWorker::AnalysisWorker(std::string cacheFile, Deliver deliver, Lane lane)
+    : deliver_(std::move(deliver)),
+      cacheFile_(lane == Lane::Urgent ? std::string() : std::move(cacheFile)),
+      lane_(lane) {
   thread_ = std::thread([this] { Run(); });
 }
 
@@ -51,21 +53,35 @@ AnalysisWorker::~AnalysisWorker() {
 void AnalysisWorker::Add(MeasureRequest request) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    queue_.push_back(std::move(request));
+    queue_.push_back({std::move(request), std::nullopt});
   }
   wake_.notify_one();
 }
 
+void AnalysisWorker::Keep(MeasureRequest request, const Loudness& loudness) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    queue_.push_front({std::move(request), loudness});
+  }
+  wake_.notify_one();
+}
+
+void AnalysisWorker::KeepIn(const Job& job, LoudnessCache& cache) {
+  if (!job.keep) return;
+  if (const std::optional<CacheKey> key = CacheKeyOf(job.request)) cache.Put(*key, *job.keep);
+}
+
 void AnalysisWorker::Run() {
-  LowerOwnPriority();
+  const bool background = lane_ == Lane::Background;
+  if (background) LowerOwnPriority();
   LoudnessCache cache(cacheFile_);
-  cache.Load();
+  if (background) cache.Load();
   unsigned unsaved = 0;
   for (;;) {
-    MeasureRequest request;
+    Job job;
     {
       std::unique_lock<std::mutex> lock(mutex_);
-      if (queue_.empty() && cache.Dirty()) {
+      if (queue_.empty() && background && cache.Dirty()) {
         lock.unlock();
         cache.Save();
         unsaved = 0;
@@ -73,16 +89,28 @@ void AnalysisWorker::Run() {
       }
       wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
       if (stop_) break;
-      request = std::move(queue_.front());
+      job = std::move(queue_.front());
       queue_.pop_front();
     }
+    if (job.keep) {
+      KeepIn(job, cache);
+      continue;
+    }
     const unsigned long before = measured_.load();
-    Handle(request, cache);
-    if (measured_.load() != before && ++unsaved >= kSaveEvery) {
+    Handle(job.request, cache);
+    if (background && measured_.load() != before && ++unsaved >= kSaveEvery) {
       cache.Save();
       unsaved = 0;
     }
   }
+  if (!background) return;
+  // Measurements handed over to be kept are kept, also when the queue is abandoned.
+  std::deque<Job> left;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    left.swap(queue_);
+  }
+  for (const Job& job : left) KeepIn(job, cache);
   if (cache.Dirty()) cache.Save();
 }
 
@@ -95,7 +123,7 @@ void AnalysisWorker::Handle(const MeasureRequest& request, LoudnessCache& cache)
   if (!result.fromCache) {
     // Entries being opened go first: their rows wait for it, and decoding here would
     // take the memory and disk they need.
-    zarbel::audio::ForegroundWork::WaitUntilNone(cancel_);
+    if (lane_ == Lane::Background) zarbel::audio::ForegroundWork::WaitUntilNone(cancel_);
     if (cancel_) return;
     const long long start = ThreadCpuMicros();
     result.loudness = MeasureItem(request, cancel_);

@@ -1,8 +1,10 @@
-// One low-priority thread that measures queued items, one at a time, in the order
-// they were queued. Items already in the cache are answered from it. The thread runs
-// at the lowest priority the system has (SCHED_IDLE, nice 19), so it only gets the
-// processor when playback and the window have none to spare; and it measures nothing
-// while playlist entries are being opened (foreground work).
+// One thread that measures queued items, one at a time, in the order they were queued.
+// A background worker answers items already in its cache from it and keeps the cache
+// file; it runs at the lowest priority the system has (SCHED_IDLE, nice 19), so it only
+// gets the processor when playback and the window have none to spare, and it measures
+// nothing while playlist entries are being opened (foreground work). An urgent worker
+// measures the tracks about to play at the process's normal priority, keeps no cache
+// and waits for nothing; its results are handed to a background worker (Keep).
 #pragma once
 #include <atomic>
 #include <condition_variable>
@@ -28,7 +30,9 @@ class AnalysisWorker {
  public:
   // `deliver` runs on the worker thread, once per request, in order.
   using Deliver = std::function<void(MeasureResult)>;
-  AnalysisWorker(std::string cacheFile, Deliver deliver);
+  enum class Lane { Background, Urgent };
+  // An urgent worker ignores `cacheFile`.
+  AnalysisWorker(std::string cacheFile, Deliver deliver, Lane lane = Lane::Background);
   // Abandons the measurement under way and the queue, saves the cache, joins.
   ~AnalysisWorker();
   AnalysisWorker(const AnalysisWorker&) = delete;
@@ -36,6 +40,9 @@ class AnalysisWorker {
 
   // Any thread.
   void Add(MeasureRequest request);
+  // Any thread: puts a measurement made elsewhere into the cache, before the requests
+  // queued (one of them may be for the same item). Nothing is delivered for it.
+  void Keep(MeasureRequest request, const Loudness& loudness);
 
   // Any thread: items decoded so far (not answered from the cache), and the
   // processor time the thread has used for them.
@@ -43,14 +50,20 @@ class AnalysisWorker {
   double CpuSeconds() const { return cpuMicros_.load() / 1e6; }
 
  private:
+  struct Job {
+    MeasureRequest request;
+    std::optional<Loudness> keep;  // set: a Keep
+  };
   void Run();
+  static void KeepIn(const Job& job, LoudnessCache& cache);
   void Handle(const MeasureRequest& request, LoudnessCache& cache);
 
   Deliver deliver_;
   std::string cacheFile_;
   std::mutex mutex_;  // guards queue_ and stop_
   std::condition_variable wake_;
-  std::deque<MeasureRequest> queue_;
+  const Lane lane_;
+  std::deque<Job> queue_;
   bool stop_ = false;
   std::atomic<bool> cancel_{false};  // set with stop_, read inside a measurement
   std::atomic<unsigned long> measured_{0};

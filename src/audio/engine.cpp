@@ -225,6 +225,13 @@ bool Engine::SetLevel(int handle, float level) {
   return Post({MixCommand::Level, handle & ((1 << kGenerationShift) - 1), nullptr, level});
 }
 
+bool Engine::AwaitLevel(int handle, int ms) {
+  if (!IsPlaying(handle) || ms <= 0) return false;
+  MixCommand command{MixCommand::AwaitLevel, handle & ((1 << kGenerationShift) - 1), nullptr, 0};
+  command.frames = static_cast<int>(static_cast<long>(ms) * kMixRate / 1000);
+  return Post(command);
+}
+
 bool Engine::IsPlaying(int handle) const {
   const Slot* slot = Live(handle);
   return slot && !slot->stopped && !slot->voice->released.load(std::memory_order_acquire);

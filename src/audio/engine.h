@@ -28,6 +28,7 @@ struct FSOUND_STREAM {
   std::shared_ptr<zarbel::audio::Voice> voice;  // the latest playing, if any
   long startMs = 0;                             // where the next Play begins (a seek while stopped)
   float level = 1.0f;                           // the level stage of every play
+  int awaitLevelMs = 0;  // the next Play holds its first frame this long for a level
 };
 
 struct FMUSIC_MODULE {
@@ -37,6 +38,7 @@ struct FMUSIC_MODULE {
   std::shared_ptr<zarbel::audio::Voice> voice;
   int volume = 255;
   float level = 1.0f;
+  int awaitLevelMs = 0;  // as for streams
 };
 
 namespace zarbel::audio {
@@ -71,6 +73,9 @@ class Engine {
   int GetVolume(int handle) const;  // the last volume set, -1 for a channel not playing
   // The channel's level stage: a factor (1 unchanged) applied with its volume.
   bool SetLevel(int handle, float level);
+  // Holds a channel that has not sounded yet until its next SetLevel, for at most `ms`
+  // of output; it then begins from its first frame at the level it has.
+  bool AwaitLevel(int handle, int ms);
   bool IsPlaying(int handle) const;
   void SetMasterVolume(int volume);
   static long TimeMs(const Voice& voice);

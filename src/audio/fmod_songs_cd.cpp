@@ -47,6 +47,10 @@ void SetSongLevel(FMUSIC_MODULE* song, float level) {
   if (engine.IsPlaying(song->channel)) engine.SetLevel(song->channel, level);
 }
 
+void AwaitSongLevel(FMUSIC_MODULE* song, int ms) {
+  if (Engine::Get().Known(song)) song->awaitLevelMs = ms;
+}
+
 void SetCdLevel(char drive, float level) {
   CdDrive& cd = DriveOf(drive);
   cd.level = level;
@@ -88,6 +92,8 @@ bool FMUSIC_PlaySong(FMUSIC_MODULE* mod) {
   mod->channel =
       engine.Start(zarbel::audio::FactoryFor(mod->kind, mod->path), 0, mod->volume, &mod->voice);
   if (mod->level != 1.0f) engine.SetLevel(mod->channel, mod->level);
+  engine.AwaitLevel(mod->channel, mod->awaitLevelMs);
+  mod->awaitLevelMs = 0;
   return mod->channel >= 0;
 }
 

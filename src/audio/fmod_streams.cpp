@@ -91,6 +91,8 @@ int FSOUND_Stream_Play(int channel, FSOUND_STREAM* stream) {
   stream->channel = engine.Start(zarbel::audio::FactoryFor(stream->kind, stream->path),
                                  stream->startMs, 255, &stream->voice);
   if (stream->level != 1.0f) engine.SetLevel(stream->channel, stream->level);
+  engine.AwaitLevel(stream->channel, stream->awaitLevelMs);
+  stream->awaitLevelMs = 0;
   stream->startMs = 0;
   return stream->channel;
 }
@@ -161,6 +163,10 @@ void SetStreamLevel(FSOUND_STREAM* stream, float level) {
   if (!engine.Known(stream)) return;
   stream->level = level;
   if (engine.IsPlaying(stream->channel)) engine.SetLevel(stream->channel, level);
+}
+
+void AwaitStreamLevel(FSOUND_STREAM* stream, int ms) {
+  if (Engine::Get().Known(stream)) stream->awaitLevelMs = ms;
 }
 }  // namespace zarbel::audio
 

@@ -54,6 +54,11 @@ bool TakeOutputFallback();
 void SetStreamLevel(FSOUND_STREAM* stream, float level);
 void SetSongLevel(FMUSIC_MODULE* song, float level);
 void SetCdLevel(char drive, float level);
+// GUI thread. The item's next play holds its first frame until its level is set again,
+// for at most `ms` of output (then it begins at the level it has); a level set once it
+// is heard glides there over a few seconds. CD tracks do not wait.
+void AwaitStreamLevel(FSOUND_STREAM* stream, int ms);
+void AwaitSongLevel(FMUSIC_MODULE* song, int ms);
 
 // GUI thread. Maps a drive letter to a CD device node or a disc image
 // (CUE/BIN, TOC, NRG). Without a mapping the system's first CD drive is used.

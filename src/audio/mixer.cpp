@@ -1,6 +1,7 @@
 #include "audio/mixer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace zarbel::audio {
@@ -76,7 +77,9 @@ void Mixer::Apply(const MixCommand& command) {
       Release(c.outgoing);
       c.voice = command.voice;
       c.gain.Jump(command.gain);
-      c.level = 1.0f;
+      c.level = c.levelTarget = 1.0f;
+      c.levelLeft = 0;
+      c.awaitLeft = 0;
       c.stopping = false;
       c.sounded = false;
       c.hold.Jump(1.0f);
@@ -112,7 +115,18 @@ void Mixer::Apply(const MixCommand& command) {
       break;
     }
     case MixCommand::Level:
-      c.level = command.gain;
+      c.awaitLeft = 0;
+      c.levelTarget = command.gain;
+      if (!c.sounded || c.level <= 0 || command.gain <= 0) {
+        c.level = command.gain;
+        c.levelLeft = 0;
+      } else {
+        c.levelStep = std::pow(command.gain / c.level, 1.0f / kLevelGlideFrames);
+        c.levelLeft = kLevelGlideFrames;
+      }
+      break;
+    case MixCommand::AwaitLevel:
+      if (!c.sounded) c.awaitLeft = std::max(command.frames, 0);
       break;
   }
 }
@@ -154,6 +168,10 @@ void Mixer::MixChunk(float* out, std::size_t frames) {
       c.next = nullptr;
     }
     if (!c.voice || c.Paused()) continue;
+    if (c.awaitLeft > 0) {
+      c.awaitLeft -= static_cast<int>(std::min(frames, static_cast<std::size_t>(c.awaitLeft)));
+      continue;
+    }
     // A pause takes no frame beyond its ramp: it goes on from the next one.
     const std::size_t n =
         c.pausing ? std::min(frames, static_cast<std::size_t>(c.hold.Left())) : frames;
@@ -198,11 +216,14 @@ std::size_t Mixer::AddVoice(Voice& voice, float* out, std::size_t frames, const 
 void Mixer::MixChannel(Channel& c, float* out, std::size_t frames) {
   Voice& voice = *c.voice;
   std::size_t got = 0;
-  if (!c.gain.Moving() && !c.hold.Moving() && !c.outgoing) {
+  if (!c.gain.Moving() && !c.hold.Moving() && !c.outgoing && c.levelLeft == 0) {
     got = AddVoice(voice, out, frames, nullptr, c.gain.Value() * c.hold.Value() * c.level);
   } else {
     // The ramps run on output time, so a stop completes even while a voice starves.
-    for (std::size_t i = 0; i < frames; ++i) gains_[i] = c.gain.Next() * c.hold.Next() * c.level;
+    for (std::size_t i = 0; i < frames; ++i) {
+      if (c.levelLeft > 0) c.level = --c.levelLeft == 0 ? c.levelTarget : c.level * c.levelStep;
+      gains_[i] = c.gain.Next() * c.hold.Next() * c.level;
+    }
     if (c.outgoing) {
       for (std::size_t i = 0; i < frames; ++i) {
         const float in =

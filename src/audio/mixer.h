@@ -26,18 +26,25 @@ constexpr int kRampFrames = 220;
 // A seek crossfades from the old position to the new one over this many frames (5 ms):
 // no click, and too short to hear as an overlap.
 constexpr int kSpliceFrames = 220;
+// A level that changes while the item is heard glides there over this many frames
+// (3 s), in equal steps of dB: too slow to hear as a jump.
+constexpr int kLevelGlideFrames = 3 * 44100;
 
 // One command from the GUI thread, published whole through the queue.
 struct MixCommand {
-  enum Kind : std::uint8_t { Start, Stop, Replace, Volume, Pause, Resume, Level };
+  enum Kind : std::uint8_t { Start, Stop, Replace, Volume, Pause, Resume, Level, AwaitLevel };
   Kind kind = Volume;
   int channel = 0;
   Voice* voice = nullptr;  // Start, Replace
   float gain = 0;          // Start, Volume: 0..1; Level: a factor
+  int frames = 0;          // AwaitLevel: the longest hold
 };
 
-// The level stage is a plain factor per channel, set when an item starts (see
-// Engine::SetLevel); it never ramps, since it does not change while the item plays.
+// The level stage is a factor per channel (see Engine::SetLevel). Set before the
+// channel's first frame it applies from that frame; set later it glides there over
+// kLevelGlideFrames. A channel can be held until its level is set (AwaitLevel): it is
+// neither mixed nor drained until a Level command arrives or the hold's frames of
+// output have passed; it then begins from its first frame at the level it has.
 
 // A gain that moves linearly to its target over kRampFrames frames.
 class GainRamp {
@@ -116,7 +123,11 @@ class Mixer {
     Voice* outgoing = nullptr;  // fading out under `voice` while a splice runs
     int spliced = 0;            // frames of the splice done
     GainRamp gain;
-    float level = 1.0f;  // the level-matching stage, multiplied with `gain`
+    float level = 1.0f;      // the level-matching stage, multiplied with `gain`
+    float levelStep = 1.0f;  // per frame while gliding: level *= levelStep
+    int levelLeft = 0;       // frames of the glide to go
+    float levelTarget = 1.0f;
+    int awaitLeft = 0;  // frames of output the channel is still held for its level
     bool stopping = false;
     bool sounded = false;  // a frame has been mixed: later changes ramp
     // A pause ramps `hold` down to 0 and then stands still: neither mixed nor

@@ -100,6 +100,13 @@ void MySoundSource::SetLevel(float level) {
   else if (song) zarbel::audio::SetSongLevel(song, level);
 }
 
+bool MySoundSource::AwaitLevel(int ms) {
+  if (stream && !IsCdTrack()) zarbel::audio::AwaitStreamLevel(stream, ms);
+  else if (song) zarbel::audio::AwaitSongLevel(song, ms);
+  else return false;
+  return true;
+}
+
 void MySoundSource::Stop() {
   if (IsCdTrack()) FSOUND_CD_Stop(Drive());
   if (IsPlaying()) {

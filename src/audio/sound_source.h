@@ -26,6 +26,9 @@ class MySoundSource {
   int Play(int volume, long fromMs = 0);
   // The level stage for this and later plays (1 leaves the item as it is).
   void SetLevel(float level);
+  // The next play holds its first frame until SetLevel is called, for at most `ms` of
+  // output; false (nothing held) for a CD track or an item that did not open.
+  bool AwaitLevel(int ms);
   void Stop();
   bool IsPlaying();
   // Sets the playing item's volume; a volume equal to the last one set on the same play is

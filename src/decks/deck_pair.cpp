@@ -38,9 +38,7 @@ bool DeckPair::Play(Side side, MySoundSource* track, bool automatic) {
   track->Stop();
   StartTicks(side);
   events_.TrackShown(side, track);
-  // The level is fixed here for the whole play; a track not measured yet keeps unity.
-  const analysis::StartPlan plan =
-      analysis::PlanStart(loudness_.Measured(track->GetPath()), modes_.levels, automatic);
+  const analysis::StartPlan plan = PlanLevel(side, track, automatic);
   // A failed start leaves the deck ticking: its next tick stops it and moves on. A
   // silent track is refused the same way.
   StartedBy how = origin_;
@@ -343,11 +341,9 @@ void DeckPair::ResetFadeTypes() {
 void DeckPair::EarlyStartStep(Side side, long r) {
   const Side other = OtherOf(side);
   if (r >= deck(other).fadeIn.length) return;
-  MySoundSource* waiting = deck(other).current;
-  // The left deck only hands over to a right deck that has played before; the right
-  // deck also wakes a left deck that never played.
-  const bool start = side == kLeft ? waiting && !Plays(other) : !Plays(other);
-  if (!start) return;
+  // Either deck wakes the other, also one that never played: the first hand-over
+  // overlaps its fades like every later one. The other deck's own rows say what comes.
+  if (Plays(other)) return;
   if (MySoundSource* next = NextOnDeck(other)) Play(other, next, true);
 }
 
@@ -367,9 +363,44 @@ bool DeckPair::MusicOver(MySoundSource* track) const {
   return known && !known->silent && track->GetTime() >= known->lastSoundMs;
 }
 
+analysis::StartPlan DeckPair::PlanLevel(Side side, MySoundSource* track, bool automatic) {
+  const std::string& path = track->GetPath();
+  const analysis::Loudness* known = loudness_.Measured(path);
+  if (!known && modes_.levels.matchLevels) {
+    loudness_.MeasureFirst(path);
+    known = loudness_.Measured(path);  // measured at once
+  }
+  analysis::StartPlan plan = analysis::PlanStart(known, modes_.levels, automatic);
+  DeckState& d = deck(side);
+  d.awaitsLevel = !known && modes_.levels.matchLevels && track->AwaitLevel(analysis::kPlanWaitMs);
+  if (d.awaitsLevel) plan.gain = analysis::ProvisionalGain(modes_.levels);
+  else track->AwaitLevel(0);
+  MeasureNextInLine();
+  return plan;
+}
+
+void DeckPair::MeasureNextInLine() {
+  const TwoDecks rows = Describe();
+  for (Side side : {kLeft, kRight}) {
+    const NextPick pick = PickNextOnDeck(rows, side);
+    if (pick.side == 0) continue;
+    MySoundSource* next = playlists_.At(side, pick.row);
+    if (next && !loudness_.Measured(next->GetPath())) loudness_.MeasureFirst(next->GetPath());
+  }
+}
+
 void DeckPair::LevelArrived(const std::string& path) {
-  for (const DeckState& d : decks_) {
-    if (d.voice && d.voice->GetPath() == path) HurryTicks();
+  for (Side side : {kLeft, kRight}) {
+    DeckState& d = deck(side);
+    if (!d.voice || d.voice->GetPath() != path) continue;
+    if (d.awaitsLevel) {
+      d.awaitsLevel = false;
+      const analysis::Loudness* known = loudness_.Measured(path);
+      // A track that could not be measured keeps the provisional gain; it starts now.
+      d.voice->SetLevel(known ? analysis::PlanStart(known, modes_.levels, false).gain
+                              : analysis::ProvisionalGain(modes_.levels));
+    }
+    HurryTicks();
   }
 }
 

@@ -103,7 +103,9 @@ class DeckPair {
   void ApplyVolume(Side side);
   // Every fade type back to none, with its picture.
   void ResetFadeTypes();
-  // A measurement arrived: a playing track's hand-over may be nearer than planned.
+  // A measurement arrived (or failed): a track waiting for its level starts at it, or
+  // glides to it when it started without; a playing track's hand-over may be nearer
+  // than planned.
   void LevelArrived(const std::string& path);
   // A playlist entry is about to be deleted: a deck that started it forgets it (and stops
   // when it plays); a deck whose next-row track it was moves on to `successor`.
@@ -148,15 +150,21 @@ class DeckPair {
     DeckFade fadeIn, fadeOut;
     int volume = 255;  // the deck's slider
     bool ticking = false;
-    int tickDelay = 0;      // the delay last armed
-    bool reported = false;  // its play's start was reported and its end not yet
-    long startMs = 0;       // where its play began
+    int tickDelay = 0;         // the delay last armed
+    bool reported = false;     // its play's start was reported and its end not yet
+    long startMs = 0;          // where its play began
+    bool awaitsLevel = false;  // started without its measurement: the level comes later
   };
   DeckState& deck(Side side) { return decks_[side == kLeft ? 0 : 1]; }
   const DeckState& deck(Side side) const { return decks_[side == kLeft ? 0 : 1]; }
   static Side OtherOf(Side side) { return side == kLeft ? kRight : kLeft; }
 
   MySoundSource* ApplyPick(const NextPick& pick);
+  // How `track` starts on the deck: from its measurement when known; otherwise it is
+  // measured first and its start waits for it (kPlanWaitMs at most), at the provisional
+  // gain past that. The tracks next in line on both decks are measured next.
+  analysis::StartPlan PlanLevel(Side side, MySoundSource* track, bool automatic);
+  void MeasureNextInLine();
   void StartTicks(Side side);
   void StopTicks(Side side);
   void ArmTick(Side side, int ms);

@@ -45,6 +45,9 @@ class LoudnessLookup {
   virtual ~LoudnessLookup() = default;
   // Null while the track is not measured, and when its measurement failed.
   virtual const analysis::Loudness* Measured(const std::string& path) const = 0;
+  // The track is about to start, or next in line: it is measured before any other. Its
+  // measurement is reported to DeckPair::LevelArrived, as every other.
+  virtual void MeasureFirst(const std::string& path) const = 0;
 };
 
 // What the decks tell whoever shows them.

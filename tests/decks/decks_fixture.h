@@ -86,11 +86,14 @@ class FakeLoudness : public LoudnessLookup {
     auto found = known.find(path);
     return found == known.end() ? nullptr : &found->second;
   }
+  // The decks ask; the test measures (Measure) and reports it (DeckPair::LevelArrived).
+  void MeasureFirst(const std::string& path) const override { askedFirst.push_back(path); }
   void Measure(const std::string& path) {
     std::atomic<bool> cancel{false};
     if (auto result = analysis::MeasureItem({path, "", 0}, cancel)) known[path] = *result;
   }
   std::map<std::string, analysis::Loudness> known;
+  mutable std::vector<std::string> askedFirst;
 };
 
 // What the decks reported, kept as the window would show it.

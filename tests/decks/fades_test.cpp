@@ -78,16 +78,21 @@ TEST_F(DeckFades, EarlyStartWakesTheOtherDeckOnceLessThanItsFadeInRemains) {
   }
   Fade(kRight, true).length = 8000;
 
-  decks_.EarlyStartStep(kLeft, 7000);  // a right deck that never played is left alone
-  EXPECT_EQ(decks_.Current(kRight), nullptr);
-
-  decks_.SetCurrent(kRight, Row(kRight, 0));  // played before, now stopped
   decks_.EarlyStartStep(kLeft, 8000);
+  EXPECT_EQ(decks_.Current(kRight), nullptr);
+  decks_.EarlyStartStep(kLeft, 7999);  // a right deck that never played: its first row
   EXPECT_EQ(decks_.Current(kRight), Row(kRight, 0));
-  EXPECT_FALSE(decks_.Ticks(kRight));
-  decks_.EarlyStartStep(kLeft, 7999);
+  EXPECT_TRUE(decks_.Ticks(kRight));
+  decks_.Stop(kRight);
+
+  decks_.EarlyStartStep(kLeft, 7999);  // played before, now stopped: the row after
   EXPECT_EQ(decks_.Current(kRight), Row(kRight, 1));
   EXPECT_TRUE(decks_.Ticks(kRight));
+  decks_.Stop(kRight);
+  lists_.selected[1] = 0;  // a selected row comes first
+  decks_.EarlyStartStep(kLeft, 7999);
+  EXPECT_EQ(decks_.Current(kRight), Row(kRight, 0));
+  lists_.selected[1] = -1;
 
   // The right deck wakes a left deck that never played; a fade-in of 0 never does.
   decks_.EarlyStartStep(kRight, 100);
@@ -109,18 +114,24 @@ std::pair<double, double> WithinOneTick(Curve curve, long position) {
   return {lo - 2.0 / 255, hi + 2.0 / 255};
 }
 
-TEST_F(DeckFades, TwoPlaylistsCrossOverAlongTheirCurves) {
-  // Outgoing: the right deck, 10 s at 660 Hz, knee fade-out over 5 s. Incoming: the left
-  // deck, 440 Hz, linear fade-in over 5 s. Each playlist has a second entry that must not
-  // start when the outgoing track ends.
+// Outgoing: one deck, 10 s at 660 Hz, knee fade-out over 5 s. Incoming: the other deck,
+// which never played, 440 Hz, linear fade-in over 5 s. Each playlist has a second entry
+// that must not start when the outgoing track ends.
+void CrossOver(Decks& f, Side outSide) {
+  const Side inSide = Other(outSide);
+  auto& decks_ = f.decks_;
+  auto Fade = [&f](Side side, bool in) -> DeckFade& { return f.Fade(side, in); };
+  auto Render = [&f](long ms) { return f.Render(ms); };
   constexpr double kAmplitude = 0.5;  // MakeTone's peak
-  MySoundSource* out = Add(kRight, Tone("out.wav", 10, 660));
-  Add(kRight, Tone("out2.wav", 2, 660));
-  MySoundSource* in = Add(kLeft, Tone("in.wav", 12, 440));
-  Add(kLeft, Tone("in2.wav", 2, 440));
+  MySoundSource* out = f.Add(outSide, f.Tone("out.wav", 10, 660));
+  f.Add(outSide, f.Tone("out2.wav", 2, 660));
+  MySoundSource* in = f.Add(inSide, f.Tone("in.wav", 12, 440));
+  f.Add(inSide, f.Tone("in2.wav", 2, 440));
   decks_.SetAutoCrossfade(true);
-  Fade(kRight, false) = {2, 5000, false};
-  Fade(kLeft, true) = {1, 5000, false};
+  Fade(outSide, false) = {2, 5000, false};
+  Fade(inSide, true) = {1, 5000, false};
+  Fade(outSide, true) = {0, 0, false};
+  Fade(inSide, false) = {0, 0, false};
 
   auto knee = [](long r) {
     const double x = std::clamp((5000.0 - static_cast<double>(r)) / 5000, 0.0, 1.0);
@@ -128,7 +139,7 @@ TEST_F(DeckFades, TwoPlaylistsCrossOverAlongTheirCurves) {
   };
   auto linear = [](long t) { return std::clamp(static_cast<double>(t) / 5000, 0.0, 1.0); };
 
-  ASSERT_TRUE(decks_.Play(kRight, out));
+  ASSERT_TRUE(decks_.Play(outSide, out));
   long startedAtRemaining = -1;
   double maxStep = 0;
   float previous = 0;
@@ -137,12 +148,12 @@ TEST_F(DeckFades, TwoPlaylistsCrossOverAlongTheirCurves) {
     SCOPED_TRACE(block);
     // The volumes now set were computed from these positions.
     const bool outPlays = out->IsPlaying();
-    const bool inPlays = decks_.Voice(kLeft) == in && in->IsPlaying();
+    const bool inPlays = decks_.Voice(inSide) == in && in->IsPlaying();
     const long outRemaining = out->GetLength() - out->GetTime();
     const long inTime = inPlays ? in->GetTime() : 0;
 
     const std::vector<float> mix = Render(100);
-    const bool inPlaysAfter = decks_.Voice(kLeft) == in && in->IsPlaying();
+    const bool inPlaysAfter = decks_.Voice(inSide) == in && in->IsPlaying();
     for (std::size_t i = 0; i < mix.size(); i += 2) {
       maxStep = std::max(maxStep, static_cast<double>(std::fabs(mix[i] - previous)));
       previous = mix[i];
@@ -171,7 +182,7 @@ TEST_F(DeckFades, TwoPlaylistsCrossOverAlongTheirCurves) {
     if (!inPlays && inPlaysAfter) {
       startedAtRemaining = out->GetLength() - out->GetTime() + in->GetTime();
     }
-    bothRunningSeen |= Fade(kRight, false).active && Fade(kLeft, true).active;
+    bothRunningSeen |= Fade(outSide, false).active && Fade(inSide, true).active;
   }
   // The incoming track started at the first tick with less than its fade-in left.
   EXPECT_LT(startedAtRemaining, 5000);
@@ -179,13 +190,26 @@ TEST_F(DeckFades, TwoPlaylistsCrossOverAlongTheirCurves) {
   EXPECT_TRUE(bothRunningSeen);
   // The outgoing track ended and nothing else started: the incoming one plays on.
   EXPECT_FALSE(out->IsPlaying());
-  EXPECT_FALSE(decks_.Ticks(kRight));
-  EXPECT_EQ(decks_.Current(kRight), out);
-  EXPECT_EQ(decks_.Voice(kLeft), in);
+  EXPECT_FALSE(decks_.Ticks(outSide));
+  EXPECT_EQ(decks_.Current(outSide), out);
+  EXPECT_EQ(decks_.Voice(inSide), in);
   EXPECT_TRUE(in->IsPlaying());
-  EXPECT_FALSE(Fade(kLeft, true).active);  // its fade is over
+  EXPECT_FALSE(Fade(inSide, true).active);  // its fade is over
   // No jump larger than the two tones can make between two samples.
   EXPECT_LT(maxStep, kAmplitude * 2 * M_PI * (440 + 660) / 44100 + 0.01);
+}
+
+TEST_F(DeckFades, TwoPlaylistsCrossOverAlongTheirCurves) {
+  {
+    SCOPED_TRACE("from the right deck to a left deck that never played");
+    CrossOver(*this, kRight);
+  }
+  decks_.Stop(kLeft);
+  Render(100);  // its stop ramp
+  ClearRows(0);
+  ClearRows(1);
+  SCOPED_TRACE("from the left deck to a right deck that never played");
+  CrossOver(*this, kLeft);
 }
 
 // Level in dB of one side over a 10 ms window starting at frame `from`.

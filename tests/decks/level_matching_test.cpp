@@ -2,6 +2,7 @@
 // render, with each track measured before it plays.
 #include <ebur128.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -170,6 +171,57 @@ TEST_F(LevelMatching, SilentTrackIsSkippedByAutomaticStartsOnly) {
   EXPECT_TRUE(decks_.Play(kLeft, Row(kLeft, 0))) << "played by hand all the same";
   EXPECT_TRUE(decks_.Play(kLeft, Row(kLeft, 1)));
   EXPECT_EQ(Row(kLeft, 1)->GetTime(), 0) << "a manual Play starts at 0";
+}
+
+// Level in dB of the left side over the 10 ms window starting at `seconds`.
+double WindowDb(const std::vector<float>& mix, double seconds) {
+  const auto from = static_cast<std::size_t>(seconds * 44100);
+  double sum = 0;
+  for (std::size_t i = from; i < from + 441; ++i) sum += mix[2 * i] * mix[2 * i];
+  return 10 * std::log10(sum / 441 + 1e-20);
+}
+
+// A track that is not measured when it starts is measured first, with the tracks next in
+// line; its start waits for the measurement and plays at its level from the first sample.
+// When the measurement is later than the wait, it starts at the provisional gain and
+// glides to its level without a step.
+TEST_F(LevelMatching, AnUnmeasuredTrackWaitsForItsLevelOrGlidesToIt) {
+  Levels(true);
+  const testsupport::ToneSpec loud = TonePart(-4, 400, 0, 6, 0);  // 4 periods in 10 ms
+  const std::string early = Make("early.wav", loud), late = Make("late.wav", loud);
+  Add(kLeft, early);
+  Add(kLeft, late);
+  Add(kRight, Tone("right.wav", 1));
+  loudness_.Measure(early);
+  const double gainDb = analysis::LevelGainDb(loudness_.Measured(early)->loudnessLufs,
+                                              loudness_.Measured(early)->peakDbfs, -18);
+  loudness_.known.clear();
+
+  ASSERT_TRUE(decks_.Play(kLeft, Row(kLeft, 0)));
+  EXPECT_EQ(loudness_.askedFirst, (std::vector<std::string>{early, late, dir_.File("right.wav")}))
+      << "the track first, then the next on each deck";
+  EXPECT_LT(WindowDb(Render(300), 0.25), -100) << "waits for its level";
+  loudness_.Measure(early);
+  decks_.LevelArrived(early);
+  std::vector<float> mix = Render(1000);
+  const double matched = WindowDb(mix, 0.5);
+  EXPECT_NEAR(WindowDb(mix, 0.003), matched, 0.5) << "its first window at its level";
+  EXPECT_NEAR(Row(kLeft, 0)->GetTime(), 1000, 30) << "from its first sample";
+
+  ASSERT_TRUE(decks_.Play(kLeft, Row(kLeft, 1)));
+  mix = Render(1300);
+  EXPECT_LT(WindowDb(mix, 0.95), -100) << "the wait lasts a second";
+  const double provisional = 20 * std::log10(analysis::ProvisionalGain(analysis::LevelSettings{}));
+  EXPECT_NEAR(WindowDb(mix, 1.2), matched - gainDb + provisional, 0.2)
+      << "then it starts all the same";
+  loudness_.Measure(late);
+  decks_.LevelArrived(late);
+  mix = Render(3500);
+  double widest = 0;
+  for (double t = 0.01; t < 3.4; t += 0.01)
+    widest = std::max(widest, std::fabs(WindowDb(mix, t) - WindowDb(mix, t - 0.01)));
+  EXPECT_LT(widest, 0.1) << "a glide without steps";
+  EXPECT_NEAR(WindowDb(mix, 3.3), matched, 0.2);
 }
 
 }  // namespace

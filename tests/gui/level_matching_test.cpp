@@ -41,13 +41,14 @@ TEST_F(LevelMatching, MeasurementsSurviveARestartAndACorruptCacheIsRebuilt) {
   const std::string cache = home_ + "/XDG_CACHE_HOME/zarbel/loudness";
   StartFrame({tone});
   WaitForMeasurements();
-  EXPECT_EQ(Loudness().Worker().Measured(), 1u);
+  // The track starts: measured by the urgent worker, perhaps by the background one too.
+  EXPECT_GE(Loudness().Decoded(), 1u);
   EXPECT_NE(frame_->RowTip(kLeft, 0).Find("LUFS"), wxNOT_FOUND);
   CloseFrame();
 
   StartFrame({tone});
   WaitForMeasurements();
-  EXPECT_EQ(Loudness().Worker().Measured(), 0u) << "answered from the cache";
+  EXPECT_EQ(Loudness().Decoded(), 0u) << "answered from the cache";
   ASSERT_NE(Loudness().Find(tone), nullptr);
   CloseFrame();
 
@@ -55,12 +56,38 @@ TEST_F(LevelMatching, MeasurementsSurviveARestartAndACorruptCacheIsRebuilt) {
       << std::string("\x00\xff\x7f\n\t\t\t", 7) << std::string(3000, '%');
   StartFrame({tone});
   WaitForMeasurements();
-  EXPECT_EQ(Loudness().Worker().Measured(), 1u) << "a corrupt cache is ignored";
+  EXPECT_GE(Loudness().Decoded(), 1u) << "a corrupt cache is ignored";
   ASSERT_NE(Loudness().Find(tone), nullptr);
   CloseFrame();
   StartFrame({tone});
   WaitForMeasurements();
-  EXPECT_EQ(Loudness().Worker().Measured(), 0u) << "and written anew";
+  EXPECT_EQ(Loudness().Decoded(), 0u) << "and written anew";
+}
+
+// What the cache file holds is known as soon as the measurements start, before any
+// result has been collected; a file changed since is not taken from it. A track about to
+// start is measured by the urgent worker, not the background one.
+TEST_F(LevelMatching, ACachedMeasurementIsKnownAtOnceAndATrackAboutToStartIsMeasuredFirst) {
+  const std::string tone = Tone("tone.wav", 1), other = Tone("other.wav", 1);
+  const std::string cache = dir_.File("loudness");
+  {
+    analysis::LoudnessService first(cache);
+    first.Request(tone);
+    ASSERT_TRUE(RunUntil([&] { return first.Outstanding() == 0; }, 60000));
+  }
+  {
+    analysis::LoudnessService second(cache);
+    ASSERT_NE(second.Find(tone), nullptr) << "no event was handled since it was made";
+    EXPECT_EQ(second.StateOf(tone), analysis::MeasureState::Done);
+    second.RequestFirst(other);
+    ASSERT_TRUE(RunUntil([&] { return second.Outstanding() == 0; }, 60000));
+    EXPECT_NE(second.Find(other), nullptr);
+    EXPECT_EQ(second.Worker().Measured(), 0u) << "not the background worker";
+  }
+  std::ofstream(tone, std::ios::binary | std::ios::app) << "changed";
+  analysis::LoudnessService third(cache);
+  EXPECT_EQ(third.Find(tone), nullptr) << "the file changed since it was measured";
+  EXPECT_NE(third.Find(other), nullptr) << "the urgent measurement was kept in the file";
 }
 
 TEST_F(LevelMatching, RowTooltipFollowsTheMeasurementAndTheSettings) {

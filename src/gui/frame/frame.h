@@ -282,6 +282,7 @@ class MyFrame : public CachedAttributes<wxFrame>,
   bool Holds(Side side, const MySoundSource* track) const override;
   void Settle(MySoundSource* track) override;
   const analysis::Loudness* Measured(const std::string& path) const override;
+  void MeasureFirst(const std::string& path) const override;
   void PlayShown(Side side, bool playing) override;
   void TrackShown(Side side, MySoundSource* track) override;
   void Readout(Side side, const TickReadout& readout) override;

@@ -11,6 +11,10 @@ void MyFrame::MeasureEntry(MySoundSource* source) {
   if (source && m_loudness) m_loudness->Request(source->GetPath());
 }
 
+void MyFrame::MeasureFirst(const std::string& path) const {
+  if (m_loudness) m_loudness->RequestFirst(path);
+}
+
 void MyFrame::InstallRowTips() {
   for (int deck : {kLeft, kRight}) {
     RowTips::Install(ListView(deck), [this, deck](long row) { return RowTip(deck, row); });

@@ -174,6 +174,11 @@ StartPlan PlanStart(const Loudness* known, const LevelSettings& settings, bool a
   return plan;
 }
 
+float ProvisionalGain(const LevelSettings& settings) {
+  if (!settings.matchLevels) return 1.0f;
+  return DbToFactor(LevelGainDb(kProvisionalLufs, 0.0, settings.targetLufs));
+}
+
 long HandOverEndMs(const Loudness* known, const LevelSettings& settings, long lengthMs) {
   if (!known || !settings.silenceAware || known->silent) return lengthMs;
   return known->lastSoundMs;

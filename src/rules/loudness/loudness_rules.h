@@ -67,6 +67,14 @@ struct StartPlan {
 // 0). Automatic starts begin at the first sound and skip silent tracks; manual ones
 // begin at 0 and play whatever they are given.
 StartPlan PlanStart(const Loudness* known, const LevelSettings& settings, bool automatic);
+// A track not measured when it is to start waits this long for its measurement (a
+// 5-minute MP3 takes about 0.3 s of one core); past it, it starts at the provisional gain
+// and glides to its own once the measurement arrives.
+constexpr int kPlanWaitMs = 1000;
+// The level assumed for a track not measured yet: as loud as the loudest masters, with
+// peaks at full scale, so that it is not too loud while it waits for its measurement.
+constexpr double kProvisionalLufs = -8.0;
+float ProvisionalGain(const LevelSettings& settings);
 // The position the automatic crossfade counts down to: the last sound when known and
 // wanted, else the reported length.
 long HandOverEndMs(const Loudness* known, const LevelSettings& settings, long lengthMs);
