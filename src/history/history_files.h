@@ -42,7 +42,7 @@ class HistoryWriter {
   std::string folder_;
   std::string repaired_;  // the file last checked for a cut-off record
   bool failing_ = false;
-  std::string failure_;   // not taken yet
+  std::string failure_;  // not taken yet
   bool reported_ = false;
 
   std::mutex mutex_;  // guards toSync_ and stop_; never held across I/O

@@ -34,20 +34,28 @@ void ReadTags(MySoundSource& track, PlayRecord* record) {
 
 std::string StartedText(StartedBy how) {
   switch (how) {
-    case StartedBy::kHand: return "by hand";
-    case StartedBy::kAutomatic: return "automatic";
-    case StartedBy::kFadeNow: return "fade now";
-    case StartedBy::kDesktop: return "desktop control";
+    case StartedBy::kHand:
+      return "by hand";
+    case StartedBy::kAutomatic:
+      return "automatic";
+    case StartedBy::kFadeNow:
+      return "fade now";
+    case StartedBy::kDesktop:
+      return "desktop control";
   }
   return "by hand";
 }
 
 std::string EndedText(EndedBy how, const std::string& reason) {
   switch (how) {
-    case EndedBy::kEnd: return "to its end";
-    case EndedBy::kHandOver: return "hand-over";
-    case EndedBy::kStopped: return "stopped";
-    case EndedBy::kFailed: return "failed: " + (reason.empty() ? std::string("unknown") : reason);
+    case EndedBy::kEnd:
+      return "to its end";
+    case EndedBy::kHandOver:
+      return "hand-over";
+    case EndedBy::kStopped:
+      return "stopped";
+    case EndedBy::kFailed:
+      return "failed: " + (reason.empty() ? std::string("unknown") : reason);
   }
   return "stopped";
 }

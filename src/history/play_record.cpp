@@ -26,9 +26,9 @@ std::string Fixed(double value, int decimals) {
 }  // namespace
 
 const HistoryRow& HeaderRow() {
-  static const HistoryRow header = {"start",  "end",    "deck",   "started",
-                                    "ended",  "seconds heard", "path", "artist",
-                                    "title",  "length", "loudness (LUFS)", "gain (dB)"};
+  static const HistoryRow header = {"start",           "end",      "deck",   "started", "ended",
+                                    "seconds heard",   "path",     "artist", "title",   "length",
+                                    "loudness (LUFS)", "gain (dB)"};
   return header;
 }
 

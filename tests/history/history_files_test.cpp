@@ -187,8 +187,8 @@ TEST_F(History, ARecordCutOffByACrashIsLeftOutAndCutAwayBeforeTheNextOne) {
 TEST_F(History, ReadingSkipsWhatIsNoRecord) {
   ASSERT_EQ(mkdir(folder_.c_str(), 0777), 0);
   const std::string good = history::CsvLine(history::RowOf(Record("/music/a.mp3", "a")));
-  AppendBytes(folder_ + "/2026-01-02.csv", "start,end\nnot,enough,fields\n" + good +
-                                                "\"never closed,\n\n" + good);
+  AppendBytes(folder_ + "/2026-01-02.csv",
+              "start,end\nnot,enough,fields\n" + good + "\"never closed,\n\n" + good);
   // Other files in the folder are no days.
   AppendBytes(folder_ + "/notes.txt", good);
   AppendBytes(folder_ + "/2026-1-02.csv", good);
@@ -327,12 +327,11 @@ TEST_F(History, ExportsReadBackAsCsvAndAsAPlaylist) {
   rows.push_back(history::RowOf(untagged));
   rows.push_back(history::RowOf(Record("/music/line\nend.mp3", "Unwritable")));
 
-  EXPECT_EQ(history::ParseCsv(history::ExportCsv(rows)),
-            [&] {
-              std::vector<HistoryRow> all = {history::HeaderRow()};
-              all.insert(all.end(), rows.begin(), rows.end());
-              return all;
-            }());
+  EXPECT_EQ(history::ParseCsv(history::ExportCsv(rows)), [&] {
+    std::vector<HistoryRow> all = {history::HeaderRow()};
+    all.insert(all.end(), rows.begin(), rows.end());
+    return all;
+  }());
 
   const std::string m3u8 = history::ExportM3u8(rows);
   EXPECT_EQ(m3u8,

@@ -6,6 +6,7 @@
 
 #include "audio/sound_source.h"
 #include "gui/frame/frame.h"
+#include "gui/history/play_history.h"
 #include "gui/playlist/entry_probes.h"
 #include "gui/playlist/long_work.h"
 #include "gui/playlist/playlist.h"
@@ -46,7 +47,10 @@ void MyFrame::EntriesAdded(const std::vector<MySoundSource*>& sources) {
   for (MySoundSource* source : sources) MeasureEntry(source);
 }
 
-void MyFrame::EntryRemoved(MySoundSource* source) { m_probes->Forget(source); }
+void MyFrame::EntryRemoved(MySoundSource* source) {
+  m_probes->Forget(source);
+  if (m_history) m_history->Forget(source);
+}
 
 std::size_t MyFrame::EntriesWaiting() const { return m_probes ? m_probes->Waiting() : 0; }
 
