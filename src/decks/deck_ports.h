@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "decks/play_report.h"
 #include "rules/controls/deck_controls.h"
 #include "rules/mix/time_format.h"
 
@@ -66,4 +67,7 @@ class DeckEvents {
   virtual void Ticked(Side side) = 0;
   // What desktop control shows may have changed (a start, a stop, a pause, a tick).
   virtual void DesktopChanged() = 0;
+  // A play began, and later ended: once each per play, in that order.
+  virtual void PlayStarted(const PlayStart&) {}
+  virtual void PlayEnded(const PlayEnd&) {}
 };
