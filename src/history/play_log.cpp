@@ -32,32 +32,10 @@ void ReadTags(MySoundSource& track, PlayRecord* record) {
 
 }  // namespace
 
-std::string StartedText(StartedBy how) {
-  switch (how) {
-    case StartedBy::kHand:
-      return "by hand";
-    case StartedBy::kAutomatic:
-      return "automatic";
-    case StartedBy::kFadeNow:
-      return "fade now";
-    case StartedBy::kDesktop:
-      return "desktop control";
-  }
-  return "by hand";
-}
-
 std::string EndedText(EndedBy how, const std::string& reason) {
-  switch (how) {
-    case EndedBy::kEnd:
-      return "to its end";
-    case EndedBy::kHandOver:
-      return "hand-over";
-    case EndedBy::kStopped:
-      return "stopped";
-    case EndedBy::kFailed:
-      return "failed: " + (reason.empty() ? std::string("unknown") : reason);
-  }
-  return "stopped";
+  std::string text = EndedByName(how);
+  if (how == EndedBy::kFailed) text += ": " + (reason.empty() ? std::string("unknown") : reason);
+  return text;
 }
 
 PlayLog::PlayLog(HistoryWriter& writer, const LoudnessLookup& loudness, Now now)
@@ -67,7 +45,7 @@ void PlayLog::Started(const PlayStart& start) {
   PlayRecord record;
   record.start = now_();
   record.deck = start.side == kLeft ? "left" : "right";
-  record.started = StartedText(start.how);
+  record.started = StartedByName(start.how);
   record.gainDb = start.gain > 0 ? 20.0 * std::log10(static_cast<double>(start.gain)) : 0.0;
   if (MySoundSource* track = start.track) {
     record.path = track->GetPath();

@@ -13,8 +13,7 @@
 
 namespace history {
 
-// The history's words for how a play started and ended.
-std::string StartedText(StartedBy how);
+// The history's words for how a play ended: EndedByName's, with a failure's reason.
 std::string EndedText(EndedBy how, const std::string& reason);
 
 class PlayLog {

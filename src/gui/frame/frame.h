@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "decks/deck_pair.h"
-#include "decks/play_report.h"
 #include "gui/frame/deck.h"
 #include "gui/widgets/cached_attributes.h"
 #include "gui/widgets/main_panel.h"
@@ -283,8 +282,8 @@ class MyFrame : public CachedAttributes<wxFrame>,
   void CrossfaderMoved(int value) override;
   void Ticked(Side side) override;
   void DesktopChanged() override;
-  void PlayStarted(const PlayStart& start);
-  void PlayEnded(const PlayEnd& end);
+  void PlayStarted(const PlayStart& start) override;
+  void PlayEnded(const PlayEnd& end) override;
 
   // ---- state (members in the order the frame declares them) ----
   std::string m_playlistFile;                      // current playlist file (bytes)

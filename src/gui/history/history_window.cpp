@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <system_error>
 
+#include "gui/playlist/path_text.h"
 #include "history/history_export.h"
 #include "history/history_files.h"
-#include "gui/playlist/path_text.h"
 #include "rules/playlist/atomic_file.h"
 
 namespace {
@@ -35,9 +35,8 @@ struct ColumnSpec {
   int width;
 };
 
-constexpr ColumnSpec kColumns[] = {{"Start", 150}, {"Deck", 50},    {"Started", 110},
-                                   {"Ended", 150},  {"Heard", 60},  {"Track", 220},
-                                   {"Path", 300}};
+constexpr ColumnSpec kColumns[] = {{"Start", 150}, {"Deck", 50},   {"Started", 110}, {"Ended", 150},
+                                   {"Heard", 60},  {"Track", 220}, {"Path", 300}};
 
 }  // namespace
 
@@ -45,8 +44,8 @@ HistoryWindow::HistoryWindow(wxWindow* parent, std::string folder)
     : wxDialog(parent, wxID_ANY, "History", wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       folder_(std::move(folder)) {
-  dayList_ = new wxListBox(this, wxID_ANY, wxDefaultPosition, wxSize(120, 300), 0, nullptr,
-                           wxLB_EXTENDED);
+  dayList_ =
+      new wxListBox(this, wxID_ANY, wxDefaultPosition, wxSize(120, 300), 0, nullptr, wxLB_EXTENDED);
   plays_ = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxSize(760, 300), wxLC_REPORT);
   for (const ColumnSpec& column : kColumns) {
     plays_->AppendColumn(column.title, wxLIST_FORMAT_LEFT, FromDIP(column.width));
@@ -116,8 +115,8 @@ void HistoryWindow::ShowChosenDays() {
     const history::HistoryRow& row = rows_[i];
     const std::string& artist = row[history::kArtist];
     const std::string& title = row[history::kTitle];
-    const std::string track = artist.empty() || title.empty() ? artist + title
-                                                              : artist + " - " + title;
+    const std::string track =
+        artist.empty() || title.empty() ? artist + title : artist + " - " + title;
     const long at = plays_->InsertItem(static_cast<long>(i), TimeText(row[history::kStart]));
     plays_->SetItem(at, 1, Text(row[history::kDeck]));
     plays_->SetItem(at, 2, Text(row[history::kStarted]));
@@ -138,7 +137,7 @@ bool HistoryWindow::ExportTo(const std::string& path, bool m3u8) {
     ReplaceFileContents(path, m3u8 ? history::ExportM3u8(rows_) : history::ExportCsv(rows_));
     return true;
   } catch (const std::system_error& e) {
-      wxMessageBox(wxString::Format("The history could not be written to \"%s\": %s",
+    wxMessageBox(wxString::Format("The history could not be written to \"%s\": %s",
                                   PathToDisplay(path), Text(e.code().message())),
                  "Zarbel", wxOK | wxICON_ERROR, this);
     return false;
@@ -148,8 +147,8 @@ bool HistoryWindow::ExportTo(const std::string& path, bool m3u8) {
 void HistoryWindow::OnExport(wxCommandEvent& event) {
   const bool m3u8 = event.GetId() == kExportM3u8;
   const auto [first, last] = ChosenRange();
-  const std::string name =
-      "history-" + first + (last == first ? std::string() : "-to-" + last) + (m3u8 ? ".m3u8" : ".csv");
+  const std::string name = "history-" + first + (last == first ? std::string() : "-to-" + last) +
+                           (m3u8 ? ".m3u8" : ".csv");
   wxFileDialog dialog(this, m3u8 ? "Export as M3U8 playlist" : "Export as CSV", wxEmptyString,
                       Text(name),
                       m3u8 ? "M3U8 playlists (*.m3u8)|*.m3u8" : "CSV files (*.csv)|*.csv",

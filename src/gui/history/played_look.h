@@ -12,5 +12,6 @@ inline wxColour RestingRowColour(bool played) {
 
 // Sets a resting row's text colour; a row the view does not have is left alone.
 inline void ShowRestingLook(wxListCtrl* view, long row, bool played) {
-  if (row >= 0 && row < view->GetItemCount()) view->SetItemTextColour(row, RestingRowColour(played));
+  if (row >= 0 && row < view->GetItemCount())
+    view->SetItemTextColour(row, RestingRowColour(played));
 }
