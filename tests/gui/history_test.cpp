@@ -3,7 +3,7 @@
 // folder that cannot be written is said once while playing goes on.
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -16,7 +16,6 @@
 namespace {
 
 const wxColour kGrey(128, 128, 128);
-const wxColour kBlack(0, 0, 0);
 const wxColour kRed(255, 0, 0);
 
 std::string ReadFile(const std::string& path) {
@@ -37,24 +36,19 @@ class HistoryWiring : public RenderedDecks {
     ASSERT_TRUE(frame_->Decks().Play(kLeft, Row(kLeft, 0)));
   }
   wxColour Colour(int deck, int row) { return List(deck)->GetItemTextColour(row); }
+  bool LooksPlayed(int deck, int row) { return Colour(deck, row) == kGrey; }
 };
 
 TEST_F(HistoryWiring, PlaysAreRecordedShownAsPlayedListedAndExported) {
   PlayThrough();
   Render(1500);  // the first left track has ended, the right one plays
   ASSERT_TRUE(frame_->Decks().Plays(kRight));
-  EXPECT_EQ(Colour(kLeft, 0), kGrey);
-  EXPECT_EQ(Colour(kLeft, 1), kBlack);
+  EXPECT_TRUE(LooksPlayed(kLeft, 0));
+  EXPECT_FALSE(LooksPlayed(kLeft, 1));
   EXPECT_EQ(Colour(kRight, 0), kRed);  // the playing look wins
   Render(3000);
-  EXPECT_EQ(Colour(kRight, 0), kGrey);
-  EXPECT_EQ(Colour(kLeft, 1), kGrey);
-
-  // A move keeps the look with its entry.
-  Select(kLeft, {1});
-  Click(ids::LeftMoveUp);
-  EXPECT_EQ(Colour(kLeft, 0), kGrey);
-  EXPECT_EQ(Colour(kLeft, 1), kGrey);
+  EXPECT_TRUE(LooksPlayed(kRight, 0));
+  EXPECT_TRUE(LooksPlayed(kLeft, 1));
 
   HistoryWindow window(frame_, history::HistoryFolder());
   ASSERT_EQ(window.Days().size(), 1u);
@@ -80,14 +74,14 @@ TEST_F(HistoryWiring, PlaysAreRecordedShownAsPlayedListedAndExported) {
 
   // A save ends the played look.
   ASSERT_TRUE(frame_->WritePlaylistFile(dir_.File("list.m3u")));
-  EXPECT_EQ(Colour(kLeft, 0), kBlack);
-  EXPECT_EQ(Colour(kRight, 0), kBlack);
+  EXPECT_FALSE(LooksPlayed(kLeft, 0));
+  EXPECT_FALSE(LooksPlayed(kLeft, 1));
+  EXPECT_FALSE(LooksPlayed(kRight, 0));
 }
 
 TEST_F(HistoryWiring, AFolderThatCannotBeWrittenIsSaidOnceAndPlayingGoesOn) {
   // A plain file where the history's folder would be made.
-  std::filesystem::create_directories(home_ + "/.local/share");
-  std::ofstream(home_ + "/.local/share/zarbel") << "in the way";
+  std::ofstream(std::string(std::getenv("XDG_DATA_HOME")) + "/zarbel") << "in the way";
   wxString text;
   testsupport::ExpectDialog(testsupport::AnswerMessageBox(wxID_OK, &text));
   PlayThrough();
@@ -96,8 +90,29 @@ TEST_F(HistoryWiring, AFolderThatCannotBeWrittenIsSaidOnceAndPlayingGoesOn) {
   EXPECT_EQ(testsupport::PendingDialogAnswers(), 0u);
   EXPECT_NE(text.Find("history"), wxNOT_FOUND) << text;
   // All three played: the mix went on.
-  EXPECT_EQ(Colour(kLeft, 1), kGrey);
-  EXPECT_EQ(Colour(kRight, 0), kGrey);
+  EXPECT_TRUE(LooksPlayed(kLeft, 1));
+  EXPECT_TRUE(LooksPlayed(kRight, 0));
+}
+
+TEST_F(HistoryWiring, ThePlayedLookGoesWithItsEntryWhenRowsMove) {
+  frame_->Playlist(kLeft)->AddFile(Tone("l0.wav", 0.5));
+  frame_->Playlist(kLeft)->AddFile(Tone("l1.wav", 0.5));
+  frame_->Playlist(kLeft)->AddFile(Tone("l2.wav", 0.5));
+  frame_->SetAutoCrossfade(false);
+  ASSERT_TRUE(frame_->Decks().Play(kLeft, Row(kLeft, 0)));
+  Render(1000);  // played to its end; nothing follows without automatic crossfade
+  ASSERT_TRUE(LooksPlayed(kLeft, 0));
+
+  Select(kLeft, {0});
+  Click(ids::LeftMoveDown);
+  EXPECT_FALSE(LooksPlayed(kLeft, 0));
+  EXPECT_TRUE(LooksPlayed(kLeft, 1));
+
+  Select(kLeft, {1});
+  Click(ids::MoveToRight);
+  EXPECT_FALSE(LooksPlayed(kLeft, 0));
+  EXPECT_FALSE(LooksPlayed(kLeft, 1));
+  EXPECT_TRUE(LooksPlayed(kRight, 0));
 }
 
 }  // namespace

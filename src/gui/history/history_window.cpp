@@ -126,6 +126,7 @@ void HistoryWindow::ShowChosenDays() {
     plays_->SetItem(at, 6, PathToDisplay(row[history::kPath]));
   }
   plays_->Thaw();
+  if (!rows_.empty()) plays_->EnsureVisible(static_cast<long>(rows_.size()) - 1);  // the latest
   FindWindow(kExportCsv)->Enable(!rows_.empty());
   FindWindow(kExportM3u8)->Enable(!rows_.empty());
 }
