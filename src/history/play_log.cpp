@@ -80,4 +80,17 @@ void PlayLog::Ended(const PlayEnd& end) {
   writer_.Append(record);
 }
 
+void PlayLog::EndAll() {
+  for (std::optional<PlayRecord>& slot : playing_) {
+    if (!slot) continue;
+    PlayRecord record = std::move(*slot);
+    slot.reset();
+    record.end = now_();
+    record.ended = EndedText(EndedBy::kStopped, {});
+    record.heardMs = static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(record.end - record.start).count());
+    writer_.Append(record);
+  }
+}
+
 }  // namespace history

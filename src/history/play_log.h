@@ -26,6 +26,9 @@ class PlayLog {
   // to start) is written as a play that began and ended then, how it started left empty.
   // A failed write is the writer's to report (HistoryWriter::TakeFailure).
   void Ended(const PlayEnd& end);
+  // The program ends with plays under way: each is written as stopped, heard for the
+  // time since it began.
+  void EndAll();
 
  private:
   HistoryWriter& writer_;

@@ -94,6 +94,19 @@ TEST_F(HistoryWiring, AFolderThatCannotBeWrittenIsSaidOnceAndPlayingGoesOn) {
   EXPECT_TRUE(LooksPlayed(kRight, 0));
 }
 
+TEST_F(HistoryWiring, APlayUnderWayWhenTheWindowClosesIsRecordedAsStopped) {
+  frame_->Playlist(kLeft)->AddFile(Tone("long.wav", 10));
+  ASSERT_TRUE(frame_->Decks().Play(kLeft, Row(kLeft, 0)));
+  Render(500);
+  CloseFrame();
+  const std::vector<history::HistoryRow> rows =
+      history::ReadHistoryDay(history::LocalDay(history::WallClock::now()));
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0][history::kPath], dir_.File("long.wav"));
+  EXPECT_EQ(rows[0][history::kStarted], "by hand");
+  EXPECT_EQ(rows[0][history::kEnded], "stopped");
+}
+
 TEST_F(HistoryWiring, ThePlayedLookGoesWithItsEntryWhenRowsMove) {
   frame_->Playlist(kLeft)->AddFile(Tone("l0.wav", 0.5));
   frame_->Playlist(kLeft)->AddFile(Tone("l1.wav", 0.5));

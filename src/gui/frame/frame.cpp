@@ -68,6 +68,7 @@ MyFrame::MyFrame(int argc, char** argv, const wxString& title, const wxPoint& po
 }
 
 MyFrame::~MyFrame() {
+  if (m_history) m_history->EndPlaying();
   WriteKeptPlaylists();  // the playlists as the window leaves them
   m_keeper.reset();
   m_probes.reset();  // waits for the probes under way; the rest are dropped

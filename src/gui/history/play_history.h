@@ -21,6 +21,8 @@ class PlayHistory {
   void Started(const PlayStart& start) { log_.Started(start); }
   // Writes the play's record; its entry counts as played unless it failed before a sound.
   void Ended(const PlayEnd& end);
+  // The window closes: plays under way are written as stopped.
+  void EndPlaying() { log_.EndAll(); }
 
   bool Played(const MySoundSource* entry) const {
     return played_.count(const_cast<MySoundSource*>(entry)) != 0;
