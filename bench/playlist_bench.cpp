@@ -1,5 +1,7 @@
-// Playlist view benchmark: adding n rows to the left playlist, then removing all but one
-// of them as one selection (Remove button). Needs a display:
+// Playlist view benchmark: adding n rows to the left playlist, finding the row in the
+// middle through the find field (target: under 50 ms, the row selected and visible),
+// sorting them with the A-Z button (target: under 0.3 s), then removing all but one of
+// them as one selection (Remove button). Needs a display:
 //   xvfb-run -a build/bench/playlist_bench [rows] [track]
 // Without a track every row names a file that does not exist (the view's cost alone);
 // with one, every row opens that file.
@@ -57,8 +59,28 @@ int main(int argc, char** argv) {
   }
   std::printf("add %d rows: %.3f s\n", rows, Seconds(start));
 
-  // Row by row, as a shift-click or Ctrl+A selects them: every row sends its own event.
   wxListCtrl* view = frame->ListView(kLeft);
+  const std::string middle = std::to_string(rows / 2) + ".mp3";
+  auto* field = dynamic_cast<wxTextCtrl*>(frame->FindWindow(ids::FindField));
+  if (field && track.empty()) {
+    wxYield();  // the rows added are laid out and drawn first
+    start = std::chrono::steady_clock::now();
+    field->SetValue(middle);  // finds as it is typed
+    wxYield();
+    const double took = Seconds(start);
+    const long found = view->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    const bool shown =
+        found >= view->GetTopItem() && found < view->GetTopItem() + view->GetCountPerPage();
+    std::printf("find \"%s\": %.3f s (row %ld, %s)\n", middle.c_str(), took, found,
+                found == rows / 2 && shown ? "selected and visible" : "NOT SHOWN");
+  }
+  start = std::chrono::steady_clock::now();
+  wxCommandEvent sort(wxEVT_BUTTON, ids::LeftSort);
+  frame->GetEventHandler()->ProcessEvent(sort);
+  wxYield();
+  std::printf("sort %d rows: %.3f s\n", rows, Seconds(start));
+
+  // Row by row, as a shift-click or Ctrl+A selects them: every row sends its own event.
   start = std::chrono::steady_clock::now();
   for (int i = 0; i + 1 < rows; ++i)
     view->SetItemState(i, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);

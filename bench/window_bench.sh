@@ -12,7 +12,14 @@ mode=$1; shift
 now() { date +%s.%N; }
 
 window_of() {  # pid -> the first visible window of that process with a title
-  xdotool search --sync --onlyvisible --pid "$1" --name '.+' 2>/dev/null | head -n 1
+  # Looked for every 10 ms: xdotool's own --sync looks only every half second, which made
+  # every start-up figure a multiple of it.
+  while :; do
+    w=$(xdotool search --onlyvisible --pid "$1" --name '.+' 2>/dev/null | head -n 1)
+    if [ -n "$w" ]; then echo "$w"; return 0; fi
+    kill -0 "$1" 2>/dev/null || return 0
+    sleep 0.01
+  done
 }
 
 case $mode in

@@ -14,6 +14,7 @@
 
 #include "audio/sound_source.h"
 #include "gui/frame/frame.h"
+#include "gui/loudness/row_tips.h"
 #include "gui/playlist/path_text.h"
 #include "gui/playlist/playlist.h"
 #include "gui/widgets/ids.h"
@@ -71,10 +72,15 @@ class Adding : public GuiTest {
     frame_->AddChosenFiles(deck, paths);
   }
   // Drops the files at height y of the view, in the view's client coordinates.
+  // `y` in the view's coordinates, as its item rectangles are; the toolkit gives a drop
+  // in those of the rows' window below the column headers.
   void Drop(int deck, int y, const std::vector<std::string>& names) {
     wxArrayString files;
     for (const std::string& name : names) files.Add(PathToWx(Touch(name)));
-    EXPECT_TRUE(frame_->Playlist(deck)->OnDropFiles(3, y, files));
+    EXPECT_TRUE(frame_->Playlist(deck)->OnDropFiles(3, InRowArea(deck, y), files));
+  }
+  int InRowArea(int deck, int y) {
+    return y - RowTips::RowArea(frame_->ListView(deck))->GetPosition().y;
   }
   wxRect RowRect(int deck, int row) {
     wxRect rect;
@@ -209,7 +215,8 @@ TEST_F(Adding, FoldersAddTheirFilesAndDroppedPlaylistsTheirEntries) {
   files.Add(PathToWx(album));
   files.Add(PathToWx(playlist));
   const wxRect row0 = RowRect(kLeft, 0);
-  EXPECT_TRUE(frame_->Playlist(kLeft)->OnDropFiles(3, row0.y + row0.height * 3 / 4, files));
+  EXPECT_TRUE(frame_->Playlist(kLeft)->OnDropFiles(
+      3, InRowArea(kLeft, row0.y + row0.height * 3 / 4), files));
   EXPECT_EQ(Rows(kLeft), expected);
   EXPECT_EQ(Rows(kRight), std::vector<std::string>{"right.mp3"});
   EXPECT_TRUE(frame_->Modified());

@@ -6,6 +6,7 @@
 #include <wx/iconbndl.h>
 #include <wx/listctrl.h>
 #include <wx/slider.h>
+#include <wx/textctrl.h>
 #include <wx/toolbar.h>
 #include <wx/uiaction.h>
 
@@ -156,7 +157,8 @@ TEST_F(Face, EveryPanelControlHasItsKindTooltipAndStartingValue) {
         auto* list = dynamic_cast<wxListCtrl*>(w);
         ASSERT_NE(list, nullptr);
         EXPECT_TRUE(list->HasFlag(wxLC_REPORT));
-        EXPECT_TRUE(list->HasFlag(wxLC_NO_HEADER));
+        // Column headers: the columns can be resized.
+        EXPECT_FALSE(list->HasFlag(wxLC_NO_HEADER));
         EXPECT_FALSE(list->HasFlag(wxLC_SINGLE_SEL));
         break;
       }
@@ -233,6 +235,9 @@ TEST_F(Face, MenuBarHoldsEveryItemInOrder) {
       {0, 10067, "Recent playlists (load)", wxITEM_NORMAL},
       {0, 10068, "Recent playlists (append)", wxITEM_NORMAL},
       {0, sep, "", wxITEM_SEPARATOR},
+      {0, 10082, "Find in playlist\tCtrl-F", wxITEM_NORMAL},
+      {0, 10083, "Find next\tF3", wxITEM_NORMAL},
+      {0, sep, "", wxITEM_SEPARATOR},
       {0, wxID_EXIT, "Exit\tCtrl-Q", wxITEM_NORMAL},
       {1, 10069, "Show mixer\tCtrl-M", wxITEM_CHECK},
       {1, 10070, "Show master volume\tCtrl-V", wxITEM_CHECK},
@@ -306,6 +311,8 @@ TEST_F(Face, ToolbarHoldsEveryToolInOrder) {
       {sep, wxITEM_SEPARATOR, "", -1},
       {10079, wxITEM_CHECK, "Austo crossfade on/off (Ctrl-A)", 9},
       {10080, wxITEM_CHECK, "Loop mode on/off", 3},
+      {sep, wxITEM_SEPARATOR, "", -1},
+      {10084, wxITEM_NORMAL, "", -1},  // the find field, a control
   };
   ASSERT_EQ(bar->GetToolsCount(), tools.size());
   for (size_t i = 0; i < tools.size(); ++i) {
@@ -316,6 +323,11 @@ TEST_F(Face, ToolbarHoldsEveryToolInOrder) {
       continue;
     }
     EXPECT_EQ(tool->GetId(), tools[i].id);
+    if (tools[i].id == ids::FindField) {
+      EXPECT_TRUE(tool->IsControl());
+      EXPECT_NE(dynamic_cast<wxTextCtrl*>(tool->GetControl()), nullptr);
+      continue;
+    }
     EXPECT_EQ(tool->GetKind(), tools[i].kind);
     EXPECT_EQ(tool->GetLabel(), "");
     EXPECT_EQ(tool->GetLongHelp(), "");
@@ -350,7 +362,9 @@ TEST_F(Face, HidingAndShowingAGroupRefitsTheFrameToThePanel) {
   frame->SetAutoCrossfade(false);  // the crossfader group is shown
   RunEventLoopFor(50);
   auto fitted = [&] {
-    const wxSize min = frame->Groups().main->GetMinSize();
+    // The panel's minimum, never narrower than the toolbar (whose find field stays whole).
+    wxSize min = frame->Groups().main->GetMinSize();
+    min.x = std::max(min.x, frame->GetToolBar()->GetBestSize().x);
     EXPECT_EQ(frame->Panel()->GetSize(), min);
     EXPECT_EQ(frame->GetClientSize(), min);
     return min;

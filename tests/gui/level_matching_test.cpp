@@ -98,7 +98,8 @@ TEST_F(LevelMatching, RowTooltipFollowsTheMeasurementAndTheSettings) {
   wxWindow* rows = RowTips::RowArea(view);
   wxMouseEvent motion(wxEVT_MOTION);
   motion.SetEventObject(rows);
-  motion.SetPosition(rect.GetPosition() + wxPoint(5, rect.height / 2));
+  // Item rectangles are the view's; the rows' window starts below the column headers.
+  motion.SetPosition(rect.GetPosition() - rows->GetPosition() + wxPoint(5, rect.height / 2));
   rows->GetEventHandler()->ProcessEvent(motion);
   EXPECT_EQ(rows->GetToolTipText(), frame_->RowTip(kLeft, 0));
 

@@ -1,4 +1,6 @@
 // What the frame does when entries opened in the background have been opened.
+#include <wx/sizer.h>
+#include <wx/statbox.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -8,10 +10,12 @@
 #include "gui/frame/frame.h"
 #include "gui/history/play_history.h"
 #include "gui/playlist/entry_probes.h"
+#include "gui/playlist/list_columns.h"
 #include "gui/playlist/long_work.h"
 #include "gui/playlist/playlist.h"
 #include "gui/playlist/selection.h"
 #include "gui/widgets/ids.h"
+#include "rules/playlist/list_totals.h"
 
 namespace {
 // Probing on the GUI thread between looks at the clock while everything is settled.
@@ -25,12 +29,14 @@ void MyFrame::EntriesOpened(const std::vector<MySoundSource*>& sources) {
     std::vector<int> changed;
     for (MySoundSource* source : sources) {
       if (!list->Holds(source)) continue;
+      list_columns::ShowLength(view, source->listIndex, source);
       const wxString text = RowText(source);
       if (view->GetItemText(source->listIndex) == text) continue;
       view->SetItemText(source->listIndex, text);
       changed.push_back(source->listIndex);
     }
     list->WidenColumnFor(changed);
+    TotalsChanged();
 
     // An idle deck shows the length of its one selected row, which may be one of these.
     if (m_deckPair->Plays(DeckOf(deck).side()) || CountSelectedRows(view, 2) != 1) continue;
@@ -45,11 +51,34 @@ void MyFrame::EntriesOpened(const std::vector<MySoundSource*>& sources) {
 void MyFrame::EntriesAdded(const std::vector<MySoundSource*>& sources) {
   m_probes->Open(sources);
   for (MySoundSource* source : sources) MeasureEntry(source);
+  TotalsChanged();
 }
 
 void MyFrame::EntryRemoved(MySoundSource* source) {
   m_probes->Forget(source);
   if (m_history) m_history->Forget(source);
+  TotalsChanged();
+}
+
+// Many changes in one turn of the event loop are counted once, after them.
+void MyFrame::TotalsChanged() {
+  if (m_totalsDue) return;
+  m_totalsDue = true;
+  CallAfter([this] {
+    m_totalsDue = false;
+    ShowTotals();
+  });
+}
+
+void MyFrame::ShowTotals() {
+  for (int deck : {kLeft, kRight}) {
+    auto* box = dynamic_cast<wxStaticBoxSizer*>(DeckOf(deck).groups.playlist);
+    if (!box || !Playlist(deck)) continue;
+    wxString label = deck == kLeft ? "Playlist (left)" : "Playlist (right)";
+    const std::string totals = TotalsText(Playlist(deck)->Totals());
+    if (!totals.empty()) label += " - " + wxString::FromUTF8(totals);
+    if (box->GetStaticBox()->GetLabel() != label) box->GetStaticBox()->SetLabel(label);
+  }
 }
 
 std::size_t MyFrame::EntriesWaiting() const { return m_probes ? m_probes->Waiting() : 0; }

@@ -209,6 +209,27 @@ class MyFrame : public CachedAttributes<wxFrame>,
   void EntryRemoved(MySoundSource* source);
   // How many entries still wait for their probe.
   std::size_t EntriesWaiting() const;
+  // A playlist's count or lengths changed: its box label shows them anew, once this turn
+  // of the event loop is over.
+  void TotalsChanged();
+  void ShowTotals();
+
+  // ---- gui/frame/finding.cpp: the find field (Ctrl+F, Enter or F3 for the next row) ----
+  // The row after the selected one (or the first, with `fromTop`) of the list searched
+  // whose text holds the find field's text is selected and shown; no match changes nothing.
+  // Returns that row, or -1.
+  long FindInList(bool fromTop);
+  // Binds the lists' focus and the find field's keys; once the panel and toolbar are built.
+  void InstallFind();
+  // The list that a find searches: the one that had the focus last, when it is shown.
+  int FindDeck() const;
+  void OnFind(wxCommandEvent& event);
+  void OnFindNext(wxCommandEvent& event);
+  void OnFindText(wxCommandEvent& event);
+  void OnFindFieldKey(wxKeyEvent& event);
+  void OnListFocus(wxFocusEvent& event);
+  // The user resized a column: from now on its widths are kept.
+  void OnListColumnDragged(wxListEvent& event);
 
   // ---- gui/frame/moving.cpp: moving entries ----
   void SwapRows(wxListCtrl* view, int a, int b);
@@ -306,6 +327,8 @@ class MyFrame : public CachedAttributes<wxFrame>,
   std::unique_ptr<PlayHistory> m_history;    // what played; outlives the decks, which report to it
   std::unique_ptr<DeckPair> m_deckPair;      // what the decks do
   std::unique_ptr<PlaylistKeeper> m_keeper;  // keeps both playlists between runs
+  bool m_totalsDue = false;                  // a ShowTotals is queued
+  int m_findDeck = kLeft;                    // the list that had the focus last
   wxSize m_restoredClient = wxDefaultSize;   // client size when neither maximised nor minimised
 
   wxDECLARE_EVENT_TABLE();

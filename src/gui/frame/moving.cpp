@@ -1,6 +1,7 @@
 // The move buttons: selected entries one row up or down, or into the other playlist.
 #include "audio/sound_source.h"
 #include "gui/frame/frame.h"
+#include "gui/playlist/list_columns.h"
 #include "gui/playlist/playlist.h"
 #include "gui/playlist/selection.h"
 #include "gui/widgets/ids.h"
@@ -19,10 +20,11 @@ void MyPlayList::MoveSelectedTo(wxListCtrl* targetView, MyPlayList* target) {
     // The sound source changes lists as it is: not stopped, not reopened.
     target->m_entries.insert(target->m_entries.begin() + to, source);
     targetView->InsertItem(to, m_frame->RowText(source));
+    list_columns::ShowLength(targetView, to, source);
     m_entries.erase(m_entries.begin() + t.from);
     m_view->DeleteItem(t.from);
   }
-  if (!plan.empty()) targetView->SetColumnWidth(0, wxLIST_AUTOSIZE);
+  if (!plan.empty()) target->FitTextColumn();
   Renumber();
   target->Renumber();
 }
@@ -31,6 +33,9 @@ void MyFrame::SwapRows(wxListCtrl* view, int a, int b) {
   const wxString textA = view->GetItemText(a);
   view->SetItemText(a, view->GetItemText(b));
   view->SetItemText(b, textA);
+  const wxString lengthA = view->GetItemText(a, list_columns::kLength);
+  view->SetItem(a, list_columns::kLength, view->GetItemText(b, list_columns::kLength));
+  view->SetItem(b, list_columns::kLength, lengthA);
 }
 
 namespace {

@@ -72,6 +72,7 @@ bool MyFrame::RestoreKeptPlaylists() {
 
 void MyFrame::PlaylistsChanged() {
   if (m_keeper) m_keeper->Changed();
+  TotalsChanged();
 }
 
 void MyFrame::WriteKeptPlaylists() {

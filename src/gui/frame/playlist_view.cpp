@@ -9,6 +9,7 @@
 #include "gui/frame/frame.h"
 #include "gui/history/played_look.h"
 #include "gui/playlist/entry_probes.h"
+#include "gui/playlist/list_columns.h"
 #include "gui/playlist/path_text.h"
 #include "gui/playlist/playlist.h"
 #include "gui/playlist/selection.h"
@@ -82,7 +83,7 @@ void MyFrame::SetShowTags(bool show) {
         rows[static_cast<size_t>(i)] = i;
       }
       // The toolkit sizes the column for the view's font; the playing row is bold.
-      view->SetColumnWidth(0, wxLIST_AUTOSIZE);
+      list->FitTextColumn();
       list->WidenColumnFor(rows);
     }
   }
@@ -183,6 +184,7 @@ void MyFrame::RemoveSelected(int id) {
     view->DeleteAllItems();
     for (int row = 0; row < list->Count(); ++row) {
       view->InsertItem(row, RowText(list->GetSource(row)));
+      list_columns::ShowLength(view, row, list->GetSource(row));
       if (looks[row] >= 0)
         PaintRow(list, row, looks[row] == 1, PlayedThisSession(list->GetSource(row)));
     }

@@ -8,6 +8,7 @@
 #include "audio/layer.h"
 #include "gui/frame/frame.h"
 #include "gui/loudness/loudness_service.h"
+#include "gui/playlist/list_columns.h"
 #include "gui/playlist/long_work.h"
 #include "gui/playlist/path_text.h"
 #include "gui/playlist/playlist.h"
@@ -20,6 +21,9 @@
 namespace {
 
 wxString RecentKey(int i) { return wxString::Format("/MainFrame/recpl%d", i); }
+
+// Where a playlist's column widths are kept, when the user chose them.
+wxString ColumnsKey(int deck) { return deck == kLeft ? "/MainFrame/left" : "/MainFrame/right"; }
 
 wxMenu* SubMenuOf(wxMenuBar* bar, int id) {
   wxMenuItem* item = bar ? bar->FindItem(id) : nullptr;
@@ -105,10 +109,13 @@ void MyFrame::StartupSequence(int argc, char** argv, long showMixer, long showMa
   m_rowImages->Add(RowIcon(true));
   for (int deck : {kLeft, kRight}) {
     wxListCtrl* view = ListView(deck);
-    view->InsertColumn(0, "", wxLIST_FORMAT_LEFT, -1);
+    list_columns::AddColumns(view);
     view->SetImageList(m_rowImages.get(), wxIMAGE_LIST_SMALL);
+    if (list_columns::ReadWidths(wxConfigBase::Get(), ColumnsKey(deck), view))
+      Playlist(deck)->SetWidthsChosen(true);
   }
   InstallRowTips();
+  InstallFind();
 
   for (int id : {ids::LeftFadeInLength, ids::LeftFadeOutLength, ids::RightFadeInLength,
                  ids::RightFadeOutLength}) {
@@ -217,6 +224,10 @@ bool MyFrame::WriteSession() {
   config->Write("/MainFrame/silenceaware", levels.silenceAware ? 1L : 0L);
   config->Write("/MainFrame/targetlufs", static_cast<long>(levels.targetLufs));
   config->Write("/MainFrame/outputdevice", wxString::FromUTF8(zarbel::audio::ChosenOutputDevice()));
+  for (int deck : {kLeft, kRight}) {
+    if (Playlist(deck) && Playlist(deck)->WidthsChosen())
+      list_columns::WriteWidths(config, ColumnsKey(deck), ListView(deck));
+  }
   config->Write("/MainFrame/nrecpl", static_cast<long>(m_recent.size()));
   for (size_t i = 0; i < m_recent.size(); ++i) {
     config->Write(RecentKey(static_cast<int>(i)), PathToWx(m_recent[i]));

@@ -2,6 +2,9 @@
 // the user's resizing, and its size, place and maximised state kept in the session.
 #include <wx/config.h>
 #include <wx/display.h>
+#include <wx/toolbar.h>
+
+#include <algorithm>
 
 #include "gui/frame/frame.h"
 #include "rules/controls/window_placement.h"
@@ -42,7 +45,10 @@ void MyFrame::RefitFrame() {
   wxSizer* main = m_groups.main;
   if (!m_panel || !main) return;
   const wxSize oldMin = m_panel->GetMinSize();
-  const wxSize newMin = main->GetMinSize();
+  wxSize newMin = main->GetMinSize();
+  // Never narrower than the toolbar: the find field at its end stays in sight in player
+  // mode too.
+  if (const wxToolBar* tools = GetToolBar()) newMin.x = std::max(newMin.x, tools->GetBestSize().x);
   m_panel->SetMinSize(newMin);
   SetMinClientSize(newMin);
   if (!IsMaximized()) {

@@ -8,7 +8,9 @@
 
 #include "audio/sound_source.h"
 #include "gui/frame/frame.h"
+#include "gui/loudness/row_tips.h"
 #include "gui/playlist/entry_probes.h"
+#include "gui/playlist/list_columns.h"
 #include "gui/playlist/long_work.h"
 #include "gui/playlist/path_text.h"
 #include "gui/playlist/selection.h"
@@ -83,6 +85,7 @@ void MyPlayList::InsertBlock(int position, const std::vector<std::string>& paths
   rows.reserve(added.size());
   for (MySoundSource* source : added) {
     m_view->InsertItem(source->listIndex, m_frame->RowText(source));
+    list_columns::ShowLength(m_view, source->listIndex, source);
     rows.push_back(source->listIndex);
   }
   WidenColumnFor(rows);
@@ -92,7 +95,7 @@ void MyPlayList::InsertBlock(int position, const std::vector<std::string>& paths
 void MyPlayList::WidenColumnFor(int row) { WidenColumnFor(std::vector<int>{row}); }
 
 void MyPlayList::WidenColumnFor(const std::vector<int>& rows) {
-  if (rows.empty()) return;
+  if (rows.empty() || m_widthsChosen) return;
   // Measuring text is the costly part of a row: of many rows in the view's font only those
   // with the most characters are measured, which in a proportional font hold the widest
   // texts. A row in a font of its own (the bold playing row) is always measured in it.
@@ -123,6 +126,16 @@ void MyPlayList::WidenColumnFor(const std::vector<int>& rows) {
   }
   const int wanted = widest + imageWidth + 40;
   if (m_view->GetColumnWidth(0) < wanted) m_view->SetColumnWidth(0, wanted);
+}
+
+void MyPlayList::FitTextColumn() {
+  if (!m_widthsChosen) m_view->SetColumnWidth(list_columns::kText, wxLIST_AUTOSIZE);
+}
+
+ListTotals MyPlayList::Totals() const {
+  ListTotals totals;
+  for (MySoundSource* source : m_entries) totals.Add(source->Pending() ? 0 : source->GetLength());
+  return totals;
 }
 
 bool MyPlayList::Holds(const MySoundSource* source) const {
@@ -165,6 +178,10 @@ void MyPlayList::MoveEntryDown(int index) {
 }
 
 bool MyPlayList::OnDropFiles(wxCoord, wxCoord y, const wxArrayString& files) {
+  // The drop comes in the coordinates of the rows' own window, below the column headers;
+  // item rectangles are the view's.
+  if (wxWindow* rowArea = RowTips::RowArea(m_view); rowArea != m_view)
+    y += rowArea->GetPosition().y;
   std::vector<RowSpan> rows;
   const int count = m_view->GetItemCount();
   rows.reserve(count);

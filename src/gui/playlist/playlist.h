@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "rules/playlist/list_totals.h"
+
 class LongWork;
 class MyFrame;
 class MySoundSource;
@@ -55,6 +57,14 @@ class MyPlayList : public wxFileDropTarget {
   // The same for several rows, with one measuring pass.
   void WidenColumnFor(const std::vector<int>& rows);
   wxListCtrl* View() const { return m_view; }
+  // The user sized the columns (by dragging, or in a stored session): rows no longer widen
+  // the text column, and the widths are stored.
+  void SetWidthsChosen(bool chosen) { m_widthsChosen = chosen; }
+  bool WidthsChosen() const { return m_widthsChosen; }
+  // Sizes the text column to its rows, unless the user chose the widths.
+  void FitTextColumn();
+  // The count of entries and the sum of their known lengths.
+  ListTotals Totals() const;
 
  private:
   friend class MyFrame;
@@ -67,4 +77,5 @@ class MyPlayList : public wxFileDropTarget {
   std::vector<MySoundSource*> m_entries;
   wxListCtrl* m_view;
   MyFrame* m_frame;
+  bool m_widthsChosen = false;
 };

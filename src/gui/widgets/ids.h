@@ -90,6 +90,9 @@ enum : int {
 
   // Desktop-era commands
   FadeNow = 10081,
+  Find = 10082,
+  FindNext = 10083,
+  FindField = 10084,
 
   // The record of what played
   History = 10401,

@@ -216,7 +216,7 @@ wxSizer* PlaylistBox(wxWindow* parent, const DeckControls& d, bool left) {
   const int rowFit = left ? int{wxEXPAND} : int{wxALIGN_CENTRE};
   group->Add(row, 0, rowFit | wxLEFT | wxRIGHT, kBorder);
   group->Add(new wxListCtrl(parent, d.list, wxDefaultPosition, wxSize(400, 200),
-                            wxLC_REPORT | wxLC_NO_HEADER | wxSUNKEN_BORDER),
+                            wxLC_REPORT | wxSUNKEN_BORDER),
              1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, kBorder);
   return group.sizer();
 }

@@ -2,6 +2,7 @@
 #include "gui/widgets/menus.h"
 
 #include <wx/menu.h>
+#include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
 #include "gui/widgets/ids.h"
@@ -21,6 +22,9 @@ wxMenuBar* BuildMenuBar() {
   file->Append(ids::RecentAppendMenu, "Recent playlists (append)", new wxMenu);
   file->Enable(ids::RecentLoadMenu, false);
   file->Enable(ids::RecentAppendMenu, false);
+  file->AppendSeparator();
+  file->Append(ids::Find, "Find in playlist\tCtrl-F");
+  file->Append(ids::FindNext, "Find next\tF3");
   file->AppendSeparator();
   file->Append(wxID_EXIT, "Exit\tCtrl-Q");
 
@@ -75,5 +79,12 @@ void BuildToolBar(wxToolBar* toolbar) {
   toolbar->AddSeparator();
   tool(ids::ToolAutoCrossfade, 9, wxITEM_CHECK, "Austo crossfade on/off (Ctrl-A)");
   tool(ids::ToolLoop, 3, wxITEM_CHECK, "Loop mode on/off");
+  // The find field: Ctrl+F goes there, Enter or F3 finds the next row.
+  toolbar->AddSeparator();
+  auto* find = new wxTextCtrl(
+      toolbar, ids::FindField, "", wxDefaultPosition,
+      wxSize(toolbar->GetTextExtent("Find in playlist (Ctrl+F)").x + 40, -1), wxTE_PROCESS_ENTER);
+  find->SetHint("Find in playlist (Ctrl+F)");
+  toolbar->AddControl(find);
   toolbar->Realize();
 }
