@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -119,10 +120,12 @@ class RecordedEvents : public DeckEvents {
   void DesktopChanged() override {}
   // Each report as a line: "start L by hand a.wav", "end R to its end a.wav 480".
   void PlayStarted(const PlayStart& start) override {
+    if (onStart) onStart(start);
     reports.push_back("start " + SideName(start.side) + " " + StartedByName(start.how) + " " +
                       Base(start.track));
   }
   void PlayEnded(const PlayEnd& end) override {
+    if (onEnd) onEnd(end);
     reports.push_back("end " + SideName(end.side) + " " + EndedByName(end.how) +
                       (end.reason.empty() ? "" : ": " + end.reason) + " " + Base(end.track));
     heardMs.push_back(end.heardMs);
@@ -159,6 +162,9 @@ class RecordedEvents : public DeckEvents {
   int crossfader = 0;
   std::vector<std::string> reports;
   std::vector<long> heardMs;
+  // Whoever else hears the reports (the history).
+  std::function<void(const PlayStart&)> onStart;
+  std::function<void(const PlayEnd&)> onEnd;
 };
 
 // Tests reach the fixture from tables of lambdas: all of it is public.

@@ -248,6 +248,7 @@ TEST_F(Face, MenuBarHoldsEveryItemInOrder) {
       {1, 10081, "Fade now\tF", wxITEM_NORMAL},
       {1, sep, "", wxITEM_SEPARATOR},
       {1, 10074, "Settings...", wxITEM_NORMAL},
+      {2, 10401, "History...\tCtrl-H", wxITEM_NORMAL},
       {2, wxID_ABOUT, "About...", wxITEM_NORMAL},
       {3, 10025, "\tA", wxITEM_NORMAL},
       {3, 10039, "\tShift-A", wxITEM_NORMAL},

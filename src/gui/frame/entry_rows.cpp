@@ -8,6 +8,7 @@
 
 #include "audio/sound_source.h"
 #include "gui/frame/frame.h"
+#include "gui/history/play_history.h"
 #include "gui/playlist/entry_probes.h"
 #include "gui/playlist/list_columns.h"
 #include "gui/playlist/long_work.h"
@@ -55,6 +56,7 @@ void MyFrame::EntriesAdded(const std::vector<MySoundSource*>& sources) {
 
 void MyFrame::EntryRemoved(MySoundSource* source) {
   m_probes->Forget(source);
+  if (m_history) m_history->Forget(source);
   TotalsChanged();
 }
 

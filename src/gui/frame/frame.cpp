@@ -12,6 +12,7 @@
 #include "audio/layer.h"
 #include "gui/frame/fade_chooser.h"
 #include "gui/frame/frame_player_control.h"
+#include "gui/history/play_history.h"
 #include "gui/loudness/loudness_service.h"
 #include "gui/playlist/entry_probes.h"
 #include "gui/widgets/ids.h"
@@ -50,6 +51,7 @@ MyFrame::MyFrame(int argc, char** argv, const wxString& title, const wxPoint& po
   m_loudness->onArrival = [this](const std::string& path) { m_deckPair->LevelArrived(path); };
   m_probes = std::make_unique<EntryProbes>(
       [this](const std::vector<MySoundSource*>& opened) { EntriesOpened(opened); });
+  m_history = std::make_unique<PlayHistory>(static_cast<const LoudnessLookup&>(*this));
   m_deckPair = std::make_unique<DeckPair>(
       static_cast<TickClock&>(*this), static_cast<DeckPlaylists&>(*this),
       static_cast<const LoudnessLookup&>(*this), static_cast<DeckEvents&>(*this));
@@ -66,6 +68,7 @@ MyFrame::MyFrame(int argc, char** argv, const wxString& title, const wxPoint& po
 }
 
 MyFrame::~MyFrame() {
+  if (m_history) m_history->EndPlaying();
   WriteKeptPlaylists();  // the playlists as the window leaves them
   m_keeper.reset();
   m_probes.reset();  // waits for the probes under way; the rest are dropped

@@ -25,6 +25,7 @@ class SimpleTransientPopup;
 class FramePlayerControl;
 class EntryProbes;
 class PlaylistKeeper;
+class PlayHistory;
 class wxBitmapButton;
 class wxConfigBase;
 namespace analysis {
@@ -131,6 +132,18 @@ class MyFrame : public CachedAttributes<wxFrame>,
   // ---- gui/frame/output_notices.cpp: the sound output's failures, said once ----
   // Polled at each deck tick: a lost output or a chosen device that gave way to the default.
   void ReportOutputTrouble();
+
+  // ---- gui/frame/history_hooks.cpp: the record of what played ----
+  // Played since the playlists were last saved or loaded (the row shows it).
+  bool PlayedThisSession(const MySoundSource* entry) const;
+  // After a save: no row shows the played look any longer.
+  void ForgetPlayedRows();
+  // The played look of every played entry's row, wherever it is now (after a move).
+  void ShowPlayedRows();
+  void ShowEntryLook(MySoundSource* entry);
+  // A history file that could not be written is said once.
+  void ReportHistoryTrouble();
+  void OnHistory(wxCommandEvent& event);
 
   // ---- gui/frame/fade_chooser.cpp: the fade-type popup ----
   void OnChooseFadeType(wxCommandEvent& event);
@@ -291,6 +304,8 @@ class MyFrame : public CachedAttributes<wxFrame>,
   void CrossfaderMoved(int value) override;
   void Ticked(Side side) override;
   void DesktopChanged() override;
+  void PlayStarted(const PlayStart& start) override;
+  void PlayEnded(const PlayEnd& end) override;
 
   // ---- state (members in the order the frame declares them) ----
   std::string m_playlistFile;                      // current playlist file (bytes)
@@ -310,11 +325,12 @@ class MyFrame : public CachedAttributes<wxFrame>,
   std::unique_ptr<FramePlayerControl> m_desktop;
   std::unique_ptr<analysis::LoudnessService> m_loudness;  // measurements and level settings
   std::unique_ptr<EntryProbes> m_probes;                  // opens new entries in the background
-  std::unique_ptr<DeckPair> m_deckPair;                   // what the decks do
-  std::unique_ptr<PlaylistKeeper> m_keeper;               // keeps both playlists between runs
-  bool m_totalsDue = false;                               // a ShowTotals is queued
-  int m_findDeck = kLeft;                                 // the list that had the focus last
-  wxSize m_restoredClient = wxDefaultSize;  // client size when neither maximised nor minimised
+  std::unique_ptr<PlayHistory> m_history;    // what played; outlives the decks, which report to it
+  std::unique_ptr<DeckPair> m_deckPair;      // what the decks do
+  std::unique_ptr<PlaylistKeeper> m_keeper;  // keeps both playlists between runs
+  bool m_totalsDue = false;                  // a ShowTotals is queued
+  int m_findDeck = kLeft;                    // the list that had the focus last
+  wxSize m_restoredClient = wxDefaultSize;   // client size when neither maximised nor minimised
 
   wxDECLARE_EVENT_TABLE();
 };

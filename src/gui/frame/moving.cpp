@@ -40,20 +40,10 @@ void MyFrame::SwapRows(wxListCtrl* view, int a, int b) {
 
 namespace {
 
-// Marks two neighbouring rows after their texts were exchanged and before the entries
-// are: `upper` now shows the entry that was below it, `lower` the one that was above.
-// The playing entry's look goes with it.
+// Marks two neighbouring rows after their texts and entries were exchanged: each row
+// takes the look of the entry it now shows (playing, played or plain).
 void MarkExchanged(MyFrame* frame, int viewId, MyPlayList* list, int upper, int lower) {
-  if (list->GetSource(upper)->IsPlaying()) {
-    frame->MarkRow(viewId, lower, true);
-    frame->MarkRow(viewId, upper, false);
-  } else if (list->GetSource(lower)->IsPlaying()) {
-    frame->MarkRow(viewId, upper, true);
-    frame->MarkRow(viewId, lower, false);
-  } else {
-    frame->MarkRow(viewId, upper, false);
-    frame->MarkRow(viewId, lower, false);
-  }
+  for (int row : {upper, lower}) frame->MarkRow(viewId, row, list->GetSource(row)->IsPlaying());
 }
 
 // One step up or down for the selected rows of a deck.
@@ -67,9 +57,9 @@ void StepSelected(MyFrame* frame, int deck, bool up) {
   for (int d : plan.exchanges) {
     const int upper = up ? d - 1 : d;
     frame->SwapRows(view, upper, upper + 1);
-    MarkExchanged(frame, frame->GetDeck(deck).controls().list, list, upper, upper + 1);
     if (up) list->MoveEntryUp(d);
     else list->MoveEntryDown(d);
+    MarkExchanged(frame, frame->GetDeck(deck).controls().list, list, upper, upper + 1);
   }
   for (int row : plan.selected)
     view->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
@@ -93,6 +83,7 @@ void MyFrame::OnMoveToOtherList(wxCommandEvent& event) {
   if (SelectedRows(ListView(from)).empty()) return;
 
   Playlist(from)->MoveSelectedTo(ListView(to), Playlist(to));
+  ShowPlayedRows();
   ResetTimeDisplay(playing, DeckOf(from).controls().list);
   PlaylistsEdited();
 }

@@ -110,6 +110,7 @@ bool MyFrame::WritePlaylistFile(const std::string& playlistPath, bool* complete)
   if (complete) *complete = leftOut.empty();
   try {
     ReplaceFileContents(path, WriteM3u(left, right, path));
+    ForgetPlayedRows();
     if (!leftOut.empty()) TellLeftOut(this, leftOut);
     return true;
   } catch (const std::system_error& error) {

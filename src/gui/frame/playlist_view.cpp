@@ -7,6 +7,7 @@
 
 #include "audio/sound_source.h"
 #include "gui/frame/frame.h"
+#include "gui/history/played_look.h"
 #include "gui/playlist/entry_probes.h"
 #include "gui/playlist/list_columns.h"
 #include "gui/playlist/path_text.h"
@@ -40,9 +41,9 @@ wxString MyFrame::RowText(MySoundSource* source) {
 
 namespace {
 
-// Bold red text and the active picture, or the plain look. A row the view does not have
-// is left alone.
-void PaintRow(MyPlayList* list, int row, bool active) {
+// Bold red text and the active picture, or the plain look (grey once played). A row the
+// view does not have is left alone.
+void PaintRow(MyPlayList* list, int row, bool active, bool played) {
   wxListCtrl* view = list->View();
   if (row < 0 || row >= view->GetItemCount()) return;
   wxFont font = *wxNORMAL_FONT;
@@ -52,7 +53,7 @@ void PaintRow(MyPlayList* list, int row, bool active) {
   item.SetMask(wxLIST_MASK_IMAGE);
   item.SetImage(active ? 1 : 0);
   item.SetFont(font);
-  item.SetTextColour(active ? wxColour(255, 0, 0) : wxColour(0, 0, 0));
+  item.SetTextColour(active ? wxColour(255, 0, 0) : RestingRowColour(played));
   view->SetItem(item);
   if (active) list->WidenColumnFor(row);
   view->SetItemState(row, 0, wxLIST_STATE_SELECTED);
@@ -65,7 +66,9 @@ void PaintRow(MyPlayList* list, int row, bool active) {
 }  // namespace
 
 void MyFrame::MarkRow(int viewId, int row, bool active) {
-  PaintRow(DeckOf(viewId).playlist, row, active);
+  MyPlayList* list = DeckOf(viewId).playlist;
+  const bool played = row >= 0 && row < list->Count() && PlayedThisSession(list->GetSource(row));
+  PaintRow(list, row, active, played);
 }
 
 void MyFrame::SetShowTags(bool show) {
@@ -182,7 +185,8 @@ void MyFrame::RemoveSelected(int id) {
     for (int row = 0; row < list->Count(); ++row) {
       view->InsertItem(row, RowText(list->GetSource(row)));
       list_columns::ShowLength(view, row, list->GetSource(row));
-      if (looks[row] >= 0) PaintRow(list, row, looks[row] == 1);
+      if (looks[row] >= 0)
+        PaintRow(list, row, looks[row] == 1, PlayedThisSession(list->GetSource(row)));
     }
   } else {
     for (auto it = rows.rbegin(); it != rows.rend(); ++it) view->DeleteItem(*it);

@@ -94,6 +94,9 @@ enum : int {
   FindNext = 10083,
   FindField = 10084,
 
+  // The record of what played
+  History = 10401,
+
   // Recent playlists: load 20001..20010, append 20051..20060
   RecentLoadFirst = 20001,
   RecentLoadLast = 20010,

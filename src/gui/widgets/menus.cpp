@@ -40,6 +40,7 @@ wxMenuBar* BuildMenuBar() {
   options->Append(ids::Settings, "Settings...");
 
   auto* help = new wxMenu;
+  help->Append(ids::History, "History...\tCtrl-H");
   help->Append(wxID_ABOUT, "About...");
 
   // Carries only the single-key accelerators of the deck buttons.

@@ -1,0 +1,99 @@
+// An evening of automatic crossfade compressed: every play the decks report becomes one
+// line of the day's history, saying how it started and ended.
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "decks_fixture.h"
+#include "history/history_files.h"
+#include "history/play_log.h"
+
+namespace deckstest {
+namespace {
+
+class HistoryOfPlays : public Decks {
+ public:
+  void SetUp() override {
+    Decks::SetUp();
+    events_.onStart = [this](const PlayStart& start) { log_.Started(start); };
+    events_.onEnd = [this](const PlayEnd& end) { log_.Ended(end); };
+  }
+  // The words of a report after its side and before its file: "end L to its end a.wav"
+  // gives "to its end".
+  static std::string How(const std::string& report) {
+    const std::size_t from = report.find(' ', report.find(' ') + 1) + 1;
+    return report.substr(from, report.rfind(' ') - from);
+  }
+  std::vector<history::HistoryRow> Rows() const {
+    std::vector<history::HistoryRow> rows;
+    for (const std::string& day : history::HistoryDays(folder_)) {
+      for (auto& row : history::ReadHistoryDay(day, folder_)) rows.push_back(row);
+    }
+    return rows;
+  }
+
+  std::string folder_ = dir_.File("history");
+  history::HistoryWriter writer_{folder_};
+  history::PlayLog log_{writer_, loudness_};
+};
+
+TEST_F(HistoryOfPlays, FiftyShortTracksWriteOneLinePerPlayWithHowItStartedAndEnded) {
+  const std::string a = Tone("a.wav", 0.4), b = Tone("b.wav", 0.4, 660);
+  const std::string bad = dir_.File("bad.mp3");
+  std::ofstream(bad) << "not audio at all\n";
+  loudness_.Measure(a);  // b stays unmeasured
+  for (int i = 0; i < 28; ++i) {
+    Add(kLeft, i == 20 ? bad : a);
+    Add(kRight, b);
+  }
+  for (Side side : {kLeft, kRight}) {
+    Fade(side, true).length = 100;
+    Fade(side, false).length = 100;
+  }
+  decks_.SetAutoCrossfade(true);
+  ASSERT_TRUE(decks_.Play(kLeft, Row(kLeft, 0)));
+  Render(3000);
+  decks_.FadeNow();
+  for (int i = 0; i < 600 && (decks_.Ticks(kLeft) || decks_.Ticks(kRight)); ++i) Render(100);
+  ASSERT_FALSE(decks_.Ticks(kLeft) || decks_.Ticks(kRight)) << "the mix did not end";
+  decks_.Play(kRight, Row(kRight, 0));
+  Render(200);
+  decks_.Stop(kRight);
+
+  // Each ended play with how it started, as the decks reported them.
+  std::vector<std::pair<std::string, std::string>> expected;
+  std::string started[2];
+  for (const std::string& report : events_.reports) {
+    const int side = report.find(" L ") != std::string::npos ? 0 : 1;
+    if (report.rfind("start", 0) == 0) started[side] = How(report);
+    else expected.emplace_back(started[side], How(report));
+  }
+  const std::vector<history::HistoryRow> rows = Rows();
+  ASSERT_GE(rows.size(), 50u);
+  ASSERT_EQ(rows.size(), expected.size());
+  int automatic = 0, fadeNow = 0, failed = 0, handOver = 0;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const history::HistoryRow& row = rows[i];
+    SCOPED_TRACE(::testing::Message() << i << " " << row[history::kPath]);
+    EXPECT_EQ(row[history::kStarted], expected[i].first);
+    EXPECT_EQ(row[history::kEnded], expected[i].second);
+    const bool isA = row[history::kPath] == a;
+    EXPECT_EQ(row[history::kDeck], isA || row[history::kPath] == bad ? "left" : "right");
+    EXPECT_EQ(row[history::kLoudness].empty(), !isA);
+    automatic += row[history::kStarted] == "automatic";
+    fadeNow += row[history::kStarted] == "fade now";
+    handOver += row[history::kEnded] == "hand-over";
+    failed += row[history::kEnded] == "failed: could not be played";
+  }
+  EXPECT_EQ(rows.front()[history::kStarted], "by hand");
+  EXPECT_EQ(rows.back()[history::kStarted], "by hand");
+  EXPECT_EQ(rows.back()[history::kEnded], "stopped");
+  EXPECT_GE(automatic, 50);
+  EXPECT_EQ(fadeNow, 1);
+  EXPECT_EQ(handOver, 1);
+  EXPECT_EQ(failed, 1);
+}
+
+}  // namespace
+}  // namespace deckstest
