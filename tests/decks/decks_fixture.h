@@ -114,6 +114,11 @@ class RecordedEvents : public DeckEvents {
   void CrossfaderMoved(int value) override { crossfader = value; }
   void Ticked(Side) override {}
   void DesktopChanged() override {}
+  void PauseShown(bool paused) override { pauseShown = paused; }
+  void RunOutShown(const RunOut& shown) override {
+    runOut = shown;
+    runOutAt = now ? *now : 0;
+  }
 
   // Rows are renumbered by moves: the marks follow them here.
   void MovedAcross(Side from, int row, int newRow) {
@@ -139,11 +144,16 @@ class RecordedEvents : public DeckEvents {
   Picture pictures[2][2];
   std::map<int, bool> marked[2];
   int crossfader = 0;
+  bool pauseShown = false;
+  RunOut runOut;
+  long runOutAt = 0;          // the clock when it was reported
+  const long* now = nullptr;  // the test's clock
 };
 
 // Tests reach the fixture from tables of lambdas: all of it is public.
 class Decks : public ::testing::Test {
  public:
+  Decks() { events_.now = &now_; }
   void SetUp() override {
     zarbel::audio::UseOfflineOutput(true);
     ASSERT_TRUE(FSOUND_Init(44100, 128, FSOUND_INIT_GLOBALFOCUS));
@@ -216,6 +226,8 @@ class Decks : public ::testing::Test {
     return all;
   }
   int Ticks(Side side) const { return ticks_[Index(side)]; }
+  // The clock: ms of audio rendered so far.
+  long Now() const { return now_; }
 
   testsupport::TempDir dir_;
   FakeClock clock_;
