@@ -43,9 +43,20 @@ bool DeckPair::Play(Side side, MySoundSource* track, bool automatic) {
       analysis::PlanStart(loudness_.Measured(track->GetPath()), modes_.levels, automatic);
   // A failed start leaves the deck ticking: its next tick stops it and moves on. A
   // silent track is refused the same way.
-  if (plan.skip) return false;
+  StartedBy how = origin_;
+  if (how == StartedBy::kHand && automatic) how = StartedBy::kAutomatic;
+  events_.PlayStarted({side, track, how, plan.gain});
+  d.reported = true;
+  d.startMs = plan.startMs;
+  if (plan.skip) {
+    ReportEnd(side, track, EndedBy::kFailed, "no sound in the file");
+    return false;
+  }
   track->SetLevel(plan.gain);
-  if (track->Play(0, plan.startMs) != 0) return false;
+  if (track->Play(0, plan.startMs) != 0) {
+    ReportEnd(side, track, EndedBy::kFailed, "could not be played");
+    return false;
+  }
   d.startedAt = ++starts_;
   ApplyVolume(side);
   events_.PlayShown(side, true);
@@ -55,10 +66,24 @@ bool DeckPair::Play(Side side, MySoundSource* track, bool automatic) {
   return true;
 }
 
-void DeckPair::Stop(Side side) {
+void DeckPair::ReportEnd(Side side, MySoundSource* voice, EndedBy how, const std::string& reason) {
+  DeckState& d = deck(side);
+  if (!d.reported) return;
+  d.reported = false;
+  // A track that ended by itself is heard to its end; otherwise to where it stands now.
+  const bool ended = !voice->IsPlaying();
+  if (how == EndedBy::kStopped && ended) how = EndedBy::kEnd;
+  const long at = how == EndedBy::kFailed ? d.startMs
+                  : ended                 ? voice->GetLength()
+                                          : voice->GetTime();
+  events_.PlayEnded({side, voice, how, reason, std::max(0L, at - d.startMs)});
+}
+
+void DeckPair::Stop(Side side, EndedBy how, const std::string& reason) {
   DeckState& d = deck(side);
   MySoundSource* voice = d.voice;
   if (!voice) return;
+  ReportEnd(side, voice, how, reason);
   d.voice = nullptr;
   voice->Stop();
   events_.PlayShown(side, false);
@@ -148,7 +173,7 @@ void DeckPair::Tick(Side side) {
 
   // With the silence-aware hand-over a track's silent tail counts as ended.
   if (!track->IsPlaying() || MusicOver(track)) {
-    Stop(side);
+    Stop(side, EndedBy::kEnd);
     GoOnAfter(side, track);
     return;
   }
@@ -215,6 +240,7 @@ void DeckPair::EntryGoes(MySoundSource* track, MySoundSource* successor) {
       if (track->IsPlaying()) {
         Stop(side);
       } else {
+        ReportEnd(side, track, EndedBy::kEnd);
         d.voice = nullptr;  // ended and not ticked yet: the tick finds nothing to end
       }
     }
@@ -412,6 +438,7 @@ int DeckPair::LeadingDeck() const {
 void DeckPair::FadeNow() {
   const int lead = LeadingDeck();
   if (lead == 0) return;
+  const StartOrigin origin(*this, StartedBy::kFadeNow);
   const Side leading = lead == kLeft ? kLeft : kRight;
   MySoundSource* outgoing = deck(leading).voice;
   const long t = outgoing->GetTime();
@@ -424,6 +451,8 @@ void DeckPair::FadeNow() {
     // The other deck is preferred; the same deck goes on when the other has nothing.
     next = NextAfterEnd(leading, &side);
   }
+  // On the same deck the outgoing track makes way at once: a cut.
+  if (next && side == leading) Stop(leading, EndedBy::kHandOver);
   if (!next || !Play(side, next, true) || side == leading) return;
 
   const bool autoCrossfade = modes_.autoCrossfade;
@@ -431,7 +460,7 @@ void DeckPair::FadeNow() {
   const int outLength = deck(leading).fadeOut.length;
   // Songs take no fades: theirs is a cut, as is a fade-out of no length.
   if (outLength <= 0 || !outgoing->stream) {
-    Stop(leading);
+    Stop(leading, EndedBy::kHandOver);
   } else {
     deck(leading).handover = {t + outLength, !autoCrossfade, deck(leading).fadeOut.type, outLength};
   }
@@ -448,6 +477,7 @@ void DeckPair::GoOnAfter(Side side, MySoundSource* ended) {
   if (ended && ended->stopAfter) return;  // the mix ends after the marked track
   if (Plays(OtherOf(side))) return;
   Side nextSide = kLeft;
+  const StartOrigin origin(*this, StartedBy::kAutomatic);
   if (MySoundSource* next = NextAfterEnd(side, &nextSide))
     Play(nextSide, next, modes_.autoCrossfade);
 }
@@ -455,7 +485,7 @@ void DeckPair::GoOnAfter(Side side, MySoundSource* ended) {
 bool DeckPair::HandoverStep(Side side, long t) {
   Handover& handover = deck(side).handover;
   if (HandoverOutDone(handover, t)) {
-    Stop(side);
+    Stop(side, EndedBy::kHandOver);
     // The incoming track may be gone meanwhile (player mode emptied its playlist): the
     // mix then goes on as after the end of a track.
     GoOnAfter(side);

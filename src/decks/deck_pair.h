@@ -45,7 +45,22 @@ class DeckPair {
   // track stands. A deck that played stops first; a deck whose track this was gives it up.
   bool Play(Side side, MySoundSource* track, bool automatic = false);
   // Stops what this deck started, and nothing else.
-  void Stop(Side side);
+  void Stop(Side side) { Stop(side, EndedBy::kStopped); }
+  // Starts made while one lives are reported as begun `how` (unless an outer one says
+  // otherwise: "fade now" from desktop control is desktop control's).
+  class StartOrigin {
+   public:
+    StartOrigin(DeckPair& decks, StartedBy how) : decks_(decks), before_(decks.origin_) {
+      if (before_ == StartedBy::kHand) decks.origin_ = how;
+    }
+    ~StartOrigin() { decks_.origin_ = before_; }
+    StartOrigin(const StartOrigin&) = delete;
+    StartOrigin& operator=(const StartOrigin&) = delete;
+
+   private:
+    DeckPair& decks_;
+    StartedBy before_;
+  };
   // The deck's timer fired.
   void Tick(Side side);
   // Moves the deck's own playing track to `ms`; false when it has nothing seekable.
@@ -142,7 +157,9 @@ class DeckPair {
     DeckFade fadeIn, fadeOut;
     int volume = 255;  // the deck's slider
     bool ticking = false;
-    int tickDelay = 0;  // the delay last armed
+    int tickDelay = 0;      // the delay last armed
+    bool reported = false;  // its play's start was reported and its end not yet
+    long startMs = 0;       // where its play began
   };
   DeckState& deck(Side side) { return decks_[side == kLeft ? 0 : 1]; }
   const DeckState& deck(Side side) const { return decks_[side == kLeft ? 0 : 1]; }
@@ -168,6 +185,9 @@ class DeckPair {
   void MarkTrack(Side side, MySoundSource* track, bool playing);
   // What follows a deck's stop: its hand-over ends, and a pause with nothing left to hold.
   void Stopped(Side side);
+  void Stop(Side side, EndedBy how, const std::string& reason = {});
+  // Reports the end of the deck's play of `voice`, once.
+  void ReportEnd(Side side, MySoundSource* voice, EndedBy how, const std::string& reason = {});
 
   TickClock& clock_;
   DeckPlaylists& playlists_;
@@ -179,4 +199,5 @@ class DeckPair {
   std::unique_ptr<FadeCurves> curves_;
   bool paused_ = false;
   unsigned long starts_ = 0;
+  StartedBy origin_ = StartedBy::kHand;
 };

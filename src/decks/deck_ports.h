@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "decks/play_report.h"
 #include "rules/controls/deck_controls.h"
 #include "rules/mix/run_out.h"
 #include "rules/mix/time_format.h"
@@ -71,4 +72,7 @@ class DeckEvents {
   virtual void PauseShown(bool paused) = 0;
   // The time to the next hand-over and when the playlists run out, counted from now.
   virtual void RunOutShown(const RunOut& runOut) = 0;
+  // A play began, and later ended: once each per play, in that order.
+  virtual void PlayStarted(const PlayStart&) {}
+  virtual void PlayEnded(const PlayEnd&) {}
 };

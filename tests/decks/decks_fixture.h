@@ -119,6 +119,21 @@ class RecordedEvents : public DeckEvents {
     runOut = shown;
     runOutAt = now ? *now : 0;
   }
+  // Each report as a line: "start L by hand a.wav", "end R to its end a.wav 480".
+  void PlayStarted(const PlayStart& start) override {
+    reports.push_back("start " + SideName(start.side) + " " + StartedByName(start.how) + " " +
+                      Base(start.track));
+  }
+  void PlayEnded(const PlayEnd& end) override {
+    reports.push_back("end " + SideName(end.side) + " " + EndedByName(end.how) +
+                      (end.reason.empty() ? "" : ": " + end.reason) + " " + Base(end.track));
+    heardMs.push_back(end.heardMs);
+  }
+  static std::string SideName(Side side) { return side == kLeft ? "L" : "R"; }
+  static std::string Base(MySoundSource* track) {
+    const std::string path = track->GetPath();
+    return path.substr(path.find_last_of('/') + 1);
+  }
 
   // Rows are renumbered by moves: the marks follow them here.
   void MovedAcross(Side from, int row, int newRow) {
@@ -148,6 +163,8 @@ class RecordedEvents : public DeckEvents {
   RunOut runOut;
   long runOutAt = 0;          // the clock when it was reported
   const long* now = nullptr;  // the test's clock
+  std::vector<std::string> reports;
+  std::vector<long> heardMs;
 };
 
 // Tests reach the fixture from tables of lambdas: all of it is public.

@@ -82,6 +82,7 @@ long long FramePlayerControl::PositionUs() {
 }
 
 void FramePlayerControl::Play() {
+  const DeckPair::StartOrigin origin(frame_.Decks(), StartedBy::kDesktop);
   if (frame_.Paused()) {
     frame_.Decks().SetPaused(false);
     return;
@@ -106,9 +107,15 @@ void FramePlayerControl::Stop() {
   frame_.Decks().Stop(kRight);
 }
 
-void FramePlayerControl::Next() { frame_.Decks().FadeNow(); }
+void FramePlayerControl::Next() {
+  const DeckPair::StartOrigin origin(frame_.Decks(), StartedBy::kDesktop);
+  frame_.Decks().FadeNow();
+}
 
-void FramePlayerControl::Previous() { frame_.Decks().PlayPreviousRow(); }
+void FramePlayerControl::Previous() {
+  const DeckPair::StartOrigin origin(frame_.Decks(), StartedBy::kDesktop);
+  frame_.Decks().PlayPreviousRow();
+}
 
 long long FramePlayerControl::MoveTo(long long positionUs) {
   const int leading = frame_.Decks().LeadingDeck();
