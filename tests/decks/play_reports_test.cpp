@@ -51,7 +51,8 @@ TEST_F(PlayReports, StopsCutsAndFailuresSayHowThePlayEnded) {
     const char* what;
     void (*act)(PlayReports&);
     Reports expected;
-  } cases[] = {  // each case's plays end stopped when it is over
+  } cases[] = {
+      // each case's plays end stopped when it is over
       {"stop by hand",
        [](PlayReports& t) {
          t.decks_.Play(kLeft, t.Row(kLeft, 0));

@@ -35,8 +35,8 @@ TEST_F(RunOutDecks, CountdownReachesZeroAsTheIncomingDeckStartsAndTheEndHolds) {
   EXPECT_EQ(end, 3000 + 4000 - 1000 + 2000);
 
   struct Start {
-    long at;         // when the deck's track started
-    long reportAt;   // the last countdown shown before it, and when
+    long at;        // when the deck's track started
+    long reportAt;  // the last countdown shown before it, and when
     long countdown;
   };
   std::vector<Start> starts;
@@ -61,7 +61,7 @@ TEST_F(RunOutDecks, CountdownReachesZeroAsTheIncomingDeckStartsAndTheEndHolds) {
   ASSERT_EQ(starts.size(), 2u);
   for (const Start& s : starts) {
     SCOPED_TRACE(testing::Message() << "start at " << s.at);
-    EXPECT_LE(s.countdown, 100);                        // it showed 0 or nearly
+    EXPECT_LE(s.countdown, 100);                       // it showed 0 or nearly
     EXPECT_NEAR(s.reportAt + s.countdown, s.at, 100);  // and meant this moment
   }
   EXPECT_NEAR(Now(), end, 110);  // the mix ended when it said, to the tick

@@ -96,6 +96,13 @@ TEST(RunOut, FollowsTheDecksThroughTheMix) {
     EXPECT_EQ(out.unknown[1], c.rightUnknown);
     EXPECT_EQ(out.endless, c.endless);
   }
+  // A playlist none of whose rows plays again is done, not empty.
+  RunState s = Playing(Rows({60}), Rows({30}), 0, 10000);
+  s.decks.deck[1].current = 0;
+  const RunOut out = PlanRunOut(s);
+  EXPECT_EQ(out.endsInMs[1], -1);
+  EXPECT_TRUE(out.done[1]);
+  EXPECT_FALSE(out.done[0]);
 }
 
 TEST(RunOut, Texts) {
@@ -104,11 +111,19 @@ TEST(RunOut, Texts) {
   EXPECT_EQ(CountdownText(1), "00:01");  // whole seconds rounded up: 0 only at the start
   EXPECT_EQ(CountdownText(61000), "01:01");
   const long evening = (21L * 3600 + 43 * 60 + 5) * 1000;
-  EXPECT_EQ(RunsOutText("Left", 5000, 0, false, evening), "Left ends 21:43:10");
-  EXPECT_EQ(RunsOutText("Right", 3 * 3600000L, 2, false, evening),
+  RunOut out;
+  out.endsInMs[0] = 5000;
+  out.endsInMs[1] = 3 * 3600000L;
+  out.unknown[1] = 2;
+  EXPECT_EQ(RunsOutText("Left", out, 0, evening), "Left ends 21:43:10");
+  EXPECT_EQ(RunsOutText("Right", out, 1, evening),
             "Right ends 00:43:05 + 2 unknown");  // past midnight
-  EXPECT_EQ(RunsOutText("Left", -1, 0, false, evening), "Left empty");
-  EXPECT_EQ(RunsOutText("Left", 5000, 0, true, evening), "Left loops");
+  out.endsInMs[1] = -1;
+  EXPECT_EQ(RunsOutText("Right", out, 1, evening), "Right empty");
+  out.done[1] = true;
+  EXPECT_EQ(RunsOutText("Right", out, 1, evening), "Right done");
+  out.endless = true;
+  EXPECT_EQ(RunsOutText("Left", out, 0, evening), "Left loops");
 }
 
 }  // namespace

@@ -27,9 +27,7 @@ void MyFrame::RunOutShown(const RunOut& runOut) {
                      now.GetMillisecond();
   const char* names[] = {"Left", "Right"};
   for (int i = 0; i < 2; ++i) {
-    ShowText(m_runOutTexts[i + 1],
-             wxString::FromUTF8(RunsOutText(names[i], runOut.endsInMs[i], runOut.unknown[i],
-                                            runOut.endless, nowMs)));
+    ShowText(m_runOutTexts[i + 1], wxString::FromUTF8(RunsOutText(names[i], runOut, i, nowMs)));
   }
 }
 

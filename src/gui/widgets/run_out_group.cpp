@@ -7,8 +7,8 @@
 #include "gui/widgets/time_readout.h"
 
 wxSizer* RunOutGroup(wxWindow* parent) {
-  auto* box = new wxStaticBoxSizer(new wxStaticBox(parent, wxID_ANY, "Next hand-over"),
-                                   wxHORIZONTAL);
+  auto* box =
+      new wxStaticBoxSizer(new wxStaticBox(parent, wxID_ANY, "Next hand-over"), wxHORIZONTAL);
   auto* countdown = new TimeReadout(parent, ids::Countdown, "--:--", wxALIGN_CENTRE_HORIZONTAL);
   countdown->SetFont(countdown->GetFont().Scaled(2.4f).Bold());
   // Sized for the large font: as high as its text, as wide as three digits of minutes.

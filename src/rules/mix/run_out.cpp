@@ -89,8 +89,9 @@ RunOut PlanRunOut(RunState s) {
     ends(side, now + left);
     const Next next = StopsAfter(s, side, row) ? Next{} : NextOf(s, side);
     const long startsAt =
-        next.pick.side == 0 ? -1
-                            : now + CountdownMs(left, s.fadeInMs[Index(next.pick.side)], next.early);
+        next.pick.side == 0
+            ? -1
+            : now + CountdownMs(left, s.fadeInMs[Index(next.pick.side)], next.early);
     if (step == 0) {
       out.countdownMs = startsAt;
       out.lastTrack = startsAt < 0;
@@ -112,6 +113,7 @@ RunOut PlanRunOut(RunState s) {
     now = startsAt;
     left = RowMs(s, side, next.pick.row, &out.unknown[Index(side)]);
   }
+  for (int i : {0, 1}) out.done[i] = !out.endless && out.endsInMs[i] < 0 && !s.rows[i].empty();
   return out;
 }
 
@@ -120,9 +122,11 @@ std::string CountdownText(long ms) {
   return ClockText((ms + 999) / 1000);
 }
 
-std::string RunsOutText(const std::string& list, long endsInMs, int unknown, bool endless,
-                        long nowMs) {
-  if (endless) return list + " loops";
+std::string RunsOutText(const std::string& list, const RunOut& runOut, int index, long nowMs) {
+  const long endsInMs = runOut.endsInMs[index];
+  const int unknown = runOut.unknown[index];
+  if (runOut.endless) return list + " loops";
+  if (runOut.done[index]) return list + " done";
   if (endsInMs < 0) return list + " empty";
   constexpr long kDay = 24L * 3600;
   const long at = ((nowMs + endsInMs + 500) / 1000) % kDay;

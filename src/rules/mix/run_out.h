@@ -10,20 +10,20 @@
 
 // A row as the run-out sees it.
 struct RunRow {
-  long ms = -1;            // from its start to its hand-over (its last sound or its end); -1 unknown
+  long ms = -1;  // from its start to its hand-over (its last sound or its end); -1 unknown
   bool stopAfter = false;  // the mix ends after this row
 };
 
 // What the decks do now.
 struct RunState {
-  TwoDecks decks;                // both decks as the next-track rules see them
-  std::vector<RunRow> rows[2];   // left, right
-  int leading = 0;               // the deck started last that still plays (1, 2), 0 for none
-  long leadingLeftMs = 0;        // from its position to its hand-over
-  long otherLeftMs = -1;         // the other deck, while it still plays; else -1
-  long fadeInMs[2] = {0, 0};     // each deck's fade-in: how early it starts before a hand-over
+  TwoDecks decks;               // both decks as the next-track rules see them
+  std::vector<RunRow> rows[2];  // left, right
+  int leading = 0;              // the deck started last that still plays (1, 2), 0 for none
+  long leadingLeftMs = 0;       // from its position to its hand-over
+  long otherLeftMs = -1;        // the other deck, while it still plays; else -1
+  long fadeInMs[2] = {0, 0};    // each deck's fade-in: how early it starts before a hand-over
   bool autoCrossfade = false;
-  bool mixer = true;             // false: player mode, the left deck alone
+  bool mixer = true;  // false: player mode, the left deck alone
 };
 
 struct RunOut {
@@ -34,8 +34,10 @@ struct RunOut {
   bool lastTrack = false;
   long endOfMixMs = -1;
   // From now to the end of each playlist's last track if played through from its current
-  // track; -1 for an empty playlist. Rows of unknown length count as 0 and are counted.
+  // track; -1 for an empty playlist, and for one none of whose rows will play again (done).
+  // Rows of unknown length count as 0 and are counted.
   long endsInMs[2] = {-1, -1};
+  bool done[2] = {false, false};
   int unknown[2] = {0, 0};
   bool endless = false;  // loop mode goes round for ever: no end times
 };
@@ -51,6 +53,6 @@ RunOut PlanRunOut(RunState state);
 std::string CountdownText(long ms);
 // When a playlist (named by `list`) runs out, as a clock time of day from `nowMs` (ms since
 // midnight) and `endsInMs` later: "Left ends 21:43:10", with "+ 2 unknown" when rows of
-// unknown length were counted; "Left loops" in loop mode; "Left empty".
-std::string RunsOutText(const std::string& list, long endsInMs, int unknown, bool endless,
-                        long nowMs);
+// unknown length were counted; "Left loops" in loop mode; "Left done" when none of its
+// rows plays again; "Left empty".
+std::string RunsOutText(const std::string& list, const RunOut& runOut, int index, long nowMs);
