@@ -50,6 +50,7 @@ class MySoundSource {
   FSOUND_STREAM* stream = nullptr;
   int channel = -1;
   int listIndex;
+  bool stopAfter = false;  // the mix ends after this entry (a mark kept in the playlist file)
 
  private:
   char Drive() const { return path.empty() ? '\0' : path[0]; }

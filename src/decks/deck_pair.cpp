@@ -60,6 +60,7 @@ bool DeckPair::Play(Side side, MySoundSource* track, bool automatic) {
   events_.PlayShown(side, true);
   MarkTrack(side, track, true);
   events_.DesktopChanged();
+  ShowRunOut();
   return true;
 }
 
@@ -99,6 +100,7 @@ void DeckPair::Stopped(Side side) {
   // A pause ends with the last deck that it held.
   if (paused_ && LeadingDeck() == 0) SetPaused(false);
   events_.DesktopChanged();
+  ShowRunOut();
 }
 
 void DeckPair::MarkTrack(Side side, MySoundSource* track, bool playing) {
@@ -143,6 +145,7 @@ void DeckPair::HurryTicks() {
     const DeckState& d = deck(side);
     if (d.ticking && (!clock_.Armed(side) || d.tickDelay > kFastTickMs)) ArmTick(side, kFastTickMs);
   }
+  ShowRunOut();
 }
 
 void DeckPair::Tick(Side side) {
@@ -169,7 +172,7 @@ void DeckPair::Tick(Side side) {
   // With the silence-aware hand-over a track's silent tail counts as ended.
   if (!track->IsPlaying() || MusicOver(track)) {
     Stop(side, EndedBy::kEnd);
-    GoOnAfter(side);
+    GoOnAfter(side, track);
     return;
   }
 
@@ -180,6 +183,7 @@ void DeckPair::Tick(Side side) {
   if (track->stream && FadesRun(side)) FadeStep(side, t, r);
   if (track->stream && modes_.autoCrossfade) EarlyStartStep(side, r);
   events_.Readout(side, readout);
+  if (LeadingDeck() == side) ShowRunOut();
   events_.Ticked(side);
   events_.DesktopChanged();
   PlanNextTick(side, t, track->GetLength(), r);
@@ -340,7 +344,7 @@ void DeckPair::ResetFadeTypes() {
 
 void DeckPair::EarlyStartStep(Side side, long r) {
   const Side other = OtherOf(side);
-  if (r >= deck(other).fadeIn.length) return;
+  if (r >= deck(other).fadeIn.length || EndsMix(side)) return;
   // Either deck wakes the other, also one that never played: the first hand-over
   // overlaps its fades like every later one. The other deck's own rows say what comes.
   if (Plays(other)) return;
@@ -355,6 +359,57 @@ long DeckPair::HandOverRemaining(MySoundSource* track, long t) const {
   if (known && modes_.levels.silenceAware && !known->silent)
     return analysis::HandOverEndMs(known, modes_.levels, length) - t;
   return length >= 1 ? length - t : 0;
+}
+
+long DeckPair::RunMs(MySoundSource* track) const {
+  if (track->GetLength() <= 0) return -1;
+  const analysis::StartPlan plan =
+      analysis::PlanStart(loudness_.Measured(track->GetPath()), modes_.levels, true);
+  if (plan.skip) return 0;  // a silent track is passed over
+  return std::max(0L, HandOverRemaining(track, 0) - plan.startMs);
+}
+
+RunOut DeckPair::PlanRunOut() const {
+  RunState state;
+  state.decks = Describe();
+  for (Side side : {kLeft, kRight}) {
+    std::vector<RunRow>& rows = state.rows[side - 1];
+    rows.resize(static_cast<std::size_t>(playlists_.Count(side)));
+    for (int row = 0; row < playlists_.Count(side); ++row) {
+      MySoundSource* track = playlists_.At(side, row);
+      rows[static_cast<std::size_t>(row)] = {RunMs(track), track->stopAfter};
+    }
+    state.fadeInMs[side - 1] = deck(side).fadeIn.length;
+  }
+  state.leading = LeadingDeck();
+  state.autoCrossfade = modes_.autoCrossfade;
+  state.mixer = modes_.mixer;
+  // Where each playing deck hands over: its hand-over's early fade-out, or its own end.
+  auto left = [this](Side side) {
+    MySoundSource* track = deck(side).voice;
+    const long t = track->GetTime();
+    const long r = track->stream ? HandOverRemaining(track, t) : track->GetLength() - t;
+    return std::max(0L, HandoverRemaining(deck(side).handover, t, r));
+  };
+  if (state.leading != 0) {
+    const Side leading = state.leading == kLeft ? kLeft : kRight;
+    state.leadingLeftMs = left(leading);
+    if (Plays(OtherOf(leading))) state.otherLeftMs = left(OtherOf(leading));
+  }
+  return ::PlanRunOut(std::move(state));
+}
+
+void DeckPair::ShowRunOut() { events_.RunOutShown(PlanRunOut()); }
+
+void DeckPair::SetStopAfter(MySoundSource* track, bool on) {
+  if (!track || track->stopAfter == on) return;
+  track->stopAfter = on;
+  ShowRunOut();
+}
+
+bool DeckPair::EndsMix(Side side) const {
+  const MySoundSource* track = deck(side).voice;
+  return track && track->stopAfter;
 }
 
 bool DeckPair::MusicOver(MySoundSource* track) const {
@@ -448,8 +503,9 @@ void DeckPair::FadeNow() {
   HurryTicks();
 }
 
-void DeckPair::GoOnAfter(Side side) {
+void DeckPair::GoOnAfter(Side side, MySoundSource* ended) {
   if (!modes_.autoCrossfade && (side == kRight || modes_.mixer)) return;
+  if (ended && ended->stopAfter) return;  // the mix ends after the marked track
   if (Plays(OtherOf(side))) return;
   Side nextSide = kLeft;
   const StartOrigin origin(*this, StartedBy::kAutomatic);
@@ -488,7 +544,14 @@ void DeckPair::SetPaused(bool paused) {
   if (paused == paused_) return;
   paused_ = paused;
   FSOUND_SetPaused(FSOUND_ALL, paused);
+  events_.PauseShown(paused);
   events_.DesktopChanged();
+}
+
+bool DeckPair::Resume(Side side) {
+  if (!paused_ || !Plays(side)) return false;
+  SetPaused(false);
+  return true;
 }
 
 void DeckPair::SetAutoCrossfade(bool on) {

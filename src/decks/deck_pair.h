@@ -82,6 +82,9 @@ class DeckPair {
   // Holds or resumes everything that plays; positions and fades stay where they were.
   void SetPaused(bool paused);
   bool Paused() const { return paused_; }
+  // The Play button (or its key) of a deck the pause holds: everything goes on from where
+  // it was held. False when the deck holds nothing; the caller then starts a track.
+  bool Resume(Side side);
 
   // ---- modes and levels ----
   const DeckModes& Modes() const { return modes_; }
@@ -107,6 +110,12 @@ class DeckPair {
   // glides to it when it started without; a playing track's hand-over may be nearer
   // than planned.
   void LevelArrived(const std::string& path);
+  // The time to the next hand-over and when each playlist runs out, as the decks stand now.
+  RunOut PlanRunOut() const;
+  // Reports PlanRunOut to the window: after a change to the rows, a seek, fades or levels.
+  void ShowRunOut();
+  // Marks or unmarks an entry: automatic crossfade ends the mix after it.
+  void SetStopAfter(MySoundSource* track, bool on);
   // A playlist entry is about to be deleted: a deck that started it forgets it (and stops
   // when it plays); a deck whose next-row track it was moves on to `successor`.
   void EntryGoes(MySoundSource* track, MySoundSource* successor);
@@ -171,9 +180,14 @@ class DeckPair {
   void PlanNextTick(Side side, long t, long lengthMs, long toHandOverMs);
   bool HandoverStep(Side side, long t);
   // What follows the end of the deck's track: the next one, on whichever deck gets it,
-  // when automatic crossfade is on (or in player mode) and the other deck is silent.
-  void GoOnAfter(Side side);
+  // when automatic crossfade is on (or in player mode) and the other deck is silent; none
+  // after a track marked to end the mix.
+  void GoOnAfter(Side side, MySoundSource* ended = nullptr);
   bool MusicOver(MySoundSource* track) const;
+  // From an automatic start to the hand-over, ms; -1 when the length is not known.
+  long RunMs(MySoundSource* track) const;
+  // The mix ends after the deck's track: no next track follows it.
+  bool EndsMix(Side side) const;
   void ShowFade(Side side, bool fadeIn, bool resting);
   // The playing look on whichever playlist holds the track.
   void MarkTrack(Side side, MySoundSource* track, bool playing);

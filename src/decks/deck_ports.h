@@ -7,6 +7,7 @@
 
 #include "decks/play_report.h"
 #include "rules/controls/deck_controls.h"
+#include "rules/mix/run_out.h"
 #include "rules/mix/time_format.h"
 
 class MySoundSource;
@@ -70,6 +71,10 @@ class DeckEvents {
   virtual void Ticked(Side side) = 0;
   // What desktop control shows may have changed (a start, a stop, a pause, a tick).
   virtual void DesktopChanged() = 0;
+  // A pause began or ended: the decks that play show that they are held, or play again.
+  virtual void PauseShown(bool paused) = 0;
+  // The time to the next hand-over and when the playlists run out, counted from now.
+  virtual void RunOutShown(const RunOut& runOut) = 0;
   // A play began, and later ended: once each per play, in that order.
   virtual void PlayStarted(const PlayStart&) {}
   virtual void PlayEnded(const PlayEnd&) {}

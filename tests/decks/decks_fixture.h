@@ -118,6 +118,11 @@ class RecordedEvents : public DeckEvents {
   void CrossfaderMoved(int value) override { crossfader = value; }
   void Ticked(Side) override {}
   void DesktopChanged() override {}
+  void PauseShown(bool paused) override { pauseShown = paused; }
+  void RunOutShown(const RunOut& shown) override {
+    runOut = shown;
+    runOutAt = now ? *now : 0;
+  }
   // Each report as a line: "start L by hand a.wav", "end R to its end a.wav 480".
   void PlayStarted(const PlayStart& start) override {
     if (onStart) onStart(start);
@@ -160,6 +165,10 @@ class RecordedEvents : public DeckEvents {
   Picture pictures[2][2];
   std::map<int, bool> marked[2];
   int crossfader = 0;
+  bool pauseShown = false;
+  RunOut runOut;
+  long runOutAt = 0;          // the clock when it was reported
+  const long* now = nullptr;  // the test's clock
   std::vector<std::string> reports;
   std::vector<long> heardMs;
   // Whoever else hears the reports (the history).
@@ -170,6 +179,7 @@ class RecordedEvents : public DeckEvents {
 // Tests reach the fixture from tables of lambdas: all of it is public.
 class Decks : public ::testing::Test {
  public:
+  Decks() { events_.now = &now_; }
   void SetUp() override {
     zarbel::audio::UseOfflineOutput(true);
     ASSERT_TRUE(FSOUND_Init(44100, 128, FSOUND_INIT_GLOBALFOCUS));
@@ -242,6 +252,8 @@ class Decks : public ::testing::Test {
     return all;
   }
   int Ticks(Side side) const { return ticks_[Index(side)]; }
+  // The clock: ms of audio rendered so far.
+  long Now() const { return now_; }
 
   testsupport::TempDir dir_;
   FakeClock clock_;

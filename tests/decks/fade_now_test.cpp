@@ -123,6 +123,7 @@ TEST_F(FadeNow, PauseHoldsBothDecksAndTheirFadesWhereTheyWere) {
   const Levels before = Block();
 
   decks_.SetPaused(true);
+  EXPECT_TRUE(events_.pauseShown);
   Block();  // the pause's 5 ms ramp; then silence, the positions standing still
   const long outAt = out->GetTime(), inAt = in->GetTime();
   for (int i = 0; i < 20; ++i) {
@@ -133,7 +134,10 @@ TEST_F(FadeNow, PauseHoldsBothDecksAndTheirFadesWhereTheyWere) {
   EXPECT_EQ(in->GetTime(), inAt);
   EXPECT_TRUE(out->IsPlaying());
 
-  decks_.SetPaused(false);
+  // The Play button of a held deck resumes both where they stood.
+  ASSERT_TRUE(decks_.Resume(kRight));
+  EXPECT_FALSE(decks_.Paused());
+  EXPECT_FALSE(events_.pauseShown);
   const Levels after = Block();
   EXPECT_NEAR(after.left, before.left, 0.08);
   EXPECT_NEAR(after.right, before.right, 0.08);
@@ -150,8 +154,19 @@ TEST_F(FadeNow, PauseHoldsBothDecksAndTheirFadesWhereTheyWere) {
   decks_.SetPaused(true);
   ASSERT_TRUE(decks_.Play(kLeft, Row(kLeft, 1)));
   EXPECT_FALSE(decks_.Paused());
+  EXPECT_FALSE(events_.pauseShown);
   Block();
   EXPECT_GT(Block().right, 0.5);
+
+  // Nothing held: the Play button starts a track instead; a stop of the last held deck
+  // ends the pause, and the window hears of it.
+  EXPECT_FALSE(decks_.Resume(kLeft));
+  decks_.SetPaused(true);
+  decks_.Stop(kLeft);
+  decks_.Stop(kRight);
+  EXPECT_FALSE(decks_.Paused());
+  EXPECT_FALSE(events_.pauseShown);
+  EXPECT_FALSE(decks_.Resume(kLeft));
 }
 
 }  // namespace

@@ -246,6 +246,8 @@ TEST_F(Face, MenuBarHoldsEveryItemInOrder) {
       {1, 10072, "Auto crossfade\tCtrl-A", wxITEM_CHECK},
       {1, 10073, "Play loop", wxITEM_CHECK},
       {1, 10081, "Fade now\tF", wxITEM_NORMAL},
+      {1, 10301, "Pause\tCtrl-P", wxITEM_CHECK},
+      {1, 10302, "Stop after selected track\tCtrl-E", wxITEM_NORMAL},
       {1, sep, "", wxITEM_SEPARATOR},
       {1, 10074, "Settings...", wxITEM_NORMAL},
       {2, 10401, "History...\tCtrl-H", wxITEM_NORMAL},
@@ -512,7 +514,7 @@ TEST_F(Face, EveryPictureSetGivesItsSizeAndNothingOutside) {
   const wxSize small(16, 16), fade(73, 32);
   const std::vector<SetCase> sets = {
       {"toolbar", ToolbarPicture, {0, 1, 2, 3, 5, 7, 9, 11}, {small}, {-1, 4, 6, 8, 10, 12}},
-      {"transport", TransportPicture, {0, 1, 2}, {small}, {-1, 3}},
+      {"transport", TransportPicture, {0, 1, 2, 3}, {small}, {-1, 4}},
       {"list buttons", ListButtonPicture, {0, 1, 2, 3, 4, 5, 6}, {small}, {-1, 7}},
       {"fades", [](int i) { return FadePicture(i, false); }, {0, 1, 2, 3, 4}, {fade}, {-1, 5}},
       {"active fades",
@@ -546,6 +548,7 @@ TEST_F(Face, EveryPictureSetGivesItsSizeAndNothingOutside) {
   for (int i = 0; i < 5; ++i) EXPECT_TRUE(differ(FadePicture(i, false), FadePicture(i, true))) << i;
   EXPECT_TRUE(differ(RowIcon(false), RowIcon(true)));
   EXPECT_TRUE(differ(TransportPicture(0), TransportPicture(2)));
+  EXPECT_TRUE(differ(TransportPicture(2), TransportPicture(3)));
 
   const wxIconBundle icons = MainIconBundle();
   EXPECT_TRUE(icons.GetIcon(wxSize(16, 16), wxIconBundle::FALLBACK_NONE).IsOk());

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "deck_fixture.h"
+#include "gui/playlist/selection.h"
 #include "support/random_steps.h"
 #include "support/window_invariants.h"
 
@@ -125,6 +126,14 @@ class RandomCommands : public DeckFixture {
            << before.length << " to " << after.elapsed << "/" << after.remaining << "/"
            << after.length << ";";
     return text.str();
+  }
+
+  // A held deck that was told to play goes on with its track from where it stood.
+  void ResumeCheck(const OtherDeck& held) {
+    const OtherDeck now = Look(held.side);
+    if (frame_->Paused()) pendingBroken_.push_back("Play on a held deck left the pause on");
+    if (now.voice != held.voice || !now.plays || now.time < held.time)
+      pendingBroken_.push_back("Play on a held deck did not resume its track where it stood");
   }
 
   // The events that the step left queued, without waiting.
@@ -262,7 +271,15 @@ class RandomCommands : public DeckFixture {
         Send(ids::FadeNow);
         break;
       case StepKind::Pause:
-        frame_->Decks().SetPaused(!frame_->Paused());
+        if (step.variant <= 1) {  // as desktop control pauses and resumes
+          frame_->Decks().SetPaused(!frame_->Paused());
+        } else if (step.variant <= 3 || !frame_->Paused()) {  // the window's Pause item
+          ToggleMenu(ids::Pause, !frame_->IsChecked(ids::Pause));
+        } else {  // P or the Play button of a deck: a held one resumes where it stands
+          const OtherDeck held = Look(deck);
+          Click(deck == kLeft ? ids::LeftPlay : ids::RightPlay);
+          if (held.plays && FirstSelectedRow(List(deck)) < 0) ResumeCheck(held);
+        }
         break;
       case StepKind::AutoCrossfade:
         if (Mixer()) ToggleMenu(ids::AutoCrossfade, !frame_->IsChecked(ids::AutoCrossfade));

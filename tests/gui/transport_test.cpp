@@ -253,6 +253,42 @@ TEST_F(TransportPlaying, PlayOnAPlayingDeckRestartsItsTimer) {
   EXPECT_EQ(List(kLeft)->GetItemFont(1).GetWeight(), wxFONTWEIGHT_BOLD);
 }
 
+// A pause from the desktop is shown on the held deck, and P or its Play button resumes
+// the track where it was held instead of starting it again.
+TEST_F(TransportPlaying, PlayResumesAHeldDeckWhereItStands) {
+  StartFrame({Tone("five.wav", 5.0)});
+  ASSERT_TRUE(RunUntil([&] { return Row(kLeft, 0)->GetTime() >= 1200; }, 3000));
+  frame_->Decks().SetPaused(true);  // as desktop control pauses
+  const long held = Row(kLeft, 0)->GetTime();
+  Send(ids::LeftPlay);  // the key P
+  EXPECT_FALSE(frame_->Paused());
+  EXPECT_TRUE(Row(kLeft, 0)->IsPlaying());
+  EXPECT_GE(Row(kLeft, 0)->GetTime(), held);
+  EXPECT_NE(Label(ids::LeftElapsed), "00:00");
+  EXPECT_TRUE(PlayShows(kLeft, 2));
+
+  // The window's own pause: its menu item (Ctrl+P) holds the deck and shows it; the
+  // Play button resumes it.
+  ToggleMenu(ids::Pause, true);
+  EXPECT_TRUE(frame_->Paused());
+  EXPECT_TRUE(PlayShows(kLeft, 3));
+  const std::string elapsed = Label(ids::LeftElapsed);
+  RunEventLoopFor(1200);
+  EXPECT_EQ(Label(ids::LeftElapsed), elapsed);  // the read-outs stand still
+  const long held2 = Row(kLeft, 0)->GetTime();
+  Click(ids::LeftPlay);
+  EXPECT_FALSE(frame_->Paused());
+  EXPECT_FALSE(frame_->IsChecked(ids::Pause));
+  EXPECT_TRUE(PlayShows(kLeft, 2));
+  EXPECT_GE(Row(kLeft, 0)->GetTime(), held2);
+
+  // A pause with nothing to hold takes no mark.
+  Click(ids::LeftStop);
+  ToggleMenu(ids::Pause, true);
+  EXPECT_FALSE(frame_->Paused());
+  EXPECT_FALSE(frame_->IsChecked(ids::Pause));
+}
+
 TEST_F(TransportPlaying, SeekLandsOnWholeSeconds) {
   StartFrame({Tone("five.wav", 5.0)});
   ASSERT_TRUE(Row(kLeft, 0)->IsPlaying());

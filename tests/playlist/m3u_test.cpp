@@ -84,6 +84,36 @@ TEST(M3uOwnText, WhatTheWriterMakesAndNothingElse) {
   for (const auto& c : others) EXPECT_FALSE(IsOwnM3uText(c.text, kList)) << c.name;
 }
 
+// The stop-after mark is a comment line before its entry's pair: written, read back (also
+// before a plain path line), and part of the program's own text; a file without it is
+// written as before.
+TEST(M3uWrite, StopAfterMarkIsACommentLineBeforeItsEntry) {
+  const std::vector<M3uTrack> left = {{"/lists/a.mp3", 1000, true}, {"/lists/b.mp3", 2000}};
+  const std::vector<M3uTrack> right = {{"/lists/c.mp3", 3000, true}};
+  const std::string text = WriteM3u(left, right, kList);
+  EXPECT_EQ(text,
+            "#EXTM3U\n"
+            "#ZARBEL-STOPAFTER\n#EXTINF:1,/lists/a.mp3 (L)\na.mp3\n"
+            "#ZARBEL-STOPAFTER\n#EXTINF:3,/lists/c.mp3 (R)\nc.mp3\n"
+            "#EXTINF:2,/lists/b.mp3 (L)\nb.mp3\n");
+  EXPECT_TRUE(IsOwnM3uText(text, kList));
+  const auto entries = Read(text);
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_TRUE(entries[0].stopAfter);
+  EXPECT_TRUE(entries[1].stopAfter);
+  EXPECT_FALSE(entries[2].stopAfter);
+
+  const auto byHand = Read("#zarbel-stopafter\n# a note\nb.mp3\nc.mp3\n#ZARBEL-STOPAFTER\n");
+  ASSERT_EQ(byHand.size(), 2u);
+  EXPECT_TRUE(byHand[0].stopAfter);
+  EXPECT_FALSE(byHand[1].stopAfter);  // a mark with no entry after it marks nothing
+  EXPECT_FALSE(IsOwnM3uText(text + "#ZARBEL-STOPAFTER\n", kList));
+  EXPECT_FALSE(
+      IsOwnM3uText("#EXTM3U\n#ZARBEL-STOPAFTER\n#ZARBEL-STOPAFTER\n"
+                   "#EXTINF:1,/lists/a.mp3 (L)\na.mp3\n",
+                   kList));
+}
+
 // A relative line that would not lead back to the track is replaced by the full path.
 TEST(M3uWrite, PathsThatARelativeLineWouldChangeAreWrittenInFull) {
   const struct {

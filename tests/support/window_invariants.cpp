@@ -1,5 +1,6 @@
 #include "support/window_invariants.h"
 
+#include <wx/bmpbuttn.h>
 #include <wx/listctrl.h>
 #include <wx/timer.h>
 
@@ -12,8 +13,10 @@
 #include "gui/playlist/path_text.h"
 #include "gui/playlist/playlist.h"
 #include "gui/widgets/ids.h"
+#include "gui/widgets/pictures.h"
 #include "rules/playlist/m3u.h"
 #include "rules/session/session_rules.h"
+#include "support/same_pixels.h"
 
 namespace testsupport {
 namespace {
@@ -74,6 +77,22 @@ void CheckRows(MyFrame* frame, int deck, std::vector<std::string>& broken) {
                          marked, " selected rows"));
 }
 
+// The pause holds something, the Pause item's mark says whether it does, and each deck
+// that plays shows the held picture exactly while the pause lasts.
+void CheckPause(MyFrame* frame, std::vector<std::string>& broken) {
+  const bool paused = frame->Paused();
+  if (paused && frame->Decks().LeadingDeck() == 0) broken.push_back("paused with nothing held");
+  if (frame->IsChecked(ids::Pause) != paused)
+    broken.push_back(Say("the Pause item is ", paused ? "unmarked" : "marked"));
+  for (int deck : {kLeft, kRight}) {
+    if (!frame->Decks().Plays(deck == kLeft ? kLeft : kRight)) continue;
+    auto* button = static_cast<wxBitmapButton*>(frame->Control(ControlsOf(deck).play));
+    if (!SamePixels(button->GetBitmapLabel(), TransportPicture(paused ? 3 : 2)))
+      broken.push_back(Say(Side(deck), " deck plays", paused ? " held" : "",
+                           " without showing it on its Play button"));
+  }
+}
+
 }  // namespace
 
 void SettleDecks(MyFrame* frame) {
@@ -98,6 +117,7 @@ std::vector<std::string> BrokenInvariants(MyFrame* frame) {
       broken.push_back(Say(Side(deck), " deck ticks with no next tick armed"));
     }
   }
+  CheckPause(frame, broken);
   const wxString title = PathToDisplay(WindowTitle(frame->PlaylistFile(), frame->Modified()));
   if (frame->GetTitle() != title)
     broken.push_back(Say("title \"", frame->GetTitle().utf8_string(), "\" instead of \"",

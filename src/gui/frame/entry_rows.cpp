@@ -23,6 +23,7 @@ constexpr long kSettleSliceMs = 40;
 }  // namespace
 
 void MyFrame::EntriesOpened(const std::vector<MySoundSource*>& sources) {
+  RunOutLater();  // their lengths are known now
   for (int deck : {kLeft, kRight}) {
     MyPlayList* list = Playlist(deck);
     wxListCtrl* view = ListView(deck);

@@ -41,12 +41,13 @@ void MyFrame::OnFadeLengthText(wxCommandEvent& event) {
   }
   auto* field = dynamic_cast<wxComboBox*>(Control(event.GetId()));
   bool limited = false;
-  m_deckPair->HurryTicks();
   if (ParseFadeLength(text.ToStdString(), &fade.length, &limited)) {
     if (limited && field) field->ChangeValue(SecondsText(fade.length));
   } else if (field) {
     field->ChangeValue(SecondsText(fade.length));
   }
+  // The fades and the countdown follow the new length at once.
+  m_deckPair->HurryTicks();
 }
 
 void MyFrame::OnFadeLengthSelect(wxCommandEvent& event) {

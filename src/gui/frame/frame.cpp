@@ -48,7 +48,10 @@ MyFrame::MyFrame(int argc, char** argv, const wxString& title, const wxPoint& po
   m_allowCd = false;
 
   m_loudness = std::make_unique<analysis::LoudnessService>(analysis::LoudnessCache::DefaultFile());
-  m_loudness->onArrival = [this](const std::string& path) { m_deckPair->LevelArrived(path); };
+  m_loudness->onArrival = [this](const std::string& path) {
+    m_deckPair->LevelArrived(path);
+    RunOutLater();  // a measured track hands over at its last sound
+  };
   m_probes = std::make_unique<EntryProbes>(
       [this](const std::vector<MySoundSource*>& opened) { EntriesOpened(opened); });
   m_history = std::make_unique<PlayHistory>(static_cast<const LoudnessLookup&>(*this));

@@ -126,6 +126,20 @@ class MyFrame : public CachedAttributes<wxFrame>,
   // ---- gui/frame/fade_now.cpp: fade now ----
   void OnFadeNow(wxCommandEvent& event);
 
+  // ---- gui/frame/pause.cpp: the pause's menu item, key and pictures ----
+  void OnPauseMenu(wxCommandEvent& event);
+
+  // ---- gui/frame/run_out.cpp: the countdown and the playlists' end times ----
+  // The rows, their lengths or measurements changed: the read-outs follow once the events
+  // queued now are handled.
+  void RunOutLater();
+
+  // ---- gui/frame/stop_after.cpp: the "stop after this track" mark ----
+  // Marks the rows (or, when all are marked, unmarks them) and shows it in their text.
+  void ToggleStopAfter(Side deck, const std::vector<int>& rows);
+  void OnStopAfter(wxCommandEvent& event);
+  void OnListRightClick(wxListEvent& event);
+
   // ---- gui/frame/frame_player_control.cpp: desktop control (media keys, sound menus) ----
   void StartDesktopControl();
 
@@ -306,6 +320,8 @@ class MyFrame : public CachedAttributes<wxFrame>,
   void DesktopChanged() override;
   void PlayStarted(const PlayStart& start) override;
   void PlayEnded(const PlayEnd& end) override;
+  void PauseShown(bool paused) override;
+  void RunOutShown(const RunOut& runOut) override;
 
   // ---- state (members in the order the frame declares them) ----
   std::string m_playlistFile;                      // current playlist file (bytes)
@@ -330,6 +346,8 @@ class MyFrame : public CachedAttributes<wxFrame>,
   std::unique_ptr<PlaylistKeeper> m_keeper;  // keeps both playlists between runs
   bool m_totalsDue = false;                  // a ShowTotals is queued
   int m_findDeck = kLeft;                    // the list that had the focus last
+  std::array<wxWindow*, 3> m_runOutTexts{};  // countdown, left and right end times
+  bool m_runOutDue = false;                  // RunOutLater has queued its update
   wxSize m_restoredClient = wxDefaultSize;   // client size when neither maximised nor minimised
 
   wxDECLARE_EVENT_TABLE();

@@ -27,4 +27,7 @@ wxString MyFrame::RowTip(int deck, long row) const {
   return wxString::FromUTF8(m_loudness->TipFor(list->GetSource(static_cast<int>(row))->GetPath()));
 }
 
-void MyFrame::LevelSettingsChanged() { m_deckPair->SetLevels(m_loudness->settings); }
+void MyFrame::LevelSettingsChanged() {
+  m_deckPair->SetLevels(m_loudness->settings);
+  m_deckPair->ShowRunOut();
+}

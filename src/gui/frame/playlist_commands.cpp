@@ -46,7 +46,8 @@ std::vector<M3uTrack> TracksOf(const MyPlayList* list) {
   for (int i = 0; i < list->Count(); ++i) {
     MySoundSource* source = list->GetSource(i);
     // Only a stream knows its length here; songs and items that did not open write 0.
-    tracks.push_back({source->GetPath(), source->stream ? source->GetLength() : 0L});
+    tracks.push_back(
+        {source->GetPath(), source->stream ? source->GetLength() : 0L, source->stopAfter});
   }
   return tracks;
 }
@@ -95,7 +96,15 @@ void MyFrame::AddPlaylistEntries(const std::vector<PlaylistEntry>& entries, bool
       paths.push_back(entries[to].path);
     }
     MyPlayList* list = Playlist(right ? kRight : kLeft);
+    const int first = list->Count();
     InSlices(paths, work, [list](const std::vector<std::string>& slice) { list->AddFiles(slice); });
+    // The stop-after marks the file kept, on the rows just added.
+    for (size_t i = from; i < to; ++i) {
+      const int row = first + static_cast<int>(i - from);
+      if (!entries[i].stopAfter || row >= list->Count()) continue;
+      m_deckPair->SetStopAfter(list->GetSource(row), true);
+      ListView(right ? kRight : kLeft)->SetItemText(row, RowText(list->GetSource(row)));
+    }
     from = to;
   }
 }

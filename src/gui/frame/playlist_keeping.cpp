@@ -22,7 +22,8 @@ std::vector<M3uTrack> PathsOf(const MyPlayList* list) {
   std::vector<M3uTrack> tracks;
   tracks.reserve(list->Count());
   // Lengths are not needed to restore an entry: its probe finds them again.
-  for (int i = 0; i < list->Count(); ++i) tracks.push_back({list->GetSource(i)->GetPath(), 0});
+  for (int i = 0; i < list->Count(); ++i)
+    tracks.push_back({list->GetSource(i)->GetPath(), 0, list->GetSource(i)->stopAfter});
   return tracks;
 }
 
@@ -73,6 +74,7 @@ bool MyFrame::RestoreKeptPlaylists() {
 void MyFrame::PlaylistsChanged() {
   if (m_keeper) m_keeper->Changed();
   TotalsChanged();
+  RunOutLater();
 }
 
 void MyFrame::WriteKeptPlaylists() {

@@ -31,12 +31,15 @@ wxString TagToDisplay(const std::string& tag) {
 }  // namespace
 
 wxString MyFrame::RowText(MySoundSource* source) {
-  if (IsWebAddress(source->GetPath())) return PathToDisplay(WebAddressRowText(source->GetPath()));
+  // The mix ends after a row marked so: the mark follows its text.
+  const wxString mark = source->stopAfter ? "  [stop after]" : "";
+  if (IsWebAddress(source->GetPath()))
+    return PathToDisplay(WebAddressRowText(source->GetPath())) + mark;
   if (m_showTags) {
     const std::string tag = source->GetTagText();
-    if (!tag.empty()) return TagToDisplay(tag);
+    if (!tag.empty()) return TagToDisplay(tag) + mark;
   }
-  return PathToDisplay(FileNameOf(source->GetPath()));
+  return PathToDisplay(FileNameOf(source->GetPath())) + mark;
 }
 
 namespace {

@@ -138,8 +138,10 @@ void MyFrame::OnPlay(wxCommandEvent& event) {
   const Side deck = DeckOf(event.GetId()).side();
   wxListCtrl* list = ListView(deck);
   MyPlayList* playlist = Playlist(deck);
-  if (list->GetItemCount() == 0 || playlist->Count() == 0) return;
   int row = FirstSelectedRow(list);
+  // A deck the pause holds goes on where it stands, unless a row is chosen to play.
+  if (row < 0 && m_deckPair->Resume(deck)) return;
+  if (list->GetItemCount() == 0 || playlist->Count() == 0) return;
   if (row < 0 || row >= playlist->Count()) row = 0;
   list->SetItemState(row, 0, wxLIST_STATE_SELECTED);
   m_deckPair->Play(deck, playlist->GetSource(row));
@@ -211,9 +213,11 @@ void MyFrame::OnSeek(wxCommandEvent& event) {
 void MyFrame::OnLoopMenu(wxCommandEvent&) {
   m_deckPair->SetLoop(IsChecked(ids::PlayLoop));
   SyncLoopMode();
+  m_deckPair->ShowRunOut();
 }
 
 void MyFrame::OnLoopTool(wxCommandEvent&) {
   m_deckPair->SetLoop(GetToolBar()->GetToolState(ids::ToolLoop));
   SyncLoopMode();
+  m_deckPair->ShowRunOut();
 }

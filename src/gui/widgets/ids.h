@@ -97,6 +97,13 @@ enum : int {
   // The record of what played
   History = 10401,
 
+  // The decks' own commands and read-outs
+  Pause = 10301,
+  StopAfter = 10302,
+  Countdown = 10303,
+  LeftEnds = 10304,
+  RightEnds = 10305,
+
   // Recent playlists: load 20001..20010, append 20051..20060
   RecentLoadFirst = 20001,
   RecentLoadLast = 20010,

@@ -23,6 +23,7 @@
 #include "gui/widgets/ids.h"
 #include "gui/widgets/pictures.h"
 #include "gui/widgets/preset_swatch.h"
+#include "gui/widgets/run_out_group.h"
 #include "gui/widgets/time_readout.h"
 #include "rules/controls/deck_controls.h"
 
@@ -263,8 +264,12 @@ PanelLayout MainPanelLayout(wxWindow* parent, bool fit, bool setSizer) {
   wxFlexGridSizer* main = FlexGrid(0, 1, {0}, {0});
   wxFlexGridSizer* content = FlexGrid(4, 0, {0}, {1});
 
+  // The crossfader (hidden while automatic crossfade runs) beside the run-out read-outs.
+  auto* top = new wxBoxSizer(wxHORIZONTAL);
   wxSizer* crossfader = CrossfaderGroup(parent);
-  content->Add(crossfader, 0, wxALIGN_CENTRE_HORIZONTAL | wxLEFT | wxRIGHT, kBorder);
+  top->Add(crossfader, 0, wxALIGN_BOTTOM | wxRIGHT, kBorder);
+  top->Add(RunOutGroup(parent), 0, wxALIGN_BOTTOM, kBorder);
+  content->Add(top, 0, wxALIGN_CENTRE_HORIZONTAL | wxLEFT | wxRIGHT, kBorder);
 
   wxFlexGridSizer* decks = FlexGrid(0, 2, {0, 1}, {1});
   const DeckLook looks[2] = {

@@ -36,6 +36,8 @@ wxMenuBar* BuildMenuBar() {
   options->AppendCheckItem(ids::AutoCrossfade, "Auto crossfade\tCtrl-A");
   options->AppendCheckItem(ids::PlayLoop, "Play loop");
   options->Append(ids::FadeNow, "Fade now\tF");
+  options->AppendCheckItem(ids::Pause, "Pause\tCtrl-P");
+  options->Append(ids::StopAfter, "Stop after selected track\tCtrl-E");
   options->AppendSeparator();
   options->Append(ids::Settings, "Settings...");
 

@@ -37,6 +37,7 @@
 #include "pictures/ok.xpm"
 #include "pictures/play.xpm"
 #include "pictures/play_active.xpm"
+#include "pictures/play_paused.xpm"
 #include "pictures/row_active.xpm"
 #include "pictures/row_inactive.xpm"
 #include "pictures/stop.xpm"
@@ -105,7 +106,7 @@ wxBitmap ToolbarPicture(int index) {
 }
 
 wxBitmap TransportPicture(int index) {
-  static const char* const* const set[] = {play_xpm, stop_xpm, play_active_xpm};
+  static const char* const* const set[] = {play_xpm, stop_xpm, play_active_xpm, play_paused_xpm};
   return Pick(set, index);
 }
 

@@ -6,7 +6,7 @@
 
 wxBitmap ToolbarPicture(
     int index);  // 16x16: 0 save, 1 load, 2 append, 3 loop, 5 mixer, 7 speaker, 9 ramp, 11 "ID3"
-wxBitmap TransportPicture(int index);  // 16x16: 0 play, 1 stop, 2 red play
+wxBitmap TransportPicture(int index);  // 16x16: 0 play, 1 stop, 2 red play, 3 held (paused)
 wxBitmap ListButtonPicture(
     int index);  // 16x16: 0 plus, 1 minus, 2 up, 3 down, 4 left, 5 right, 6 A-Z
 wxBitmap FadePicture(int index,

@@ -34,6 +34,10 @@ std::string PathLineOf(const std::string& path, const std::string& directory, ch
 
 void AppendTrack(std::string& out, const M3uTrack& track, const char* mark,
                  const std::string& directory, char sep) {
+  if (track.stopAfter) {
+    out += kStopAfterLine;
+    out += '\n';
+  }
   out += kInfo;
   out += std::to_string(track.lengthMs / 1000);  // integer division truncates toward zero
   out += ',';
@@ -65,6 +69,8 @@ bool IsOwnM3uText(std::string_view text, const std::string& playlistPath, char s
   text.remove_prefix(kHeader.size() + 1);
   if (text.find('\r') != std::string_view::npos) return false;
   while (!text.empty()) {
+    const std::string stopAfter = std::string(kStopAfterLine) + "\n";
+    if (text.substr(0, stopAfter.size()) == stopAfter) text.remove_prefix(stopAfter.size());
     const std::size_t infoEnd = text.find('\n');
     if (infoEnd == std::string_view::npos) return false;
     const std::size_t pathEnd = text.find('\n', infoEnd + 1);
@@ -103,7 +109,8 @@ void M3uReader::OnLine(std::string_view line) {
   }
   if (pending_ && pending_->fullPath &&
       ResolvePathLine(std::string(line), directory_, sep_) == *pending_->fullPath) {
-    entries_.push_back({*pending_->fullPath, pending_->rightDeck});
+    entries_.push_back({*pending_->fullPath, pending_->rightDeck, stopAfter_});
+    stopAfter_ = false;
     pending_.reset();
     sawOtherLine_ = true;
     return;
@@ -115,6 +122,8 @@ void M3uReader::OnLine(std::string_view line) {
   if (!line.empty() && line[0] == '#') {
     sawOtherLine_ = true;
     if (StartsWithNoCase(line, kInfo)) OnInfoLine(line);
+    if (line.size() == kStopAfterLine.size() && StartsWithNoCase(line, kStopAfterLine))
+      stopAfter_ = true;
     return;
   }
   if (pending_) {
@@ -139,7 +148,8 @@ void M3uReader::OnInfoLine(std::string_view line) {
 }
 
 void M3uReader::AddEntry(const std::string& line, bool rightDeck) {
-  entries_.push_back({ReadPathLine(line, directory_, sep_, exists_), rightDeck});
+  entries_.push_back({ReadPathLine(line, directory_, sep_, exists_), rightDeck, stopAfter_});
+  stopAfter_ = false;
 }
 
 std::vector<M3uEntry> ReadM3u(std::string_view text, const std::string& playlistPath, char sep,

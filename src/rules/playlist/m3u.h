@@ -4,7 +4,9 @@
 //
 // As written: "#EXTM3U", then for each entry an "#EXTINF:<seconds>,<full path> (L)" or
 // "... (R)" line and the path relative to the playlist file's folder. Left and right
-// entries alternate (L0 R0 L1 R1 ...) until the shorter list runs out.
+// entries alternate (L0 R0 L1 R1 ...) until the shorter list runs out. An entry after which
+// the mix ends has the comment line "#ZARBEL-STOPAFTER" before its "#EXTINF:" line; other
+// players skip it as a comment.
 #pragma once
 #include <cstddef>
 #include <optional>
@@ -21,7 +23,11 @@
 struct M3uTrack {
   std::string path;  // full path
   long lengthMs = 0;
+  bool stopAfter = false;
 };
+
+// The comment line that marks the next entry as the one the mix ends after.
+constexpr std::string_view kStopAfterLine = "#ZARBEL-STOPAFTER";
 
 // The whole file for two playlists saved at playlistPath; every line ends in a single LF.
 // Lengths are written in whole seconds, truncated toward zero. A path that holds a line
@@ -33,10 +39,11 @@ std::string WriteM3u(const std::vector<M3uTrack>& left, const std::vector<M3uTra
 // Whether the text is exactly what WriteM3u writes for some playlists saved at
 // playlistPath, so that writing it again loses nothing: "#EXTM3U", then only pairs of an
 // "#EXTINF:<seconds>,<full path> (L)" or "... (R)" line and the line that leads back to
-// that full path, every line ending in a single LF; no byte-order mark, carriage return,
-// blank line, comment or other directive. Text another program or a person wrote almost
-// never has this form (a player's "#EXTINF:" line carries a title, not the full path of
-// the next line); a file that has it holds nothing the program would not write back.
+// that full path, each pair perhaps after a stop-after line, every line ending in a single
+// LF; no byte-order mark, carriage return, blank line, other comment or directive. Text another
+// program or a person wrote almost never has this form (a player's "#EXTINF:" line carries a title,
+// not the full path of the next line); a file that has it holds nothing the program would not write
+// back.
 bool IsOwnM3uText(std::string_view text, const std::string& playlistPath,
                   char sep = kPathSeparator);
 
@@ -55,6 +62,7 @@ constexpr std::size_t kM3uMaxLine = 16383;
 //   characters are "(R)". Its path is the next line that does not start with '#';
 //   other '#' lines in between (comments, other players' directives) are skipped. A
 //   second "#EXTINF:" line before the path replaces the first.
+// - The stop-after line (any letter case) marks the next entry read.
 // - Any other line that does not start with '#' and is not blank is a left-deck entry.
 // - The program's own pairs are read byte for byte: when the path line, resolved as the
 //   program writes it, gives the full path that the "#EXTINF:" line carries before its
@@ -96,6 +104,7 @@ class M3uReader {
   bool sawOtherLine_ = false;
   bool binary_ = false;
   std::optional<Info> pending_;
+  bool stopAfter_ = false;  // the next entry has the stop-after mark
   std::vector<M3uEntry> entries_;
 };
 

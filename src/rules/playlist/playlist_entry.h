@@ -5,4 +5,5 @@
 struct PlaylistEntry {
   std::string path;  // full path, or an address that is not opened
   bool rightDeck = false;
+  bool stopAfter = false;  // the mix ends after this entry
 };
