@@ -28,11 +28,11 @@ class RunOutDecks : public Decks {
 TEST_F(RunOutDecks, CountdownReachesZeroAsTheIncomingDeckStartsAndTheEndHolds) {
   ThreeTracks();
   ASSERT_TRUE(decks_.Play(kLeft, Row(kLeft, 0)));
-  // L0 to its end (the right deck has not played: it starts then), R0 4 s, L1 starting
-  // 1 s before R0's end and playing 2 s.
-  EXPECT_EQ(events_.runOut.countdownMs, 3000);
+  // R0 starting 1 s before L0's end (also on a deck that never played) and playing 4 s,
+  // L1 starting 1 s before R0's end and playing 2 s.
+  EXPECT_EQ(events_.runOut.countdownMs, 2000);
   const long end = ReportedEnd();
-  EXPECT_EQ(end, 3000 + 4000 - 1000 + 2000);
+  EXPECT_EQ(end, 3000 - 1000 + 4000 - 1000 + 2000);
 
   struct Start {
     long at;        // when the deck's track started
@@ -64,7 +64,9 @@ TEST_F(RunOutDecks, CountdownReachesZeroAsTheIncomingDeckStartsAndTheEndHolds) {
     EXPECT_LE(s.countdown, 100);                       // it showed 0 or nearly
     EXPECT_NEAR(s.reportAt + s.countdown, s.at, 100);  // and meant this moment
   }
-  EXPECT_NEAR(Now(), end, 110);  // the mix ended when it said, to the tick
+  // The mix ended when it said at the start, to a tick for each early start (each comes
+  // on a deck's tick, up to 100 ms after its moment).
+  EXPECT_NEAR(Now(), end, 110 * static_cast<long>(starts.size()));
   EXPECT_EQ(events_.runOut.countdownMs, -1);
 }
 

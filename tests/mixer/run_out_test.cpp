@@ -38,11 +38,11 @@ TEST(RunOut, FollowsTheDecksThroughTheMix) {
   };
   std::vector<Case> cases;
   {
-    // L0 (10 s to go), then R0 at L0's end (the right deck never played: no early start),
-    // then L1 2 s before R0's end, then R1 2 s before L1's end.
+    // L0 (10 s to go), then R0 2 s before L0's end (also on a right deck that never
+    // played), then L1 2 s before R0's end, then R1 2 s before L1's end.
     RunState s = Playing(Rows({60, 20}), Rows({30, 40}), 0, 10000);
-    cases.push_back({"alternating decks", s, 10000, 10000 + 28000 + 18000 + 40000,
-                     10000 + 28000 + 20000, 10000 + 28000 + 18000 + 40000, 0, 0, false});
+    cases.push_back({"alternating decks", s, 8000, 8000 + 28000 + 18000 + 40000,
+                     8000 + 28000 + 20000, 8000 + 28000 + 18000 + 40000, 0, 0, false});
   }
   {
     RunState s = Playing(Rows({60, 20}), Rows({30, 40}), 0, 10000);
