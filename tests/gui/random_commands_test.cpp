@@ -132,8 +132,14 @@ class RandomCommands : public DeckFixture {
   void ResumeCheck(const OtherDeck& held) {
     const OtherDeck now = Look(held.side);
     if (frame_->Paused()) pendingBroken_.push_back("Play on a held deck left the pause on");
-    if (now.voice != held.voice || !now.plays || now.time < held.time)
-      pendingBroken_.push_back("Play on a held deck did not resume its track where it stood");
+    if (now.voice != held.voice || !now.plays || now.time < held.time) {
+      std::ostringstream text;
+      text << "Play on a held deck did not resume its track where it stood ("
+           << (now.voice == held.voice ? "same track" : "another track") << ", "
+           << (now.plays ? "playing" : "not playing") << ", from " << held.time << " to "
+           << now.time << " ms)";
+      pendingBroken_.push_back(text.str());
+    }
   }
 
   // The events that the step left queued, without waiting.
@@ -163,10 +169,16 @@ class RandomCommands : public DeckFixture {
   int Answer(const Step& step, std::initializer_list<int> answers) {
     return *(answers.begin() + step.variant % answers.size());
   }
-  // Loading over unsaved changes asks first.
+  // Loading over unsaved changes asks first, also over playlists built by hand (whose
+  // save would ask for a name: they are discarded or kept).
   bool AnswerUnsavedQuestion(const Step& step) {
-    if (!frame_->Modified() || frame_->PlaylistFile().empty()) return true;
-    const int answer = Answer(step, {wxID_YES, wxID_NO, wxID_CANCEL});
+    if (!frame_->Modified()) return true;
+    const bool handBuilt = frame_->PlaylistFile().empty();
+    if (handBuilt && frame_->Playlist(kLeft)->Count() == 0 &&
+        frame_->Playlist(kRight)->Count() == 0)
+      return true;
+    const int answer = handBuilt ? Answer(step, {wxID_NO, wxID_CANCEL})
+                                 : Answer(step, {wxID_YES, wxID_NO, wxID_CANCEL});
     ExpectDialog(AnswerMessageBox(answer));
     return answer != wxID_CANCEL;
   }
@@ -276,9 +288,11 @@ class RandomCommands : public DeckFixture {
         } else if (step.variant <= 3 || !frame_->Paused()) {  // the window's Pause item
           ToggleMenu(ids::Pause, !frame_->IsChecked(ids::Pause));
         } else {  // P or the Play button of a deck: a held one resumes where it stands
+          // A chosen row plays instead (and loses its selection as it starts).
           const OtherDeck held = Look(deck);
+          const bool rowChosen = FirstSelectedRow(List(deck)) >= 0;
           Click(deck == kLeft ? ids::LeftPlay : ids::RightPlay);
-          if (held.plays && FirstSelectedRow(List(deck)) < 0) ResumeCheck(held);
+          if (held.plays && !rowChosen) ResumeCheck(held);
         }
         break;
       case StepKind::AutoCrossfade:
