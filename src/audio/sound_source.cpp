@@ -156,19 +156,25 @@ int MySoundSource::GetCdTrack() const { return stream ? zarbel::audio::CdTrackNu
 
 std::string MySoundSource::GetTagText() {
   std::string result;
+  for (const auto& [name, value] : GetTags()) {
+    if (name != "TITLE" && name != "ARTIST") continue;
+    if (!result.empty()) result += " - ";
+    result += value;
+  }
+  return result;
+}
+
+std::vector<std::pair<std::string, std::string>> MySoundSource::GetTags() {
+  std::vector<std::pair<std::string, std::string>> tags;
   int count = 0;
-  if (!stream || !FSOUND_Stream_GetNumTagFields(stream, &count)) return result;
+  if (!stream || !FSOUND_Stream_GetNumTagFields(stream, &count)) return tags;
   for (int i = 0; i < count; ++i) {
     int type = 0;
     int length = 0;
     char* name = nullptr;
     void* value = nullptr;
-    if (!FSOUND_Stream_GetTagField(stream, i, &type, &name, &value, &length)) continue;
-    if (!name || !value || (std::strcmp(name, "TITLE") != 0 && std::strcmp(name, "ARTIST") != 0)) {
-      continue;
-    }
-    if (!result.empty()) result += " - ";
-    result += static_cast<const char*>(value);
+    if (FSOUND_Stream_GetTagField(stream, i, &type, &name, &value, &length) && name && value)
+      tags.emplace_back(name, static_cast<const char*>(value));
   }
-  return result;
+  return tags;
 }

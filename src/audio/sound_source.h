@@ -2,6 +2,8 @@
 // GUI thread only.
 #pragma once
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "audio/fmod_api.h"
 
@@ -38,7 +40,10 @@ class MySoundSource {
   int GetLength();
   bool IsCdTrack() const;
   int GetCdTrack() const;
+  // "Artist - Title" from the tags, in the order the file gives them; empty without tags.
   std::string GetTagText();
+  // Every tag field of a stream, by its upper-case name ("ARTIST", "TITLE", ...).
+  std::vector<std::pair<std::string, std::string>> GetTags();
   const std::string& GetPath() const { return path; }
   bool Pending() const { return pending_; }
   bool MidiAsStream() const { return midiAsStream_; }

@@ -1,7 +1,6 @@
 #include "history/play_log.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "audio/sound_source.h"
 #include "rules/loudness/loudness_rules.h"
@@ -14,19 +13,9 @@ int Slot(Side side) { return side == kLeft ? 0 : 1; }
 
 // The track's artist and title tags, as far as it has them.
 void ReadTags(MySoundSource& track, PlayRecord* record) {
-  int count = 0;
-  if (!track.stream || !FSOUND_Stream_GetNumTagFields(track.stream, &count)) return;
-  for (int i = 0; i < count; ++i) {
-    int type = 0;
-    int length = 0;
-    char* name = nullptr;
-    void* value = nullptr;
-    if (!FSOUND_Stream_GetTagField(track.stream, i, &type, &name, &value, &length) || !name ||
-        !value) {
-      continue;
-    }
-    if (std::strcmp(name, "ARTIST") == 0) record->artist = static_cast<const char*>(value);
-    if (std::strcmp(name, "TITLE") == 0) record->title = static_cast<const char*>(value);
+  for (const auto& [name, value] : track.GetTags()) {
+    if (name == "ARTIST") record->artist = value;
+    if (name == "TITLE") record->title = value;
   }
 }
 

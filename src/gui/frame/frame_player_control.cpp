@@ -2,8 +2,6 @@
 
 #include <wx/slider.h>
 
-#include <cstring>
-
 #include "audio/sound_source.h"
 #include "gui/frame/frame.h"
 #include "gui/playlist/playlist.h"
@@ -12,23 +10,6 @@
 #include "rules/mpris/mpris_rules.h"
 
 namespace {
-
-// Every tag field of a stream, by its upper-case name.
-std::vector<std::pair<std::string, std::string>> TagsOf(MySoundSource* track) {
-  std::vector<std::pair<std::string, std::string>> tags;
-  int count = 0;
-  if (!track->stream || !FSOUND_Stream_GetNumTagFields(track->stream, &count)) return tags;
-  for (int i = 0; i < count; ++i) {
-    char* name = nullptr;
-    void* value = nullptr;
-    int type = 0, length = 0;
-    if (FSOUND_Stream_GetTagField(track->stream, i, &type, &name, &value, &length) && name &&
-        value) {
-      tags.emplace_back(name, static_cast<const char*>(value));
-    }
-  }
-  return tags;
-}
 
 bool Seekable(MySoundSource* track) {
   return track && track->stream && !track->IsCdTrack() && track->GetLength() > 0;
@@ -59,7 +40,7 @@ PlayerState FramePlayerControl::State() {
 
   const Side side = leading == kLeft ? kLeft : kRight;
   MySoundSource* track = decks.Voice(side);
-  TrackFacts facts{track->GetPath(), track->GetLength(), TagsOf(track), decks.StartedAt(side),
+  TrackFacts facts{track->GetPath(), track->GetLength(), track->GetTags(), decks.StartedAt(side),
                    track->IsCdTrack()};
   state.hasTrack = true;
   state.track = MetadataOf(facts);
