@@ -54,6 +54,11 @@ TEST_F(HistoryWiring, PlaysAreRecordedShownAsPlayedListedAndExported) {
   ASSERT_EQ(window.Days().size(), 1u);
   ASSERT_EQ(window.Rows().size(), 3u);
   EXPECT_EQ(window.Plays()->GetItemCount(), 3);
+  // Every column, the path last, is in view at the dialog's first size.
+  int columnsWidth = 0;
+  for (int c = 0; c < window.Plays()->GetColumnCount(); ++c)
+    columnsWidth += window.Plays()->GetColumnWidth(c);
+  EXPECT_LE(columnsWidth, window.Plays()->GetClientSize().GetWidth());
   const std::vector<std::string> started = {"by hand", "automatic", "automatic"};
   const std::vector<std::string> files = {"l0.wav", "r0.wav", "l1.wav"};
   for (std::size_t i = 0; i < 3; ++i) {

@@ -2,6 +2,7 @@
 
 #include <wx/button.h>
 #include <wx/filedlg.h>
+#include <wx/gdicmn.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -46,7 +47,14 @@ HistoryWindow::HistoryWindow(wxWindow* parent, std::string folder)
       folder_(std::move(folder)) {
   dayList_ =
       new wxListBox(this, wxID_ANY, wxDefaultPosition, wxSize(120, 300), 0, nullptr, wxLB_EXTENDED);
-  plays_ = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxSize(760, 300), wxLC_REPORT);
+  // Wide enough for every column at its first width (the path included), but never
+  // wider than nine tenths of the screen; the dialog can be resized beyond that.
+  int columnsWidth = 0;
+  for (const ColumnSpec& column : kColumns) columnsWidth += FromDIP(column.width);
+  const int screenWidth = wxGetDisplaySize().GetWidth();
+  const int listWidth = std::min(columnsWidth + FromDIP(24), screenWidth * 9 / 10);
+  plays_ = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxSize(listWidth, FromDIP(300)),
+                          wxLC_REPORT);
   for (const ColumnSpec& column : kColumns) {
     plays_->AppendColumn(column.title, wxLIST_FORMAT_LEFT, FromDIP(column.width));
   }
