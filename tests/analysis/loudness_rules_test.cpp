@@ -88,7 +88,8 @@ TEST(StartPlan, ManualAndAutomaticStartsWithEachSwitch) {
 
   const LevelSettings on;
   LevelSettings off;
-  off.matchLevels = off.silenceAware = false;
+  off.matchLevels = false;
+  off.mixPoint = MixPoint::kEnd;
   LevelSettings matchOnly = off;
   matchOnly.matchLevels = true;
   const float plus12 = DbToFactor(12);

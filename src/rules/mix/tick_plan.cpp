@@ -14,7 +14,9 @@ constexpr long kSoonestMs = 20;
 
 }  // namespace
 
-int NextTickDelay(const TickMoment& m) {
+namespace {
+
+int PlainDelay(const TickMoment& m) {
   // A track of no known length (a module, a web stream) can end at any moment.
   if (m.busy || m.t < m.fadeInMs || m.lengthMs <= 0) return kFastTickMs;
   long delay = kSlowestTickMs;
@@ -25,4 +27,13 @@ int NextTickDelay(const TickMoment& m) {
   if (untilWatch <= 0) return kFastTickMs;
   delay = std::min(delay, untilWatch);
   return static_cast<int>(std::clamp(delay, kSoonestMs, static_cast<long>(kSlowestTickMs)));
+}
+
+}  // namespace
+
+int NextTickDelay(const TickMoment& m) {
+  const int delay = PlainDelay(m);
+  // A start due before the next tick would begin up to a tick late.
+  if (m.startDueMs > 0 && m.startDueMs < delay) return static_cast<int>(m.startDueMs);
+  return delay;
 }
