@@ -137,9 +137,14 @@ void DeckPair::PlanNextTick(Side side, long t, long lengthMs, long toHandOverMs)
   moment.fadeInMs = d.fadeIn.length;
   moment.leadMs = std::max(FadeOutOf(side).lengthMs, deck(OtherOf(side)).fadeIn.length);
   moment.busy = d.handover.outEndMs >= 0 || d.handover.fadesWithoutAuto;
-  // The tick lands on the other deck's early start, so that it begins where it is due.
+  // The tick lands on the other deck's early start, so that it begins where it is due,
+  // and on the end of a hand-over's fade-out.
   if (modes_.autoCrossfade && d.voice && !Plays(OtherOf(side)) && !EndsMix(side))
-    moment.startDueMs = StartDueInMs(side, t, toHandOverMs);
+    moment.dueMs = StartDueInMs(side, t, toHandOverMs);
+  if (d.handover.outEndMs >= 0) {
+    const long outDue = d.handover.outEndMs - t;
+    if (outDue > 0 && (moment.dueMs <= 0 || outDue < moment.dueMs)) moment.dueMs = outDue;
+  }
   ArmTick(side, NextTickDelay(moment));
 }
 

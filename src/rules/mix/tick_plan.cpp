@@ -33,7 +33,7 @@ int PlainDelay(const TickMoment& m) {
 
 int NextTickDelay(const TickMoment& m) {
   const int delay = PlainDelay(m);
-  // A start due before the next tick would begin up to a tick late.
-  if (m.startDueMs > 0 && m.startDueMs < delay) return static_cast<int>(m.startDueMs);
+  // What is due before the next tick would happen up to a tick late.
+  if (m.dueMs > 0 && m.dueMs < delay) return static_cast<int>(m.dueMs);
   return delay;
 }
