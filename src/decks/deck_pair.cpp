@@ -466,8 +466,7 @@ bool DeckPair::EndsMix(Side side) const {
 }
 
 bool DeckPair::MusicOver(MySoundSource* track) const {
-  if (!track->stream || !modes_.autoCrossfade ||
-      modes_.levels.mixPoint == analysis::MixPoint::kEnd)
+  if (!track->stream || !modes_.autoCrossfade || modes_.levels.mixPoint == analysis::MixPoint::kEnd)
     return false;
   const analysis::Loudness* known = loudness_.Measured(track->GetPath());
   return known && !known->silent && track->GetTime() >= known->lastSoundMs;

@@ -241,8 +241,8 @@ TEST_F(Analyser, CacheSurvivesARestartAndACorruptOneIsRebuilt) {
   const std::optional<CacheKey> keyA = CacheKeyOf({a, "", 0});
   ASSERT_TRUE(keyA);
   ASSERT_TRUE(WriteText(cacheFile, "zarbel loudness 1\n" + std::to_string(keyA->size) + "\t" +
-                                       std::to_string(keyA->mtimeNs) + "\t-3300\t-100\t0\t1500\t-\t" +
-                                       a + "\n"));
+                                       std::to_string(keyA->mtimeNs) +
+                                       "\t-3300\t-100\t0\t1500\t-\t" + a + "\n"));
   {
     LoudnessCache old(cacheFile);
     ASSERT_EQ(old.Load(), 1u);

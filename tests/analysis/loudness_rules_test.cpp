@@ -160,10 +160,8 @@ TEST(MixPoint, ReadFromTheSessionAndFromTheOlderSwitch) {
     MixPoint point;
   } cases[] = {
       {-1, true, MixPoint::kLastSound},  // a session from before the choice
-      {-1, false, MixPoint::kEnd},
-      {2, true, MixPoint::kOutro},
-      {1, true, MixPoint::kLastSound},
-      {0, false, MixPoint::kEnd},
+      {-1, false, MixPoint::kEnd},      {2, true, MixPoint::kOutro},
+      {1, true, MixPoint::kLastSound},  {0, false, MixPoint::kEnd},
       {2, false, MixPoint::kEnd},       // the switch turned off since by an older program
       {0, true, MixPoint::kLastSound},  // or turned on
       {7, true, MixPoint::kLastSound},  // a value no version writes
@@ -222,7 +220,7 @@ TEST(CacheLine, AnythingElseIsRefused) {
       "garbage",
       "1\t2\t-1800\t-100\t0\t10\t-1\t-",             // no path
       "1\t2\t-1800\t-100\t0\t10\t-1\t-\t/a\textra",  // one field too many
-      "1\t2\t-1800\t-100\t0\t10\t-\t/a",              // the former version's line
+      "1\t2\t-1800\t-100\t0\t10\t-\t/a",             // the former version's line
       "x\t2\t-1800\t-100\t0\t10\t-1\t-\t/a",
       "1\t2\t-18.5\t-100\t0\t10\t-1\t-\t/a",   // not whole hundredths
       "-1\t2\t-1800\t-100\t0\t10\t-1\t-\t/a",  // negative size
@@ -231,7 +229,7 @@ TEST(CacheLine, AnythingElseIsRefused) {
       "1\t2\t-1800\t-100\t20\t900\t10\t-\t/a",   // outro before the first sound
       "1\t2\t-1800\t-100\t20\t900\t901\t-\t/a",  // outro after the last
       "1\t2\t-1800\t-100\t20\t900\t-2\t-\t/a",
-      "1\t2\t-1800\t-100\t20\t900\t\t-\t/a",     // an empty outro
+      "1\t2\t-1800\t-100\t20\t900\t\t-\t/a",      // an empty outro
       "1\t2\t-99999999\t-100\t0\t10\t-1\t-\t/a",  // no decoder gives that
       "1\t2\t-1800\t-100\t0\t10\t-1\tq\t/a",      // unknown flag
       "1\t2\t-1800\t-100\t0\t10\t-1\t-\t/a%2",    // cut escape

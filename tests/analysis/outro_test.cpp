@@ -26,8 +26,8 @@ std::vector<float> Windows(const std::vector<Part>& parts) {
   for (const Part& part : parts) {
     const long n = part.ms / kWindowMs;
     for (long i = 0; i < n; ++i) {
-      const double lu = std::isinf(part.fromLu) ? part.fromLu
-                                                : part.fromLu + (part.toLu - part.fromLu) * i / n;
+      const double lu =
+          std::isinf(part.fromLu) ? part.fromLu : part.fromLu + (part.toLu - part.fromLu) * i / n;
       levels.push_back(static_cast<float>(kLoudness + lu - kWindowToLoudnessDb));
     }
   }
@@ -55,8 +55,7 @@ TEST(Outro, WhereTheEndingStaysTenLuUnderTheTrackForASecond) {
        16000,
        13000},
       {"drum hits in a quiet ending do not end it",
-       {Flat(0, 6000), Flat(-20, 1000), Flat(0, 20), Flat(-20, 1000), Flat(0, 20),
-        Flat(-20, 1000)},
+       {Flat(0, 6000), Flat(-20, 1000), Flat(0, 20), Flat(-20, 1000), Flat(0, 20), Flat(-20, 1000)},
        9040,
        6000},
       {"a soft verse 8 LU down is no outro", {Flat(2, 6000), Flat(-8, 3000)}, 9000, -1},

@@ -89,8 +89,7 @@ TEST_F(MixPoints, TheIncomingTrackStartsWhereTheChoiceSays) {
       {"at the last sound: the fade-in's length before it", MixPoint::kLastSound, withOutro, 7000,
        9000},
       {"at the outro, whatever the fade-in", MixPoint::kOutro, withOutro, 6000, 9000},
-      {"at the outro, a track without one: at the last sound", MixPoint::kOutro, hard, 7000,
-       9000},
+      {"at the outro, a track without one: at the last sound", MixPoint::kOutro, hard, 7000, 9000},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

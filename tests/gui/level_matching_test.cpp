@@ -2,6 +2,7 @@
 // and the row tooltips. What the levels do in a mix is tested on the decks alone.
 #include <gtest/gtest.h>
 #include <wx/choice.h>
+#include <wx/config.h>
 #include <wx/spinctrl.h>
 
 #include <cmath>
@@ -151,6 +152,43 @@ TEST_F(LevelMatching, RowTooltipFollowsTheMeasurementAndTheSettings) {
     EXPECT_EQ(Loudness().settings.mixPoint,
               silenceAware ? analysis::MixPoint::kLastSound : analysis::MixPoint::kEnd);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The position slider marks where the deck hands over, as the mix point says, while
+// automatic crossfade is on; the mark leaves the slider's size as it was.
+TEST_F(LevelMatching, PositionSliderMarksTheHandOverAndKeepsItsSize) {
+  const std::string tone = Make("tail.wav", TonePart(-10, 440, 0, 3, 4));  // sound to 3 s of 7
+  StartFrame();
+  wxSlider* slider = frame_->GetDeck(kLeft).widgets().position;
+  const wxSize size = slider->GetSize(), best = slider->GetBestSize();
+  frame_->Playlist(kLeft)->AddFile(tone);
+  WaitForMeasurements();
+  ToggleMenu(ids::AutoCrossfade, true);
+  const Deck& deck = frame_->GetDeck(kLeft);
+  Click(ids::LeftPlay);
+  ASSERT_TRUE(frame_->Decks().Plays(kLeft));
+  const struct {
+    analysis::MixPoint point;
+    int second;
+  } cases[] = {{analysis::MixPoint::kLastSound, 3}, {analysis::MixPoint::kEnd, 7}};
+  for (const auto& c : cases) {
+    Loudness().settings.mixPoint = c.point;
+    frame_->LevelSettingsChanged();
+    Tick(kLeft);
+    EXPECT_EQ(deck.handOverMark, c.second);
+  }
+  testsupport::RunEventLoopFor(100);
+  EXPECT_EQ(slider->GetSize(), size);
+  EXPECT_EQ(slider->GetBestSize(), best);
+  ToggleMenu(ids::AutoCrossfade, false);
+  Tick(kLeft);
+  EXPECT_EQ(deck.handOverMark, -1) << "no hand-over without automatic crossfade";
+  Click(ids::LeftStop);
+  EXPECT_EQ(deck.handOverMark, -1);
 }
 
 }  // namespace

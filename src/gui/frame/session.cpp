@@ -77,8 +77,8 @@ void MyFrame::ReadSession(long* showMixer, long* showMasterVolume) {
   analysis::LevelSettings& levels = m_loudness->settings;
   levels.matchLevels = config->Read("levelmatch", 1L) == 1;
   // "silenceaware" is the older on/off switch, still written for programs that know only it.
-  levels.mixPoint =
-      analysis::MixPointFromStore(config->Read("mixpoint", -1L), config->Read("silenceaware", 1L) == 1);
+  levels.mixPoint = analysis::MixPointFromStore(config->Read("mixpoint", -1L),
+                                                config->Read("silenceaware", 1L) == 1);
   levels.targetLufs =
       std::clamp(config->Read("targetlufs", -18L), static_cast<long>(analysis::kMinTargetLufs),
                  static_cast<long>(analysis::kMaxTargetLufs));

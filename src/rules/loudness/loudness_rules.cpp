@@ -226,7 +226,8 @@ bool ParseCacheLine(std::string_view line, CacheKey* key, Loudness* loudness, in
     return false;
   }
   if (size < 0 || first < 0 || last < first || lufs < kMinCentiDb || lufs > kMaxCentiDb ||
-      peak < kMinCentiDb || peak > kMaxCentiDb || (outro != -1 && (outro < first || outro > last))) {
+      peak < kMinCentiDb || peak > kMaxCentiDb ||
+      (outro != -1 && (outro < first || outro > last))) {
     return false;
   }
   Loudness l;

@@ -15,11 +15,10 @@ long FindOutroMs(const std::vector<float>& levels, double loudnessLufs, long las
   std::vector<double> sum(static_cast<std::size_t>(count) + 1, 0.0);  // running power
   for (long i = 0; i < count; ++i) {
     const double db = levels[static_cast<std::size_t>(i)];
-    sum[static_cast<std::size_t>(i) + 1] = sum[static_cast<std::size_t>(i)] +
-                                           (std::isfinite(db) ? std::pow(10.0, db / 10) : 0.0);
+    sum[static_cast<std::size_t>(i) + 1] =
+        sum[static_cast<std::size_t>(i)] + (std::isfinite(db) ? std::pow(10.0, db / 10) : 0.0);
   }
-  const double limit =
-      std::pow(10.0, (loudnessLufs - kOutroDropLu - kWindowToLoudnessDb) / 10);
+  const double limit = std::pow(10.0, (loudnessLufs - kOutroDropLu - kWindowToLoudnessDb) / 10);
   const long half = kOutroBlockMs / kWindowMs / 2;
   const auto blockPower = [&](long i) {
     const long from = std::max(0L, i - half), to = std::min(count, i + half);

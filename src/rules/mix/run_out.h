@@ -19,13 +19,13 @@ struct RunRow {
 
 // What the decks do now.
 struct RunState {
-  TwoDecks decks;               // both decks as the next-track rules see them
-  std::vector<RunRow> rows[2];  // left, right
-  int leading = 0;              // the deck started last that still plays (1, 2), 0 for none
-  long leadingLeftMs = 0;       // from its position to its hand-over
-  long otherLeftMs = -1;        // the other deck, while it still plays; else -1
+  TwoDecks decks;                // both decks as the next-track rules see them
+  std::vector<RunRow> rows[2];   // left, right
+  int leading = 0;               // the deck started last that still plays (1, 2), 0 for none
+  long leadingLeftMs = 0;        // from its position to its hand-over
+  long otherLeftMs = -1;         // the other deck, while it still plays; else -1
   long leadingOutroLeftMs = -1;  // from its position to its outro; -1 for none
-  long fadeInMs[2] = {0, 0};    // each deck's fade-in: how early it starts before a hand-over
+  long fadeInMs[2] = {0, 0};     // each deck's fade-in: how early it starts before a hand-over
   bool autoCrossfade = false;
   bool mixer = true;  // false: player mode, the left deck alone
 };
