@@ -27,7 +27,8 @@ TEST(NextTickDelay, FastWhileSomethingMovesElseAtTheNextNewSecond) {
       // Something due before the next tick: the tick lands on it.
       {"an early start due sooner", {12000, 300500, 288500, 0, 0, false, 37}, 37},
       {"an early start due later", {12000, 300500, 288500, 0, 0, false, 900}, 541},
-      {"watching, a start due within the tick", {291100, 300000, 8900, 0, 8000, false, 3}, 3},
+      {"watching, a start due within the tick", {291100, 300000, 8900, 0, 8000, false, 30}, 30},
+      {"due at once: no sooner than 5 ms", {291100, 300000, 8900, 0, 8000, false, 1}, 5},
       {"a hand-over's end due", {12000, 300500, 288500, 0, 0, true, 64}, 64},
   };
   for (const auto& c : cases) EXPECT_EQ(NextTickDelay(c.m), c.delay) << c.what;

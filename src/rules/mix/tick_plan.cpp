@@ -11,6 +11,9 @@ constexpr long kPastBoundaryMs = 40;
 // stream ends a little before its reported length is still followed at once.
 constexpr long kWatchAheadMs = 1000;
 constexpr long kSoonestMs = 20;
+// A tick landing on something due comes no sooner than this: the position moves in the
+// output's blocks, so a sooner one may find it where it was and ask again at once.
+constexpr long kSoonestLandingMs = 5;
 
 }  // namespace
 
@@ -34,6 +37,6 @@ int PlainDelay(const TickMoment& m) {
 int NextTickDelay(const TickMoment& m) {
   const int delay = PlainDelay(m);
   // What is due before the next tick would happen up to a tick late.
-  if (m.dueMs > 0 && m.dueMs < delay) return static_cast<int>(m.dueMs);
+  if (m.dueMs > 0 && m.dueMs < delay) return static_cast<int>(std::max(m.dueMs, kSoonestLandingMs));
   return delay;
 }
