@@ -11,6 +11,7 @@
 
 #include "audio/decoder.h"
 #include "audio/items.h"
+#include "rules/loudness/outro.h"
 
 namespace analysis {
 
@@ -124,6 +125,8 @@ std::optional<Loudness> MeasureItem(const MeasureRequest& request,
   loudness.silent = !span.any;
   loudness.firstSoundMs = span.firstMs;
   loudness.lastSoundMs = std::min(span.lastMs, total * 1000 / kMixRate);
+  // Against the measured loudness, not a tag's: the outro is a property of these samples.
+  if (!loudness.silent) loudness.outroMs = FindOutroMs(windows, lufs, loudness.lastSoundMs);
   if (!loudness.silent) ApplyReplayGainTags(info, &loudness);
   return loudness;
 }

@@ -47,23 +47,25 @@ std::size_t LoudnessCache::Load() {
     if (static_cast<long long>(text.size()) > kMaxFileBytes) return 0;  // grew meanwhile
   }
   std::size_t taken = 0;
-  bool first = true;
+  int version = 0;
   for (std::size_t at = 0; at < text.size();) {
     std::size_t end = text.find('\n', at);
     if (end == std::string::npos) end = text.size();
     const std::string_view line(text.data() + at, end - at);
     at = end + 1;
-    if (first) {
-      first = false;
-      if (line != kCacheHeader) {
+    if (version == 0) {
+      version = CacheVersionOf(line);
+      if (version == 0) {
         dirty_ = true;  // rewritten whole at the next save
         return 0;
       }
+      // An older file is rewritten in the current form at the next save.
+      if (version != kCacheVersion) dirty_ = true;
       continue;
     }
     CacheKey key;
     Loudness loudness;
-    if (!ParseCacheLine(line, &key, &loudness)) {
+    if (!ParseCacheLine(line, &key, &loudness, version)) {
       dirty_ = true;
       continue;
     }

@@ -135,8 +135,16 @@ void DeckPair::PlanNextTick(Side side, long t, long lengthMs, long toHandOverMs)
   moment.lengthMs = lengthMs;
   moment.toHandOverMs = toHandOverMs;
   moment.fadeInMs = d.fadeIn.length;
-  moment.leadMs = std::max(d.fadeOut.length, deck(OtherOf(side)).fadeIn.length);
+  moment.leadMs = std::max(FadeOutOf(side).lengthMs, deck(OtherOf(side)).fadeIn.length);
   moment.busy = d.handover.outEndMs >= 0 || d.handover.fadesWithoutAuto;
+  // The tick lands on the other deck's early start, so that it begins where it is due,
+  // and on the end of a hand-over's fade-out.
+  if (modes_.autoCrossfade && d.voice && !Plays(OtherOf(side)) && !EndsMix(side))
+    moment.dueMs = StartDueInMs(side, t, toHandOverMs);
+  if (d.handover.outEndMs >= 0) {
+    const long outDue = d.handover.outEndMs - t;
+    if (outDue > 0 && (moment.dueMs <= 0 || outDue < moment.dueMs)) moment.dueMs = outDue;
+  }
   ArmTick(side, NextTickDelay(moment));
 }
 
@@ -276,12 +284,22 @@ bool DeckPair::FadesRun(Side side) const {
   return modes_.autoCrossfade || handover.fadesWithoutAuto || handover.outEndMs >= 0;
 }
 
+FadeSetting DeckPair::FadeOutOf(Side side) const {
+  const DeckState& d = deck(side);
+  if (d.handover.outEndMs >= 0) return {d.handover.outType, d.handover.outLength};
+  // At the outro the next track starts and this one fades out over the rest, to its last
+  // sound: with the deck's curve, or a straight one when the deck's is flat (no fade).
+  const long outro = d.voice ? OutroOf(d.voice) : -1;
+  if (outro >= 0) {
+    const long rest = HandOverRemaining(d.voice, outro);
+    return {d.fadeOut.type != 0 ? d.fadeOut.type : 1, static_cast<int>(std::max(1L, rest))};
+  }
+  return {d.fadeOut.type, d.fadeOut.length};
+}
+
 FadeStepResult DeckPair::DeckFades(Side side, long t, long r) const {
   const DeckState& d = deck(side);
-  const bool early = d.handover.outEndMs >= 0;
-  const FadeSetting out = early ? FadeSetting{d.handover.outType, d.handover.outLength}
-                                : FadeSetting{d.fadeOut.type, d.fadeOut.length};
-  return ComputeFadeStep(*curves_, {d.fadeIn.type, d.fadeIn.length}, out, t,
+  return ComputeFadeStep(*curves_, {d.fadeIn.type, d.fadeIn.length}, FadeOutOf(side), t,
                          HandoverRemaining(d.handover, t, r));
 }
 
@@ -342,9 +360,18 @@ void DeckPair::ResetFadeTypes() {
   }
 }
 
+long DeckPair::StartDueInMs(Side side, long t, long r) const {
+  const long outro = OutroOf(deck(side).voice);
+  if (outro >= 0) return outro - t;
+  // Due once less than the other deck's fade-in remains.
+  return r - deck(OtherOf(side)).fadeIn.length + 1;
+}
+
 void DeckPair::EarlyStartStep(Side side, long r) {
   const Side other = OtherOf(side);
-  if (r >= deck(other).fadeIn.length || EndsMix(side)) return;
+  MySoundSource* track = deck(side).voice;
+  const long t = track ? track->GetTime() : 0;
+  if (StartDueInMs(side, t, r) > 0 || EndsMix(side)) return;
   // Either deck wakes the other, also one that never played: the first hand-over
   // overlaps its fades like every later one. The other deck's own rows say what comes.
   if (Plays(other)) return;
@@ -356,9 +383,22 @@ void DeckPair::EarlyStartStep(Side side, long r) {
 long DeckPair::HandOverRemaining(MySoundSource* track, long t) const {
   const analysis::Loudness* known = loudness_.Measured(track->GetPath());
   const long length = track->GetLength();
-  if (known && modes_.levels.silenceAware && !known->silent)
+  if (known && modes_.levels.mixPoint != analysis::MixPoint::kEnd && !known->silent)
     return analysis::HandOverEndMs(known, modes_.levels, length) - t;
   return length >= 1 ? length - t : 0;
+}
+
+long DeckPair::OutroOf(MySoundSource* track) const {
+  if (!track || !track->stream) return -1;
+  return analysis::OutroStartMs(loudness_.Measured(track->GetPath()), modes_.levels);
+}
+
+long DeckPair::HandOverMarkMs(Side side) const {
+  MySoundSource* track = deck(side).voice;
+  if (!modes_.autoCrossfade || !track || !track->stream || track->GetLength() <= 0) return -1;
+  const long outro = OutroOf(track);
+  if (outro >= 0) return outro;
+  return std::max(0L, HandOverRemaining(track, 0) - deck(OtherOf(side)).fadeIn.length);
 }
 
 long DeckPair::RunMs(MySoundSource* track) const {
@@ -369,6 +409,14 @@ long DeckPair::RunMs(MySoundSource* track) const {
   return std::max(0L, HandOverRemaining(track, 0) - plan.startMs);
 }
 
+long DeckPair::RunOutroMs(MySoundSource* track) const {
+  const long outro = OutroOf(track);
+  if (outro < 0 || track->GetLength() <= 0) return -1;
+  const analysis::StartPlan plan =
+      analysis::PlanStart(loudness_.Measured(track->GetPath()), modes_.levels, true);
+  return std::max(0L, outro - plan.startMs);
+}
+
 RunOut DeckPair::PlanRunOut() const {
   RunState state;
   state.decks = Describe();
@@ -377,7 +425,7 @@ RunOut DeckPair::PlanRunOut() const {
     rows.resize(static_cast<std::size_t>(playlists_.Count(side)));
     for (int row = 0; row < playlists_.Count(side); ++row) {
       MySoundSource* track = playlists_.At(side, row);
-      rows[static_cast<std::size_t>(row)] = {RunMs(track), track->stopAfter};
+      rows[static_cast<std::size_t>(row)] = {RunMs(track), track->stopAfter, RunOutroMs(track)};
     }
     state.fadeInMs[side - 1] = deck(side).fadeIn.length;
   }
@@ -394,6 +442,11 @@ RunOut DeckPair::PlanRunOut() const {
   if (state.leading != 0) {
     const Side leading = state.leading == kLeft ? kLeft : kRight;
     state.leadingLeftMs = left(leading);
+    // A hand-over of "fade now" under way has taken the place of the outro.
+    MySoundSource* track = deck(leading).voice;
+    const long outro = OutroOf(track);
+    if (outro >= 0 && deck(leading).handover.outEndMs < 0)
+      state.leadingOutroLeftMs = std::max(0L, outro - track->GetTime());
     if (Plays(OtherOf(leading))) state.otherLeftMs = left(OtherOf(leading));
   }
   return ::PlanRunOut(std::move(state));
@@ -413,7 +466,8 @@ bool DeckPair::EndsMix(Side side) const {
 }
 
 bool DeckPair::MusicOver(MySoundSource* track) const {
-  if (!track->stream || !modes_.autoCrossfade || !modes_.levels.silenceAware) return false;
+  if (!track->stream || !modes_.autoCrossfade || modes_.levels.mixPoint == analysis::MixPoint::kEnd)
+    return false;
   const analysis::Loudness* known = loudness_.Measured(track->GetPath());
   return known && !known->silent && track->GetTime() >= known->lastSoundMs;
 }

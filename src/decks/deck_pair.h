@@ -147,6 +147,10 @@ class DeckPair {
   void EarlyStartStep(Side side, long r);
   // Time from t to the end the automatic crossfade counts down to.
   long HandOverRemaining(MySoundSource* track, long t) const;
+  // Where on its own track the deck hands over to the next one (its outro at that mix
+  // point, else its end less the other deck's fade-in): the position slider marks it.
+  // -1 while automatic crossfade is off, or the deck plays no stream of known length.
+  long HandOverMarkMs(Side side) const;
   // Both decks as the next-track rules see them.
   TwoDecks Describe() const;
 
@@ -186,6 +190,15 @@ class DeckPair {
   bool MusicOver(MySoundSource* track) const;
   // From an automatic start to the hand-over, ms; -1 when the length is not known.
   long RunMs(MySoundSource* track) const;
+  // From an automatic start to its outro at that mix point; -1 for none.
+  long RunOutroMs(MySoundSource* track) const;
+  // The track's outro when the mix point is there (a stream only); -1 otherwise.
+  long OutroOf(MySoundSource* track) const;
+  // The deck's fade-out as it runs now: a hand-over's, the one over its outro, or its own.
+  FadeSetting FadeOutOf(Side side) const;
+  // Until the other deck's early start is due (at or under 0: now), at t with r ms to the
+  // hand-over: at the outro, or once less than the other deck's fade-in remains.
+  long StartDueInMs(Side side, long t, long r) const;
   // The mix ends after the deck's track: no next track follows it.
   bool EndsMix(Side side) const;
   void ShowFade(Side side, bool fadeIn, bool resting);

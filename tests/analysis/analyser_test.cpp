@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "analysis/analysis_worker.h"
+#include "analysis/loudness_cache.h"
 #include "support/test_media.h"
 #include "support/test_songs.h"
 
@@ -235,6 +236,28 @@ TEST_F(Analyser, CacheSurvivesARestartAndACorruptOneIsRebuilt) {
     run({a}, &measured);
     EXPECT_EQ(measured, 0u) << "the rebuilt file is used";
   }
+  // A file of the former version: read, and each entry measured once more (for its outro),
+  // then kept in the current form.
+  const std::optional<CacheKey> keyA = CacheKeyOf({a, "", 0});
+  ASSERT_TRUE(keyA);
+  ASSERT_TRUE(WriteText(cacheFile, "zarbel loudness 1\n" + std::to_string(keyA->size) + "\t" +
+                                       std::to_string(keyA->mtimeNs) +
+                                       "\t-3300\t-100\t0\t1500\t-\t" + a + "\n"));
+  {
+    LoudnessCache old(cacheFile);
+    ASSERT_EQ(old.Load(), 1u);
+    EXPECT_NEAR(old.Find(*keyA)->loudnessLufs, -33, 1e-9) << "its level serves at once";
+    EXPECT_FALSE(old.Find(*keyA)->outroMeasured);
+  }
+  std::vector<MeasureResult> remeasured = run({a}, &measured);
+  EXPECT_EQ(measured, 1u);
+  ASSERT_TRUE(remeasured[0].loudness);
+  EXPECT_TRUE(remeasured[0].loudness->outroMeasured);
+  EXPECT_NEAR(remeasured[0].loudness->loudnessLufs, first[0].loudness->loudnessLufs, 0.01);
+  EXPECT_EQ(ReadAll(cacheFile).rfind(kCacheHeader, 0), 0u);
+  run({a}, &measured);
+  EXPECT_EQ(measured, 0u);
+
   // A cache folder that cannot be made: measurements still arrive.
   ASSERT_TRUE(WriteText(dir_.File("file"), "x"));
   Results results;

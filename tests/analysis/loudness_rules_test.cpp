@@ -88,7 +88,8 @@ TEST(StartPlan, ManualAndAutomaticStartsWithEachSwitch) {
 
   const LevelSettings on;
   LevelSettings off;
-  off.matchLevels = off.silenceAware = false;
+  off.matchLevels = false;
+  off.mixPoint = MixPoint::kEnd;
   LevelSettings matchOnly = off;
   matchOnly.matchLevels = true;
   const float plus12 = DbToFactor(12);
@@ -120,12 +121,64 @@ TEST(StartPlan, ManualAndAutomaticStartsWithEachSwitch) {
   }
 }
 
+// Where each mix point starts the next track and counts down to, for a 10 s track with
+// sound from 2 s to 9 s and an outro at 7 s, and for one without an outro.
+TEST(MixPoint, StartEndAndOutroOfEachChoice) {
+  Loudness withOutro;
+  withOutro.loudnessLufs = -20;
+  withOutro.firstSoundMs = 2000;
+  withOutro.lastSoundMs = 9000;
+  withOutro.outroMs = 7000;
+  Loudness without = withOutro;
+  without.outroMs = -1;
+  struct Case {
+    MixPoint point;
+    const Loudness* known;
+    long start, end, outro;
+  } cases[] = {
+      {MixPoint::kEnd, &withOutro, 0, 10000, -1},
+      {MixPoint::kLastSound, &withOutro, 2000, 9000, -1},
+      {MixPoint::kOutro, &withOutro, 2000, 9000, 7000},
+      {MixPoint::kOutro, &without, 2000, 9000, -1},  // hands over at the last sound
+      {MixPoint::kOutro, nullptr, 0, 10000, -1},     // not measured yet
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(&c - cases);
+    LevelSettings settings;
+    settings.mixPoint = c.point;
+    EXPECT_EQ(PlanStart(c.known, settings, true).startMs, c.start);
+    EXPECT_EQ(HandOverEndMs(c.known, settings, 10000), c.end);
+    EXPECT_EQ(OutroStartMs(c.known, settings), c.outro);
+  }
+}
+
+// The session's number, or the older switch alone when the session has none.
+TEST(MixPoint, ReadFromTheSessionAndFromTheOlderSwitch) {
+  const struct {
+    long stored;
+    bool silenceAware;
+    MixPoint point;
+  } cases[] = {
+      {-1, true, MixPoint::kLastSound},  // a session from before the choice
+      {-1, false, MixPoint::kEnd},      {2, true, MixPoint::kOutro},
+      {1, true, MixPoint::kLastSound},  {0, false, MixPoint::kEnd},
+      {2, false, MixPoint::kEnd},       // the switch turned off since by an older program
+      {0, true, MixPoint::kLastSound},  // or turned on
+      {7, true, MixPoint::kLastSound},  // a value no version writes
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(MixPointFromStore(c.stored, c.silenceAware), c.point)
+        << c.stored << " " << c.silenceAware;
+  }
+}
+
 TEST(CacheLine, ReadsBackWhatItWrites) {
   Loudness l;
   l.loudnessLufs = -23.456;
   l.peakDbfs = -0.5;
   l.firstSoundMs = 120;
   l.lastSoundMs = 184330;
+  l.outroMs = 171250;
   l.fromTag = true;
   Loudness silent;
   silent.silent = true;
@@ -152,6 +205,8 @@ TEST(CacheLine, ReadsBackWhatItWrites) {
     EXPECT_EQ(back.fromTag, c.loudness.fromTag);
     EXPECT_EQ(back.firstSoundMs, c.loudness.firstSoundMs);
     EXPECT_EQ(back.lastSoundMs, c.loudness.lastSoundMs);
+    EXPECT_EQ(back.outroMs, c.loudness.outroMs);
+    EXPECT_TRUE(back.outroMeasured);
     if (!c.loudness.silent) {
       EXPECT_NEAR(back.loudnessLufs, c.loudness.loudnessLufs, 0.005);
       EXPECT_NEAR(back.peakDbfs, c.loudness.peakDbfs, 0.005);
@@ -163,25 +218,56 @@ TEST(CacheLine, AnythingElseIsRefused) {
   const char* lines[] = {
       "",
       "garbage",
-      "1\t2\t-1800\t-100\t0\t10\t-",             // no path
-      "1\t2\t-1800\t-100\t0\t10\t-\t/a\textra",  // one field too many
-      "x\t2\t-1800\t-100\t0\t10\t-\t/a",
-      "1\t2\t-18.5\t-100\t0\t10\t-\t/a",   // not whole hundredths
-      "-1\t2\t-1800\t-100\t0\t10\t-\t/a",  // negative size
-      "1\t2\t-1800\t-100\t20\t10\t-\t/a",  // sound ends before it starts
-      "1\t2\t-1800\t-100\t-5\t10\t-\t/a",
-      "1\t2\t-99999999\t-100\t0\t10\t-\t/a",  // no decoder gives that
-      "1\t2\t-1800\t-100\t0\t10\tq\t/a",      // unknown flag
-      "1\t2\t-1800\t-100\t0\t10\t-\t/a%2",    // cut escape
-      "1\t2\t-1800\t-100\t0\t10\t-\t/a%zz",
-      "1\t2\t-1800\t-100\t0\t10\t-\t",  // empty path
-      "99999999999999999999\t2\t-1800\t-100\t0\t10\t-\t/a",
+      "1\t2\t-1800\t-100\t0\t10\t-1\t-",             // no path
+      "1\t2\t-1800\t-100\t0\t10\t-1\t-\t/a\textra",  // one field too many
+      "1\t2\t-1800\t-100\t0\t10\t-\t/a",             // the former version's line
+      "x\t2\t-1800\t-100\t0\t10\t-1\t-\t/a",
+      "1\t2\t-18.5\t-100\t0\t10\t-1\t-\t/a",   // not whole hundredths
+      "-1\t2\t-1800\t-100\t0\t10\t-1\t-\t/a",  // negative size
+      "1\t2\t-1800\t-100\t20\t10\t-1\t-\t/a",  // sound ends before it starts
+      "1\t2\t-1800\t-100\t-5\t10\t-1\t-\t/a",
+      "1\t2\t-1800\t-100\t20\t900\t10\t-\t/a",   // outro before the first sound
+      "1\t2\t-1800\t-100\t20\t900\t901\t-\t/a",  // outro after the last
+      "1\t2\t-1800\t-100\t20\t900\t-2\t-\t/a",
+      "1\t2\t-1800\t-100\t20\t900\t\t-\t/a",      // an empty outro
+      "1\t2\t-99999999\t-100\t0\t10\t-1\t-\t/a",  // no decoder gives that
+      "1\t2\t-1800\t-100\t0\t10\t-1\tq\t/a",      // unknown flag
+      "1\t2\t-1800\t-100\t0\t10\t-1\t-\t/a%2",    // cut escape
+      "1\t2\t-1800\t-100\t0\t10\t-1\t-\t/a%zz",
+      "1\t2\t-1800\t-100\t0\t10\t-1\t-\t",  // empty path
+      "99999999999999999999\t2\t-1800\t-100\t0\t10\t-1\t-\t/a",
   };
   for (const char* line : lines) {
     CacheKey key;
     Loudness l;
     EXPECT_FALSE(ParseCacheLine(line, &key, &l)) << line;
   }
+  // Each version reads only its own lines.
+  CacheKey key;
+  Loudness l;
+  EXPECT_FALSE(ParseCacheLine("1\t2\t-1800\t-100\t0\t10\t-1\t-\t/a", &key, &l, 1));
+  EXPECT_FALSE(ParseCacheLine("1\t2\t-1800\t-100\t0\t10\t-\t/a", &key, &l, 3));
+}
+
+// A cache written before outros were measured: its lines keep their levels and sound
+// positions, say that the outro was never looked for, and say so again once written in
+// the current form.
+TEST(CacheLine, TheFormerVersionReadsWithItsOutroUnmeasured) {
+  EXPECT_EQ(CacheVersionOf("zarbel loudness 1"), 1);
+  EXPECT_EQ(CacheVersionOf(kCacheHeader), kCacheVersion);
+  EXPECT_EQ(CacheVersionOf("zarbel loudness 3"), 0);
+  CacheKey key;
+  Loudness old;
+  ASSERT_TRUE(ParseCacheLine("5\t6\t-1834\t-120\t40\t9000\tt\t/m/a.mp3", &key, &old, 1));
+  EXPECT_EQ(key, (CacheKey{"/m/a.mp3", 5, 6}));
+  EXPECT_NEAR(old.loudnessLufs, -18.34, 1e-9);
+  EXPECT_EQ(old.lastSoundMs, 9000);
+  EXPECT_TRUE(old.fromTag);
+  EXPECT_FALSE(old.outroMeasured);
+  EXPECT_EQ(old.outroMs, -1);
+  Loudness back;
+  ASSERT_TRUE(ParseCacheLine(FormatCacheLine(key, old), &key, &back));
+  EXPECT_FALSE(back.outroMeasured);
 }
 
 TEST(LoudnessTip, SaysWhatTheTrackWillGet) {

@@ -186,7 +186,7 @@ class Decks : public ::testing::Test {
     // The curves are measured at each file's own level, from the file's end.
     analysis::LevelSettings levels;
     levels.matchLevels = false;
-    levels.silenceAware = false;
+    levels.mixPoint = analysis::MixPoint::kEnd;
     decks_.SetLevels(levels);
   }
   void TearDown() override {

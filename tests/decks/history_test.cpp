@@ -54,6 +54,16 @@ TEST_F(HistoryOfPlays, FiftyShortTracksWriteOneLinePerPlayWithHowItStartedAndEnd
   decks_.SetAutoCrossfade(true);
   ASSERT_TRUE(decks_.Play(kLeft, Row(kLeft, 0)));
   Render(3000);
+  // "Fade now" while one deck plays alone, early enough in its track that the hand-over's
+  // fade-out ends before the track does (the next track starts 100 ms before each end).
+  auto alone = [this] {
+    const int lead = decks_.LeadingDeck();
+    if (lead == 0) return false;
+    const Side side = lead == kLeft ? kLeft : kRight;
+    return !decks_.Plays(Other(side)) && decks_.Voice(side)->GetTime() < 250;
+  };
+  for (int i = 0; i < 100 && !alone(); ++i) Render(10);
+  ASSERT_TRUE(alone());
   decks_.FadeNow();
   for (int i = 0; i < 600 && (decks_.Ticks(kLeft) || decks_.Ticks(kRight)); ++i) Render(100);
   ASSERT_FALSE(decks_.Ticks(kLeft) || decks_.Ticks(kRight)) << "the mix did not end";

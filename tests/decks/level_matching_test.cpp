@@ -67,7 +67,8 @@ class LevelMatching : public Decks {
  protected:
   void Levels(bool on) {
     analysis::LevelSettings levels;
-    levels.matchLevels = levels.silenceAware = on;
+    levels.matchLevels = on;
+    levels.mixPoint = on ? analysis::MixPoint::kLastSound : analysis::MixPoint::kEnd;
     decks_.SetLevels(levels);
   }
   MySoundSource* AddMeasured(Side side, const std::string& path) {

@@ -148,7 +148,7 @@ class RenderedDecks : public DeckFixture {
     StartFrame();
     // The curves are measured at each file's own level, from the file's end.
     FrameTestAccess::Loudness(*frame_).settings.matchLevels = false;
-    FrameTestAccess::Loudness(*frame_).settings.silenceAware = false;
+    FrameTestAccess::Loudness(*frame_).settings.mixPoint = analysis::MixPoint::kEnd;
     frame_->LevelSettingsChanged();
   }
   void TearDown() override {

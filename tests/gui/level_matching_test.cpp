@@ -1,6 +1,8 @@
 // The window's side of the loudness measurements: the cache across restarts, the settings
 // and the row tooltips. What the levels do in a mix is tested on the decks alone.
 #include <gtest/gtest.h>
+#include <wx/choice.h>
+#include <wx/config.h>
 #include <wx/spinctrl.h>
 
 #include <cmath>
@@ -107,15 +109,16 @@ TEST_F(LevelMatching, RowTooltipFollowsTheMeasurementAndTheSettings) {
     auto box = [&](int id) { return static_cast<wxCheckBox*>(dialog->FindWindow(id)); };
     auto* target = static_cast<wxSpinCtrl*>(dialog->FindWindow(ids::SettingTargetLevel));
     EXPECT_TRUE(box(ids::SettingMatchLevels)->GetValue());
-    EXPECT_TRUE(box(ids::SettingSkipSilence)->GetValue());
+    auto* mixPoint = static_cast<wxChoice*>(dialog->FindWindow(ids::SettingMixPoint));
+    EXPECT_EQ(mixPoint->GetSelection(), 1) << "at the last sound";
     EXPECT_EQ(target->GetValue(), -18);
     target->SetValue(-23);
-    box(ids::SettingSkipSilence)->SetValue(false);
+    mixPoint->SetSelection(2);
     return wxID_OK;
   });
   Send(ids::Settings);
   EXPECT_EQ(Loudness().settings.targetLufs, -23);
-  EXPECT_FALSE(Loudness().settings.silenceAware);
+  EXPECT_EQ(Loudness().settings.mixPoint, analysis::MixPoint::kOutro);
   EXPECT_NE(frame_->RowTip(kLeft, 0).Find("plays at +4."), wxNOT_FOUND);
 
   // The mouse over a row gives the row area that row's tooltip.
@@ -134,8 +137,58 @@ TEST_F(LevelMatching, RowTooltipFollowsTheMeasurementAndTheSettings) {
   CloseFrame();
   StartFrame();
   EXPECT_EQ(Loudness().settings.targetLufs, -23);
-  EXPECT_FALSE(Loudness().settings.silenceAware);
+  EXPECT_EQ(Loudness().settings.mixPoint, analysis::MixPoint::kOutro);
   EXPECT_TRUE(Loudness().settings.matchLevels);
+
+  // A session stored before the mix point had only the on/off switch of the hand-over at
+  // the last sound: it keeps its meaning.
+  for (const long silenceAware : {0L, 1L}) {
+    CloseFrame();
+    wxConfigBase* config = wxConfigBase::Get();
+    config->DeleteEntry("/MainFrame/mixpoint");
+    config->Write("/MainFrame/silenceaware", silenceAware);
+    config->Flush();
+    StartFrame();
+    EXPECT_EQ(Loudness().settings.mixPoint,
+              silenceAware ? analysis::MixPoint::kLastSound : analysis::MixPoint::kEnd);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The position slider marks where the deck hands over, as the mix point says, while
+// automatic crossfade is on; the mark leaves the slider's size as it was.
+TEST_F(LevelMatching, PositionSliderMarksTheHandOverAndKeepsItsSize) {
+  const std::string tone = Make("tail.wav", TonePart(-10, 440, 0, 3, 4));  // sound to 3 s of 7
+  StartFrame();
+  wxSlider* slider = frame_->GetDeck(kLeft).widgets().position;
+  const wxSize size = slider->GetSize(), best = slider->GetBestSize();
+  frame_->Playlist(kLeft)->AddFile(tone);
+  WaitForMeasurements();
+  ToggleMenu(ids::AutoCrossfade, true);
+  const Deck& deck = frame_->GetDeck(kLeft);
+  Click(ids::LeftPlay);
+  ASSERT_TRUE(frame_->Decks().Plays(kLeft));
+  const struct {
+    analysis::MixPoint point;
+    int second;
+  } cases[] = {{analysis::MixPoint::kLastSound, 3}, {analysis::MixPoint::kEnd, 7}};
+  for (const auto& c : cases) {
+    Loudness().settings.mixPoint = c.point;
+    frame_->LevelSettingsChanged();
+    Tick(kLeft);
+    EXPECT_EQ(deck.handOverMark, c.second);
+  }
+  testsupport::RunEventLoopFor(100);
+  EXPECT_EQ(slider->GetSize(), size);
+  EXPECT_EQ(slider->GetBestSize(), best);
+  ToggleMenu(ids::AutoCrossfade, false);
+  Tick(kLeft);
+  EXPECT_EQ(deck.handOverMark, -1) << "no hand-over without automatic crossfade";
+  Click(ids::LeftStop);
+  EXPECT_EQ(deck.handOverMark, -1);
 }
 
 }  // namespace

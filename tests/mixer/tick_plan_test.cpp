@@ -24,6 +24,12 @@ TEST(NextTickDelay, FastWhileSomethingMovesElseAtTheNextNewSecond) {
       {"no known length: the end may come at once", {61500, 0, 0, 0, 0, false}, kFastTickMs},
       {"the music ends before the length", {100500, 300000, 20000, 0, 5000, false}, 540},
       {"just before a boundary", {1999, 300000, 298001, 0, 0, false}, 41},
+      // Something due before the next tick: the tick lands on it.
+      {"an early start due sooner", {12000, 300500, 288500, 0, 0, false, 37}, 37},
+      {"an early start due later", {12000, 300500, 288500, 0, 0, false, 900}, 541},
+      {"watching, a start due within the tick", {291100, 300000, 8900, 0, 8000, false, 30}, 30},
+      {"due at once: no sooner than 5 ms", {291100, 300000, 8900, 0, 8000, false, 1}, 5},
+      {"a hand-over's end due", {12000, 300500, 288500, 0, 0, true, 64}, 64},
   };
   for (const auto& c : cases) EXPECT_EQ(NextTickDelay(c.m), c.delay) << c.what;
 }

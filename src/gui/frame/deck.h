@@ -62,6 +62,8 @@ class Deck {
   DeckGroups groups;  // the deck's sizers, owned by the main panel
   // A fade-length field was emptied: the deck's next tick puts the stored length back.
   bool refillFadeFields = false;
+  // The second the position slider marks as the hand-over point; -1 for none.
+  int handOverMark = -1;
 
  private:
   Side side_;

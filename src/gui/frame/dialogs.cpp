@@ -80,10 +80,17 @@ wxSizer* SettingsLayout(wxDialog* dialog, bool fit, bool setSizer) {
                      wxSP_ARROW_KEYS, analysis::kMinTargetLufs, analysis::kMaxTargetLufs, -18),
       0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
   levels->Add(target, 0, wxLEFT, 20);
-  levels->Add(
-      new wxCheckBox(dialog, ids::SettingSkipSilence,
-                     "Automatic crossfade: hand over at the last sound, start at the first"),
-      0, wxALL, 5);
+  // Where the automatic crossfade hands over, in MixPoint's order.
+  auto* mixPoint = new wxBoxSizer(wxHORIZONTAL);
+  mixPoint->Add(new wxStaticText(dialog, wxID_ANY, "Automatic crossfade hands over:"), 0,
+                wxALIGN_CENTER_VERTICAL | wxALL, 5);
+  const wxString points[] = {"at the end of the file",
+                             "at the last sound (starts the next at its first)",
+                             "at the outro (the next starts as the ending turns quiet)"};
+  mixPoint->Add(new wxChoice(dialog, ids::SettingMixPoint, wxDefaultPosition, wxDefaultSize,
+                             WXSIZEOF(points), points),
+                0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+  levels->Add(mixPoint, 0, 0, 0);
   top->Add(levels, 0, wxEXPAND | wxALL, 5);
 
   // Filled by the caller with the devices the engine offers.
@@ -159,11 +166,11 @@ void MyFrame::OnSettings(wxCommandEvent&) {
   cd->SetValue(m_allowCd);
   auto* match = static_cast<wxCheckBox*>(dialog->FindWindow(ids::SettingMatchLevels));
   auto* target = static_cast<wxSpinCtrl*>(dialog->FindWindow(ids::SettingTargetLevel));
-  auto* silence = static_cast<wxCheckBox*>(dialog->FindWindow(ids::SettingSkipSilence));
+  auto* mixPoint = static_cast<wxChoice*>(dialog->FindWindow(ids::SettingMixPoint));
   analysis::LevelSettings& levels = m_loudness->settings;
   match->SetValue(levels.matchLevels);
   target->SetValue(static_cast<int>(levels.targetLufs));
-  silence->SetValue(levels.silenceAware);
+  mixPoint->SetSelection(static_cast<int>(levels.mixPoint));
   // The devices by name, "default" first; a chosen one that is away now stays listed.
   auto* output = static_cast<wxChoice*>(dialog->FindWindow("outputDevice"));
   std::vector<std::string> devices = zarbel::audio::OutputDevices();
@@ -200,7 +207,8 @@ void MyFrame::OnSettings(wxCommandEvent&) {
     // Tracks already playing keep their level; the next ones get the new settings.
     levels.matchLevels = match->GetValue();
     levels.targetLufs = target->GetValue();
-    levels.silenceAware = silence->GetValue();
+    if (mixPoint->GetSelection() >= 0)
+      levels.mixPoint = static_cast<analysis::MixPoint>(mixPoint->GetSelection());
     LevelSettingsChanged();
   }
   dialog->Destroy();

@@ -76,7 +76,9 @@ void MyFrame::ReadSession(long* showMixer, long* showMasterVolume) {
   CheckItem(bar, ids::PlayLoop, config->Read("loop", 0L) == 1);
   analysis::LevelSettings& levels = m_loudness->settings;
   levels.matchLevels = config->Read("levelmatch", 1L) == 1;
-  levels.silenceAware = config->Read("silenceaware", 1L) == 1;
+  // "silenceaware" is the older on/off switch, still written for programs that know only it.
+  levels.mixPoint = analysis::MixPointFromStore(config->Read("mixpoint", -1L),
+                                                config->Read("silenceaware", 1L) == 1);
   levels.targetLufs =
       std::clamp(config->Read("targetlufs", -18L), static_cast<long>(analysis::kMinTargetLufs),
                  static_cast<long>(analysis::kMaxTargetLufs));
@@ -221,7 +223,8 @@ bool MyFrame::WriteSession() {
   for (const auto& toggle : toggles) config->Write(toggle.key, IsChecked(toggle.menuId) ? 1L : 0L);
   const analysis::LevelSettings& levels = m_loudness->settings;
   config->Write("/MainFrame/levelmatch", levels.matchLevels ? 1L : 0L);
-  config->Write("/MainFrame/silenceaware", levels.silenceAware ? 1L : 0L);
+  config->Write("/MainFrame/silenceaware", levels.mixPoint != analysis::MixPoint::kEnd ? 1L : 0L);
+  config->Write("/MainFrame/mixpoint", static_cast<long>(levels.mixPoint));
   config->Write("/MainFrame/targetlufs", static_cast<long>(levels.targetLufs));
   config->Write("/MainFrame/outputdevice", wxString::FromUTF8(zarbel::audio::ChosenOutputDevice()));
   for (int deck : {kLeft, kRight}) {

@@ -28,6 +28,17 @@ void ShowPicture(wxBitmapButton* button, const wxBitmap& picture) {
   button->Refresh();
 }
 
+// A small mark on the position slider (whose range is the track in seconds) where the
+// deck hands over; the toolkit's own tick mark, so the knob drags as before.
+void ShowHandOverMark(Deck& deck, long ms) {
+  wxSlider* slider = deck.widgets().position;
+  const int second = ms < 0 ? -1 : static_cast<int>(ms / 1000);
+  if (!slider || second == deck.handOverMark) return;
+  deck.handOverMark = second;
+  slider->ClearTicks();
+  if (second >= 0) slider->SetTick(second);
+}
+
 }  // namespace
 
 // ---- the decks' interfaces ----
@@ -54,6 +65,7 @@ void MyFrame::PlayShown(Side side, bool playing) {
 
 void MyFrame::TrackShown(Side side, MySoundSource* track) {
   ResetTimeDisplay(track, DeckOf(side).controls().list);
+  ShowHandOverMark(DeckOf(side), track ? m_deckPair->HandOverMarkMs(side) : -1);
 }
 
 void MyFrame::Readout(Side side, const TickReadout& readout) {
@@ -61,6 +73,7 @@ void MyFrame::Readout(Side side, const TickReadout& readout) {
   ShowText(w.elapsed, readout.elapsed);
   ShowText(w.remaining, readout.remaining);
   ShowSliderPosition(w.position, readout.slider);
+  ShowHandOverMark(DeckOf(side), m_deckPair->HandOverMarkMs(side));
 }
 
 void MyFrame::FadeShown(Side side, bool fadeIn, int type, bool running) {

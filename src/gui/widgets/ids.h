@@ -65,7 +65,7 @@ enum : int {
   // Settings dialog: level matching and the silence-aware hand-over
   SettingMatchLevels = 10056,
   SettingTargetLevel = 10057,
-  SettingSkipSilence = 10058,
+  SettingMixPoint = 10058,
 
   // Menu commands
   LoadPlaylist = 10062,

@@ -92,7 +92,18 @@ std::string OneDecimal(double value, bool sign) {
 
 }  // namespace
 
-const char kCacheHeader[] = "zarbel loudness 1";
+const char kCacheHeader[] = "zarbel loudness 2";
+
+int CacheVersionOf(std::string_view header) {
+  if (header == kCacheHeader) return kCacheVersion;
+  if (header == "zarbel loudness 1") return 1;
+  return 0;
+}
+
+MixPoint MixPointFromStore(long stored, bool silenceAware) {
+  if (!silenceAware) return MixPoint::kEnd;
+  return stored == static_cast<long>(MixPoint::kOutro) ? MixPoint::kOutro : MixPoint::kLastSound;
+}
 
 double LevelGainDb(double loudnessLufs, double peakDbfs, double targetLufs, double ceilingDbfs) {
   if (!std::isfinite(loudnessLufs)) return 0;
@@ -161,7 +172,7 @@ std::optional<double> ParseReplayGainDb(std::string_view value) {
 StartPlan PlanStart(const Loudness* known, const LevelSettings& settings, bool automatic) {
   StartPlan plan;
   if (!known) return plan;
-  if (automatic && settings.silenceAware) {
+  if (automatic && settings.mixPoint != MixPoint::kEnd) {
     if (known->silent) {
       plan.skip = true;
       return plan;
@@ -180,8 +191,13 @@ float ProvisionalGain(const LevelSettings& settings) {
 }
 
 long HandOverEndMs(const Loudness* known, const LevelSettings& settings, long lengthMs) {
-  if (!known || !settings.silenceAware || known->silent) return lengthMs;
+  if (!known || settings.mixPoint == MixPoint::kEnd || known->silent) return lengthMs;
   return known->lastSoundMs;
+}
+
+long OutroStartMs(const Loudness* known, const LevelSettings& settings) {
+  if (!known || settings.mixPoint != MixPoint::kOutro || known->silent) return -1;
+  return known->outroMs;
 }
 
 std::string FormatCacheLine(const CacheKey& key, const Loudness& l) {
@@ -192,31 +208,40 @@ std::string FormatCacheLine(const CacheKey& key, const Loudness& l) {
   return std::to_string(key.size) + '\t' + std::to_string(key.mtimeNs) + '\t' +
          std::to_string(CentiDb(l.loudnessLufs)) + '\t' + std::to_string(CentiDb(l.peakDbfs)) +
          '\t' + std::to_string(l.firstSoundMs) + '\t' + std::to_string(l.lastSoundMs) + '\t' +
-         flags + '\t' + EscapePath(key.path);
+         (l.outroMeasured ? std::to_string(l.outroMs) : std::string("?")) + '\t' + flags + '\t' +
+         EscapePath(key.path);
 }
 
-bool ParseCacheLine(std::string_view line, CacheKey* key, Loudness* loudness) {
-  const std::vector<std::string_view> f = SplitTabs(line);
-  if (f.size() != 8) return false;
-  long long size = 0, mtime = 0, lufs = 0, peak = 0, first = 0, last = 0;
+bool ParseCacheLine(std::string_view line, CacheKey* key, Loudness* loudness, int version) {
+  std::vector<std::string_view> f = SplitTabs(line);
+  // Version 1 had no outro field: its lines read as ones whose outro was never looked
+  // for, which "?" says in the current version.
+  if (version == 1 && f.size() == 8) f.insert(f.begin() + 6, std::string_view("?"));
+  else if (version != kCacheVersion || f.size() != 9) return false;
+  const bool outroMeasured = f[6] != "?";
+  long long size = 0, mtime = 0, lufs = 0, peak = 0, first = 0, last = 0, outro = -1;
   if (!ParseWhole(f[0], &size) || !ParseWhole(f[1], &mtime) || !ParseWhole(f[2], &lufs) ||
-      !ParseWhole(f[3], &peak) || !ParseWhole(f[4], &first) || !ParseWhole(f[5], &last)) {
+      !ParseWhole(f[3], &peak) || !ParseWhole(f[4], &first) || !ParseWhole(f[5], &last) ||
+      (outroMeasured && !ParseWhole(f[6], &outro))) {
     return false;
   }
   if (size < 0 || first < 0 || last < first || lufs < kMinCentiDb || lufs > kMaxCentiDb ||
-      peak < kMinCentiDb || peak > kMaxCentiDb) {
+      peak < kMinCentiDb || peak > kMaxCentiDb ||
+      (outro != -1 && (outro < first || outro > last))) {
     return false;
   }
   Loudness l;
-  if (f[6] != "-") {
-    for (char c : f[6]) {
+  l.outroMeasured = outroMeasured;
+  l.outroMs = static_cast<long>(outro);
+  if (f[7] != "-") {
+    for (char c : f[7]) {
       if (c == 's') l.silent = true;
       else if (c == 't') l.fromTag = true;
       else return false;
     }
   }
   CacheKey k;
-  if (!UnescapePath(f[7], &k.path)) return false;
+  if (!UnescapePath(f[8], &k.path)) return false;
   k.size = size;
   k.mtimeNs = mtime;
   l.loudnessLufs = static_cast<double>(lufs) / 100;

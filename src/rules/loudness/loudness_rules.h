@@ -18,14 +18,30 @@ struct Loudness {
   long lastSoundMs = 0;     // end of the last window with sound
   bool silent = false;      // no window with sound at all
   bool fromTag = false;     // the level came from a ReplayGain track gain tag
+  long outroMs = -1;        // where its outro begins (see FindOutroMs); -1 for none
+  // False for a measurement kept before outros were looked for: its outroMs says nothing.
+  bool outroMeasured = true;
 };
+
+// Where the automatic crossfade hands a track over to the next one: at the end of the
+// file; at its last sound (starting the next one at its first); or at its outro, where
+// the next track starts while this one fades out over the rest, to its last sound. A
+// track with no outro hands over at its last sound.
+enum class MixPoint { kEnd = 0, kLastSound = 1, kOutro = 2 };
 
 // The user's switches, as the Options dialog and the session keep them.
 struct LevelSettings {
   bool matchLevels = true;
-  bool silenceAware = true;
+  MixPoint mixPoint = MixPoint::kLastSound;
   double targetLufs = -18;
 };
+
+// The session keeps the mix point as a number (MixPoint) and, for programs that know only
+// the older on/off switch of the silence-aware hand-over, that switch too. `stored` is -1
+// when the session has no mix point. The switch decides between the end and the rest:
+// a session whose switch was turned off since the mix point was written hands over at
+// the end.
+MixPoint MixPointFromStore(long stored, bool silenceAware);
 
 constexpr double kPeakCeilingDbfs = -1.0;
 // A near-silent track (a hidden-track hiss) would otherwise be raised by 50 dB or more.
@@ -78,6 +94,9 @@ float ProvisionalGain(const LevelSettings& settings);
 // The position the automatic crossfade counts down to: the last sound when known and
 // wanted, else the reported length.
 long HandOverEndMs(const Loudness* known, const LevelSettings& settings, long lengthMs);
+// At the outro mix point, the position where the next track starts: the track's outro;
+// -1 at the other mix points and for a track with no outro.
+long OutroStartMs(const Loudness* known, const LevelSettings& settings);
 
 // One cache line: the file it was measured on (path bytes, size, modification time in
 // nanoseconds) and the measurement. Numbers are whole (hundredths of a dB), so the
@@ -90,10 +109,17 @@ struct CacheKey {
     return path == o.path && size == o.size && mtimeNs == o.mtimeNs;
   }
 };
-extern const char kCacheHeader[];  // the first line of a cache file
+// The first line of a cache file says its version. Version 1 kept no outro; its lines
+// read with outroMeasured false, which version 2 writes as an outro of "?".
+extern const char kCacheHeader[];  // the version written
+constexpr int kCacheVersion = 2;
+// 1 or 2 for the first line of a cache file of that version; 0 for anything else.
+int CacheVersionOf(std::string_view header);
 std::string FormatCacheLine(const CacheKey& key, const Loudness& loudness);
-// False (and nothing kept) for a line that is not exactly what FormatCacheLine writes.
-bool ParseCacheLine(std::string_view line, CacheKey* key, Loudness* loudness);
+// False (and nothing kept) for a line that is not exactly what FormatCacheLine writes
+// (in version 1: what it wrote then).
+bool ParseCacheLine(std::string_view line, CacheKey* key, Loudness* loudness,
+                    int version = kCacheVersion);
 
 // What a playlist row's tooltip says about the track's level.
 enum class MeasureState { Unknown, Pending, Done, Failed };

@@ -31,6 +31,11 @@ Next NextOf(const RunState& s, int side) {
   return {PickNextAfterEnd(s.decks, side), false};
 }
 
+long RowOutroMs(const RunState& s, int side, int row) {
+  const std::vector<RunRow>& rows = s.rows[Index(side)];
+  return row >= 0 && row < static_cast<int>(rows.size()) ? rows[row].outroMs : -1;
+}
+
 long RowMs(const RunState& s, int side, int row, int* unknown) {
   const std::vector<RunRow>& rows = s.rows[Index(side)];
   if (row < 0 || row >= static_cast<int>(rows.size()) || rows[row].ms < 0) {
@@ -76,6 +81,7 @@ RunOut PlanRunOut(RunState s) {
   int side = s.leading;
   long now = 0;  // when the leading track started, counted from the present
   long left = s.leadingLeftMs;
+  long outroLeft = s.leadingOutroLeftMs;
   auto ends = [&out](int side, long at) {
     long& end = out.endsInMs[Index(side)];
     end = std::max(end, at);
@@ -87,9 +93,12 @@ RunOut PlanRunOut(RunState s) {
     const int row = s.decks.deck[Index(side)].current;
     ends(side, now + left);
     const Next next = StopsAfter(s, side, row) ? Next{} : NextOf(s, side);
+    // An early start begins at the outro when the track has one, else the fade-in's
+    // length before the hand-over.
     const long startsAt =
-        next.pick.side == 0
-            ? -1
+        next.pick.side == 0 ? -1
+        : next.early && outroLeft >= 0
+            ? now + outroLeft
             : now + CountdownMs(left, s.fadeInMs[Index(next.pick.side)], next.early);
     if (step == 0) {
       out.countdownMs = startsAt;
@@ -111,6 +120,7 @@ RunOut PlanRunOut(RunState s) {
     side = next.pick.side;
     now = startsAt;
     left = RowMs(s, side, next.pick.row, &out.unknown[Index(side)]);
+    outroLeft = RowOutroMs(s, side, next.pick.row);
   }
   for (int i : {0, 1}) out.done[i] = !out.endless && out.endsInMs[i] < 0 && !s.rows[i].empty();
   return out;

@@ -12,16 +12,20 @@
 struct RunRow {
   long ms = -1;  // from its start to its hand-over (its last sound or its end); -1 unknown
   bool stopAfter = false;  // the mix ends after this row
+  // From its start to its outro, where the next track starts at that mix point (the next
+  // one's fade-in does not move it); -1 for none.
+  long outroMs = -1;
 };
 
 // What the decks do now.
 struct RunState {
-  TwoDecks decks;               // both decks as the next-track rules see them
-  std::vector<RunRow> rows[2];  // left, right
-  int leading = 0;              // the deck started last that still plays (1, 2), 0 for none
-  long leadingLeftMs = 0;       // from its position to its hand-over
-  long otherLeftMs = -1;        // the other deck, while it still plays; else -1
-  long fadeInMs[2] = {0, 0};    // each deck's fade-in: how early it starts before a hand-over
+  TwoDecks decks;                // both decks as the next-track rules see them
+  std::vector<RunRow> rows[2];   // left, right
+  int leading = 0;               // the deck started last that still plays (1, 2), 0 for none
+  long leadingLeftMs = 0;        // from its position to its hand-over
+  long otherLeftMs = -1;         // the other deck, while it still plays; else -1
+  long leadingOutroLeftMs = -1;  // from its position to its outro; -1 for none
+  long fadeInMs[2] = {0, 0};     // each deck's fade-in: how early it starts before a hand-over
   bool autoCrossfade = false;
   bool mixer = true;  // false: player mode, the left deck alone
 };

@@ -11,10 +11,15 @@ constexpr long kPastBoundaryMs = 40;
 // stream ends a little before its reported length is still followed at once.
 constexpr long kWatchAheadMs = 1000;
 constexpr long kSoonestMs = 20;
+// A tick landing on something due comes no sooner than this: the position moves in the
+// output's blocks, so a sooner one may find it where it was and ask again at once.
+constexpr long kSoonestLandingMs = 5;
 
 }  // namespace
 
-int NextTickDelay(const TickMoment& m) {
+namespace {
+
+int PlainDelay(const TickMoment& m) {
   // A track of no known length (a module, a web stream) can end at any moment.
   if (m.busy || m.t < m.fadeInMs || m.lengthMs <= 0) return kFastTickMs;
   long delay = kSlowestTickMs;
@@ -25,4 +30,13 @@ int NextTickDelay(const TickMoment& m) {
   if (untilWatch <= 0) return kFastTickMs;
   delay = std::min(delay, untilWatch);
   return static_cast<int>(std::clamp(delay, kSoonestMs, static_cast<long>(kSlowestTickMs)));
+}
+
+}  // namespace
+
+int NextTickDelay(const TickMoment& m) {
+  const int delay = PlainDelay(m);
+  // What is due before the next tick would happen up to a tick late.
+  if (m.dueMs > 0 && m.dueMs < delay) return static_cast<int>(std::max(m.dueMs, kSoonestLandingMs));
+  return delay;
 }

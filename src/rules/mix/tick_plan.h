@@ -14,6 +14,9 @@ struct TickMoment {
   long fadeInMs = 0;      // the deck's fade-in runs while t < fadeInMs
   long leadMs = 0;        // how long before the hand-over something starts there
   bool busy = false;      // a hand-over of "fade now" runs
+  // The deck acts in this many ms (the other deck's early start, the end of a hand-over's
+  // fade-out): the tick lands on it. -1: nothing.
+  long dueMs = -1;
 };
 
 int NextTickDelay(const TickMoment& moment);
