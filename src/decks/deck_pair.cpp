@@ -247,9 +247,10 @@ void DeckPair::MarkUnplayable(MySoundSource* track) {
 bool DeckPair::EndedEarly(Side side, MySoundSource* track) {
   if (!track->stream || track->IsCdTrack()) return false;
   const long at = track->GetTime();
-  if (!StoppedEarly(at, track->GetLength())) return false;
-  // Nothing heard at all: the file went, or its decoder could not begin.
-  const bool nothing = at <= deck(side).startMs;
+  // Nothing heard of a track that has a length: the file went, or its decoder could not
+  // begin; however short the track, that is no end.
+  const bool nothing = at <= deck(side).startMs && track->GetLength() > 0;
+  if (!nothing && !StoppedEarly(at, track->GetLength())) return false;
   const bool gone = !zarbel::audio::IsRegularFile(track->GetPath());
   const std::string reason = gone      ? kFileNotFound
                              : nothing ? kNotDecodable

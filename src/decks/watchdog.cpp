@@ -60,6 +60,11 @@ long Watchdog::DueInMs(long nowMs) const {
   return std::max(0L, std::max(heardAt_, startedAt_) + limitMs_ - nowMs);
 }
 
+int SilenceLimitFromStore(long seconds) {
+  if (seconds < 0) return kDefaultSilenceLimitMs;
+  return static_cast<int>(std::clamp<long>(seconds, kMinSilenceLimitS, kMaxSilenceLimitS)) * 1000;
+}
+
 long EndToleranceMs(long lengthMs) { return std::max(2000L, lengthMs * 3 / 100); }
 
 bool StoppedEarly(long stoppedAtMs, long lengthMs) {

@@ -5,8 +5,14 @@
 
 #include <string>
 
-// The default time the mix may go without a sound before the next track starts.
+// The default time the mix may go without a sound before the next track starts, and the
+// range the Options offer, in whole seconds.
 constexpr int kDefaultSilenceLimitMs = 5000;
+constexpr int kMinSilenceLimitS = 1;
+constexpr int kMaxSilenceLimitS = 60;
+// The limit in ms from whole seconds as stored: the default when missing (negative),
+// otherwise kept within the range.
+int SilenceLimitFromStore(long seconds);
 
 // One deck as the watchdog sees it at a look.
 struct DeckSound {

@@ -10,6 +10,7 @@
 #include <wx/statline.h>
 
 #include "audio/layer.h"
+#include "decks/deck_pair.h"
 #include "gui/frame/frame.h"
 #include "gui/loudness/loudness_service.h"
 #include "gui/widgets/ids.h"
@@ -85,6 +86,18 @@ wxSizer* SettingsLayout(wxDialog* dialog, bool fit, bool setSizer) {
                      "Automatic crossfade: hand over at the last sound, start at the first"),
       0, wxALL, 5);
   top->Add(levels, 0, wxEXPAND | wxALL, 5);
+
+  // The watchdog of the automatic crossfade.
+  auto* watchdog = new wxBoxSizer(wxHORIZONTAL);
+  watchdog->Add(new wxStaticText(dialog, wxID_ANY, "Automatic crossfade: after"), 0,
+                wxALIGN_CENTER_VERTICAL | wxALL, 5);
+  watchdog->Add(new wxSpinCtrl(dialog, wxID_ANY, "5", wxDefaultPosition, wxDefaultSize,
+                               wxSP_ARROW_KEYS, kMinSilenceLimitS, kMaxSilenceLimitS,
+                               kDefaultSilenceLimitMs / 1000, "silenceLimit"),
+                0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+  watchdog->Add(new wxStaticText(dialog, wxID_ANY, "s without sound, start the next track"), 0,
+                wxALIGN_CENTER_VERTICAL | wxALL, 5);
+  top->Add(watchdog, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
 
   // Filled by the caller with the devices the engine offers.
   auto* output = new wxBoxSizer(wxHORIZONTAL);
@@ -166,6 +179,8 @@ void MyFrame::OnSettings(wxCommandEvent&) {
   silence->SetValue(levels.silenceAware);
   // The devices by name, "default" first; a chosen one that is away now stays listed.
   auto* output = static_cast<wxChoice*>(dialog->FindWindow("outputDevice"));
+  auto* silenceLimit = static_cast<wxSpinCtrl*>(dialog->FindWindow("silenceLimit"));
+  silenceLimit->SetValue(Decks().SilenceLimit() / 1000);
   std::vector<std::string> devices = zarbel::audio::OutputDevices();
   const std::string chosen = zarbel::audio::ChosenOutputDevice();
   if (std::find(devices.begin(), devices.end(), chosen) == devices.end()) devices.push_back(chosen);
@@ -202,6 +217,7 @@ void MyFrame::OnSettings(wxCommandEvent&) {
     levels.targetLufs = target->GetValue();
     levels.silenceAware = silence->GetValue();
     LevelSettingsChanged();
+    Decks().SetSilenceLimit(SilenceLimitFromStore(silenceLimit->GetValue()));
   }
   dialog->Destroy();
 }

@@ -6,12 +6,14 @@
 #include <algorithm>
 
 #include "audio/layer.h"
+#include "decks/deck_pair.h"
 #include "gui/frame/frame.h"
 #include "gui/loudness/loudness_service.h"
 #include "gui/playlist/list_columns.h"
 #include "gui/playlist/long_work.h"
 #include "gui/playlist/path_text.h"
 #include "gui/playlist/playlist.h"
+#include "gui/playlist/unplayable_look.h"
 #include "gui/widgets/ids.h"
 #include "gui/widgets/pictures.h"
 #include "rules/playlist/absolute_path.h"
@@ -82,6 +84,7 @@ void MyFrame::ReadSession(long* showMixer, long* showMasterVolume) {
                  static_cast<long>(analysis::kMaxTargetLufs));
   zarbel::audio::ChooseOutputDevice(
       config->Read("outputdevice", wxString("default")).ToStdString(wxConvUTF8));
+  Decks().SetSilenceLimit(SilenceLimitFromStore(config->Read("silencelimit", -1L)));
 
   EnableItem(bar, ids::RecentLoadMenu, false);
   EnableItem(bar, ids::RecentAppendMenu, false);
@@ -101,7 +104,10 @@ void MyFrame::ReadSession(long* showMixer, long* showMasterVolume) {
 }
 
 void MyFrame::StartupSequence(int argc, char** argv, long showMixer, long showMasterVolume) {
-  for (Deck& deck : m_decks) deck.playlist = new MyPlayList(this, ListView(deck.side()));
+  for (Deck& deck : m_decks) {
+    deck.playlist = new MyPlayList(this, ListView(deck.side()));
+    ShowUnplayableTips(deck.playlist);
+  }
 
   // The frame owns the image list; both views share it.
   m_rowImages = std::make_unique<wxImageList>(16, 16, true);
@@ -224,6 +230,7 @@ bool MyFrame::WriteSession() {
   config->Write("/MainFrame/silenceaware", levels.silenceAware ? 1L : 0L);
   config->Write("/MainFrame/targetlufs", static_cast<long>(levels.targetLufs));
   config->Write("/MainFrame/outputdevice", wxString::FromUTF8(zarbel::audio::ChosenOutputDevice()));
+  config->Write("/MainFrame/silencelimit", static_cast<long>(Decks().SilenceLimit() / 1000));
   for (int deck : {kLeft, kRight}) {
     if (Playlist(deck) && Playlist(deck)->WidthsChosen())
       list_columns::WriteWidths(config, ColumnsKey(deck), ListView(deck));
