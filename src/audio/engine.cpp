@@ -249,7 +249,8 @@ long Engine::TimeMs(const Voice& voice) {
 long Engine::QuietMs(const Voice& voice) {
   const int64_t last = voice.lastSoundFrame.load(std::memory_order_acquire);
   const long now = TimeMs(voice);
-  const long heard = last < 0 ? voice.startMs : voice.startMs + static_cast<long>(last * 1000 / kMixRate);
+  const long heard =
+      last < 0 ? voice.startMs : voice.startMs + static_cast<long>(last * 1000 / kMixRate);
   return std::max(0L, now - heard);
 }
 

@@ -225,9 +225,10 @@ void DeckPair::Tick(Side side) {
   events_.Ticked(side);
   events_.DesktopChanged();
   PlanNextTick(side, t, track->GetLength(), r);
-  // The watchdog's limit is kept to the tick, not to the next one after it.
+  // The watchdog's limit is kept to the tick, not to the next one after it. A limit that
+  // has passed was looked at in this tick already (and left alone: the mix's last track).
   const long due = modes_.autoCrossfade ? watchdog_.DueInMs(watch_->NowMs()) : -1;
-  if (due >= 0 && due < d.tickDelay) ArmTick(side, static_cast<int>(std::max<long>(due, 10)));
+  if (due > 0 && due < d.tickDelay) ArmTick(side, static_cast<int>(std::max(due, 10L)));
 }
 
 const char* DeckPair::FileFailure(MySoundSource* track) {
@@ -345,7 +346,8 @@ NextPick DeckPair::PassOverUnplayable(PickFn pick) {
 }
 
 MySoundSource* DeckPair::NextOnDeck(Side side) {
-  return ApplyPick(PassOverUnplayable([side](const TwoDecks& rows) { return PickNextOnDeck(rows, side); }));
+  return ApplyPick(
+      PassOverUnplayable([side](const TwoDecks& rows) { return PickNextOnDeck(rows, side); }));
 }
 
 MySoundSource* DeckPair::NextAfterEnd(Side ended, Side* nextSide) {

@@ -56,7 +56,7 @@ Watchdog::Verdict Watchdog::Look(long nowMs, const DeckSound (&decks)[2]) {
 }
 
 long Watchdog::DueInMs(long nowMs) const {
-  if (!watching_) return -1;
+  if (!watching_ || stallReported_) return -1;
   return std::max(0L, std::max(heardAt_, startedAt_) + limitMs_ - nowMs);
 }
 

@@ -38,16 +38,16 @@ class Watchdog {
   // track that cannot move on either is not passed over as well.
   Verdict Look(long nowMs, const DeckSound (&decks)[2]);
   // How long from `nowMs` the next look may find the limit passed (0: now); -1 when the
-  // watch is idle.
+  // watch is idle, or waits for a stalled deck to move on.
   long DueInMs(long nowMs) const;
 
  private:
   int limitMs_ = kDefaultSilenceLimitMs;
   bool watching_ = false;
-  long startedAt_ = 0;            // the latest start
-  long heardAt_ = 0;              // the last moment anything was heard
+  long startedAt_ = 0;  // the latest start
+  long heardAt_ = 0;    // the last moment anything was heard
   long lastPosition_[2] = {-1, -1};
-  long movedAt_[2] = {0, 0};      // when each deck's position last changed
+  long movedAt_[2] = {0, 0};  // when each deck's position last changed
   bool stallReported_ = false;
 };
 

@@ -23,13 +23,13 @@ TEST(WatchdogRules, AStopIsAnEndWithinTheToleranceOfTheLength) {
     long at, length;
     bool early;
   } cases[] = {
-      {0, 0, false},             // length not known: any stop is an end
-      {239000, 240000, false},   // 1 s short of 4:00: within 3%
-      {232900, 240000, false},   // 7.1 s short: still within 3% (7.2 s)
-      {232700, 240000, true},    // 7.3 s short
-      {8100, 10000, false},      // a short track: 2 s at least
-      {7900, 10000, true},       //
-      {62000, 220000, true},     // cut at 1:02 of 3:40
+      {0, 0, false},            // length not known: any stop is an end
+      {239000, 240000, false},  // 1 s short of 4:00: within 3%
+      {232900, 240000, false},  // 7.1 s short: still within 3% (7.2 s)
+      {232700, 240000, true},   // 7.3 s short
+      {8100, 10000, false},     // a short track: 2 s at least
+      {7900, 10000, true},      //
+      {62000, 220000, true},    // cut at 1:02 of 3:40
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.at << " of " << c.length);
@@ -113,8 +113,7 @@ class WatchdogMix : public Decks {
     return ends;
   }
   bool Reported(const std::string& line) const {
-    return std::find(events_.reports.begin(), events_.reports.end(), line) !=
-           events_.reports.end();
+    return std::find(events_.reports.begin(), events_.reports.end(), line) != events_.reports.end();
   }
 
   std::string folder_ = dir_.File("history");
@@ -195,10 +194,9 @@ TEST_F(WatchdogMix, AQuietStretchShorterThanTheLimitIsNotAFailure) {
   first.trailSilence = 1.8;
   const std::string a = Make("a.wav", first), b = Tone("b.wav", 1);
   const std::string gap = dir_.File("gap.wav");
-  ASSERT_TRUE(testsupport::RunQuiet("ffmpeg -nostdin -y -i " + testsupport::ShellQuote(a) +
-                                    " -i " + testsupport::ShellQuote(b) +
-                                    " -filter_complex concat=n=2:v=0:a=1 " +
-                                    testsupport::ShellQuote(gap)));
+  ASSERT_TRUE(testsupport::RunQuiet(
+      "ffmpeg -nostdin -y -i " + testsupport::ShellQuote(a) + " -i " + testsupport::ShellQuote(b) +
+      " -filter_complex concat=n=2:v=0:a=1 " + testsupport::ShellQuote(gap)));
   Add(kLeft, gap);
   Add(kRight, Tone("next.wav", 1, 660));
   ASSERT_TRUE(decks_.Play(kLeft, Row(kLeft, 0)));
@@ -253,9 +251,12 @@ TEST_F(WatchdogMix, AMixThatWasEndedStaysEnded) {
     ASSERT_TRUE(decks_.Play(kLeft, Row(kLeft, 0)));
     Render(500);
     c.setUp(*this);
+    const int ticks = Ticks(kLeft);
     Render(3 * kLimitMs);
     EXPECT_FALSE(decks_.Plays(kRight));
     EXPECT_EQ(events_.reports.size(), c.reports);
+    // A silence left alone is not looked at again and again.
+    EXPECT_LT(Ticks(kLeft) - ticks, 3 * kLimitMs / 100);
     decks_.Stop(kLeft);
   }
 }
@@ -271,10 +272,9 @@ TEST_F(WatchdogMix, AStoppedOutputFailsOneTrackNotTheWholeList) {
   Render(5 * kLimitMs, false);
   watch_.outputStopped = false;
   Render(500);
-  EXPECT_EQ(events_.reports,
-            (std::vector<std::string>{"start L by hand a.wav",
-                                      "end L failed: sound output stopped a.wav",
-                                      "start R automatic b.wav"}));
+  EXPECT_EQ(events_.reports, (std::vector<std::string>{"start L by hand a.wav",
+                                                       "end L failed: sound output stopped a.wav",
+                                                       "start R automatic b.wav"}));
   EXPECT_TRUE(decks_.Plays(kRight));
   EXPECT_NEAR(Row(kRight, 0)->GetTime(), 500, 150);  // b plays from its start
 }

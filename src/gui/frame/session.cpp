@@ -13,7 +13,6 @@
 #include "gui/playlist/long_work.h"
 #include "gui/playlist/path_text.h"
 #include "gui/playlist/playlist.h"
-#include "gui/playlist/unplayable_look.h"
 #include "gui/widgets/ids.h"
 #include "gui/widgets/pictures.h"
 #include "rules/playlist/absolute_path.h"
@@ -104,10 +103,7 @@ void MyFrame::ReadSession(long* showMixer, long* showMasterVolume) {
 }
 
 void MyFrame::StartupSequence(int argc, char** argv, long showMixer, long showMasterVolume) {
-  for (Deck& deck : m_decks) {
-    deck.playlist = new MyPlayList(this, ListView(deck.side()));
-    ShowUnplayableTips(deck.playlist);
-  }
+  for (Deck& deck : m_decks) deck.playlist = new MyPlayList(this, ListView(deck.side()));
 
   // The frame owns the image list; both views share it.
   m_rowImages = std::make_unique<wxImageList>(16, 16, true);
