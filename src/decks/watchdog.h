@@ -8,7 +8,7 @@
 // The default time the mix may go without a sound before the next track starts, and the
 // range the Options offer, in whole seconds.
 constexpr int kDefaultSilenceLimitMs = 5000;
-constexpr int kMinSilenceLimitS = 1;
+constexpr int kMinSilenceLimitS = 2;  // above the longest wait of a start for its level
 constexpr int kMaxSilenceLimitS = 60;
 // The limit in ms from whole seconds as stored: the default when missing (negative),
 // otherwise kept within the range.

@@ -73,6 +73,13 @@ TEST(WatchdogRules, SilenceCountsFromTheLastSoundAndAStallIsReportedOnce) {
   EXPECT_EQ(dog.DueInMs(60000), -1);
 }
 
+TEST(WatchdogRules, AStoredLimitIsKeptWithinTheRange) {
+  EXPECT_EQ(SilenceLimitFromStore(-1), kDefaultSilenceLimitMs);  // none stored
+  EXPECT_EQ(SilenceLimitFromStore(0), 2000);
+  EXPECT_EQ(SilenceLimitFromStore(12), 12000);
+  EXPECT_EQ(SilenceLimitFromStore(100000), 60000);
+}
+
 class WatchdogMix : public Decks {
  public:
   void SetUp() override {
