@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 #include "audio/mixer.h"
 #include "audio/thread_priority.h"
@@ -80,7 +81,15 @@ bool DecoderWorker::Fill(Voice& voice) {
     voice.endOfItem.store(true, std::memory_order_release);
     return true;
   }
-  voice.ring.Commit(static_cast<std::size_t>(std::min(got, room)));
+  const long kept = std::min(got, room);
+  for (long i = kept - 1; i >= 0; --i) {
+    if (std::fabs(to[i].left) > kSoundFloor || std::fabs(to[i].right) > kSoundFloor) {
+      voice.lastSoundFrame.store(voice.framesDecoded + i, std::memory_order_release);
+      break;
+    }
+  }
+  voice.framesDecoded += kept;
+  voice.ring.Commit(static_cast<std::size_t>(kept));
   return true;
 }
 

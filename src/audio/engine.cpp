@@ -246,6 +246,14 @@ long Engine::TimeMs(const Voice& voice) {
   return voice.startMs + static_cast<long>(frames * 1000 / kMixRate);
 }
 
+long Engine::QuietMs(const Voice& voice) {
+  const int64_t last = voice.lastSoundFrame.load(std::memory_order_acquire);
+  const long now = TimeMs(voice);
+  const long heard =
+      last < 0 ? voice.startMs : voice.startMs + static_cast<long>(last * 1000 / kMixRate);
+  return std::max(0L, now - heard);
+}
+
 std::size_t Engine::RenderOffline(float* out, std::size_t frames) {
   if (!offline || !Running()) return 0;
   std::size_t done = 0;
@@ -299,6 +307,7 @@ std::size_t RenderOffline(float* out, std::size_t frames) {
 }
 std::string OutputProblem() { return Engine::Get().OutputProblem(); }
 bool TakeOutputLost() { return Engine::Get().TakeOutputLost(); }
+bool OutputStalled() { return Engine::Get().OutputStalled(); }
 std::vector<std::string> OutputDevices() { return Engine::Get().OutputDevices(); }
 void ChooseOutputDevice(const std::string& name) { Engine::Get().ChooseOutputDevice(name); }
 bool TakeOutputFallback() { return Engine::Get().TakeOutputFallback(); }

@@ -55,6 +55,8 @@ class Engine {
   std::string OutputProblem() const { return keeper_ ? keeper_->Problem() : std::string(); }
   // True once each time the output was lost and could not be restored for a while.
   bool TakeOutputLost() { return keeper_ && keeper_->TakeLostReport(); }
+  // A device was opened and nothing reaches it now: lost and not reopened yet.
+  bool OutputStalled() const { return keeper_ && !keeper_->Playing(); }
   // The output devices by name, "default" first; the one to open from the next
   // opening on; true once when it could not be opened and the default plays instead.
   std::vector<std::string> OutputDevices() const;
@@ -79,6 +81,8 @@ class Engine {
   bool IsPlaying(int handle) const;
   void SetMasterVolume(int volume);
   static long TimeMs(const Voice& voice);
+  // How long the voice has played without a sound, up to where it stands now.
+  static long QuietMs(const Voice& voice);
 
   std::size_t RenderOffline(float* out, std::size_t frames);
 

@@ -7,6 +7,7 @@
 
 #include "audio/engine.h"
 #include "audio/entry_probe.h"
+#include "audio/layer.h"
 
 using zarbel::audio::Engine;
 
@@ -118,6 +119,14 @@ int FSOUND_Stream_GetTime(FSOUND_STREAM* stream) {
   if (!Engine::Get().Known(stream)) return 0;
   return static_cast<int>(stream->voice ? Engine::TimeMs(*stream->voice) : stream->startMs);
 }
+
+namespace zarbel::audio {
+long StreamQuietMs(FSOUND_STREAM* stream) {
+  Engine& engine = Engine::Get();
+  if (!engine.Known(stream) || !stream->voice || !engine.IsPlaying(stream->channel)) return -1;
+  return Engine::QuietMs(*stream->voice);
+}
+}  // namespace zarbel::audio
 
 int FSOUND_Stream_GetLengthMs(FSOUND_STREAM* stream) {
   return Engine::Get().Known(stream) ? static_cast<int>(stream->info.lengthMs) : 0;

@@ -34,6 +34,8 @@ std::string OutputProblem();
 // and lost again. The engine keeps trying meanwhile, and the voices go on from
 // where they were once it succeeds, so the window need only say so once.
 bool TakeOutputLost();
+// GUI thread: the output device is lost and not reopened yet, so nothing plays on.
+bool OutputStalled();
 
 // GUI thread. The output devices the sound server offers, by name, "default" (the
 // server's own choice) first; before FSOUND_Init, or without a device, only that.
@@ -59,6 +61,10 @@ void SetCdLevel(char drive, float level);
 // is heard glides there over a few seconds. CD tracks do not wait.
 void AwaitStreamLevel(FSOUND_STREAM* stream, int ms);
 void AwaitSongLevel(FMUSIC_MODULE* song, int ms);
+// GUI thread. How long a playing stream has gone without a sound (louder than -60 dBFS)
+// up to where it stands: from its start or seek, or from its last sound. -1 when it
+// does not play.
+long StreamQuietMs(FSOUND_STREAM* stream);
 
 // GUI thread. Maps a drive letter to a CD device node or a disc image
 // (CUE/BIN, TOC, NRG). Without a mapping the system's first CD drive is used.

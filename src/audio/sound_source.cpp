@@ -150,6 +150,11 @@ int MySoundSource::GetLength() {
   return 0;
 }
 
+long MySoundSource::QuietMs() {
+  if (!stream || IsCdTrack()) return -1;
+  return zarbel::audio::StreamQuietMs(stream);
+}
+
 bool MySoundSource::IsCdTrack() const { return HasExtension(path, ".CDA"); }
 
 int MySoundSource::GetCdTrack() const { return stream ? zarbel::audio::CdTrackNumberOf(path) : 0; }

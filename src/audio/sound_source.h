@@ -38,6 +38,9 @@ class MySoundSource {
   bool SetVolume(int volume);
   int GetTime();
   int GetLength();
+  // How long the playing stream has gone without a sound, up to where it stands; -1 for
+  // songs, CD tracks and an item that does not play.
+  long QuietMs();
   bool IsCdTrack() const;
   int GetCdTrack() const;
   // "Artist - Title" from the tags, in the order the file gives them; empty without tags.
@@ -56,6 +59,10 @@ class MySoundSource {
   int channel = -1;
   int listIndex;
   bool stopAfter = false;  // the mix ends after this entry (a mark kept in the playlist file)
+  // Its file could not be played (gone, or not decodable): the automatic choice of the
+  // next track passes it over until the file looks different from `unplayableStamp`.
+  bool unplayable = false;
+  long long unplayableStamp = 0;
 
  private:
   char Drive() const { return path.empty() ? '\0' : path[0]; }

@@ -15,6 +15,9 @@ struct StereoFrame {
   float right;
 };
 
+// A frame quieter than this in both channels (-60 dBFS) counts as silence.
+constexpr float kSoundFloor = 0.001f;
+
 // The decoder thread tops a ring up once this many frames of it are free; the mixer
 // wakes it when its reading frees that much. 0.74 s: a playing stream wakes the decoder
 // about once a second, and every ring (at least 0.75 s of sound, rounded up to a power
@@ -54,6 +57,11 @@ struct Voice {
   std::atomic<bool> abandoned{false};    // GUI: stop filling, the voice is going
   std::atomic<bool> released{false};     // mixer: no longer holds the voice
   std::atomic<int64_t> framesPlayed{0};  // mixer: frames taken from the ring
+  // Decoder: the frames written to the ring so far, and the index of the last one
+  // louder than kSoundFloor (-1: none yet). A track that stays silent, or goes on
+  // without a sound, shows it here.
+  int64_t framesDecoded = 0;
+  std::atomic<int64_t> lastSoundFrame{-1};
 
   // Any thread: true once the mixer can expect nothing more from the ring.
   bool Drained() const {

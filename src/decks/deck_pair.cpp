@@ -1,8 +1,13 @@
 #include "decks/deck_pair.h"
 
-#include <algorithm>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <chrono>
+
+#include "audio/decoder.h"
 #include "audio/fmod_api.h"
+#include "audio/layer.h"
 #include "audio/sound_source.h"
 #include "gui/widgets/ids.h"
 #include "rules/mix/tick_plan.h"
@@ -11,11 +16,40 @@ namespace {
 
 bool Sounds(MySoundSource* track) { return track && track->IsPlaying(); }
 
+// The program's clock and output.
+class SteadyWatch : public MixWatch {
+ public:
+  long NowMs() const override {
+    using namespace std::chrono;
+    return static_cast<long>(
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+  }
+  bool OutputStopped() const override { return zarbel::audio::OutputStalled(); }
+};
+
+SteadyWatch& DefaultWatch() {
+  static SteadyWatch watch;
+  return watch;
+}
+
+// What the file at `path` looks like now: its size and modification time, 0 when it is
+// not there (or not a regular file).
+long long FileStamp(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+  return static_cast<long long>(info.st_size) * 1000003LL ^
+         (static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec);
+}
+
 }  // namespace
 
 DeckPair::DeckPair(TickClock& clock, DeckPlaylists& playlists, const LoudnessLookup& loudness,
                    DeckEvents& events)
-    : clock_(clock), playlists_(playlists), loudness_(loudness), events_(events) {
+    : watch_(&DefaultWatch()),
+      clock_(clock),
+      playlists_(playlists),
+      loudness_(loudness),
+      events_(events) {
   SetCrossfaderRange(crossfader_.min, crossfader_.max);
 }
 
@@ -52,9 +86,11 @@ bool DeckPair::Play(Side side, MySoundSource* track, bool automatic) {
   }
   track->SetLevel(plan.gain);
   if (track->Play(0, plan.startMs) != 0) {
-    ReportEnd(side, track, EndedBy::kFailed, "could not be played");
+    ReportEnd(side, track, EndedBy::kFailed, FileFailure(track));
+    MarkUnplayable(track);
     return false;
   }
+  watchdog_.Started(watch_->NowMs());
   d.startedAt = ++starts_;
   ApplyVolume(side);
   events_.PlayShown(side, true);
@@ -71,7 +107,8 @@ void DeckPair::ReportEnd(Side side, MySoundSource* voice, EndedBy how, const std
   // A track that ended by itself is heard to its end; otherwise to where it stands now.
   const bool ended = !voice->IsPlaying();
   if (how == EndedBy::kStopped && ended) how = EndedBy::kEnd;
-  const long at = how == EndedBy::kFailed ? d.startMs
+  // A failed play was heard up to where it stands (nothing, when it never started).
+  const long at = how == EndedBy::kFailed ? std::max(d.startMs, static_cast<long>(voice->GetTime()))
                   : ended                 ? voice->GetLength()
                                           : voice->GetTime();
   events_.PlayEnded({side, voice, how, reason, std::max(0L, at - d.startMs)});
@@ -179,10 +216,11 @@ void DeckPair::Tick(Side side) {
 
   // With the silence-aware hand-over a track's silent tail counts as ended.
   if (!track->IsPlaying() || MusicOver(track)) {
-    Stop(side, EndedBy::kEnd);
+    if (track->IsPlaying() || !EndedEarly(side, track)) Stop(side, EndedBy::kEnd);
     GoOnAfter(side, track);
     return;
   }
+  if (WatchStep(side)) return;
 
   const long t = track->GetTime();
   if (HandoverStep(side, t)) return;
@@ -195,6 +233,69 @@ void DeckPair::Tick(Side side) {
   events_.Ticked(side);
   events_.DesktopChanged();
   PlanNextTick(side, t, track->GetLength(), r);
+  // The watchdog's limit is kept to the tick, not to the next one after it. A limit that
+  // has passed was looked at in this tick already (and left alone: the mix's last track).
+  const long due = modes_.autoCrossfade ? watchdog_.DueInMs(watch_->NowMs()) : -1;
+  if (due > 0 && due < d.tickDelay) ArmTick(side, static_cast<int>(std::max(due, 10L)));
+}
+
+const char* DeckPair::FileFailure(MySoundSource* track) {
+  return zarbel::audio::IsRegularFile(track->GetPath()) ? kNotDecodable : kFileNotFound;
+}
+
+void DeckPair::MarkUnplayable(MySoundSource* track) {
+  // Songs and CD tracks read no file of their own that could come back.
+  if (track->IsCdTrack()) return;
+  track->unplayable = true;
+  track->unplayableStamp = FileStamp(track->GetPath());
+  for (Side list : {kLeft, kRight}) {
+    if (playlists_.Holds(list, track)) events_.RowUnplayable(list, track->listIndex, true);
+  }
+}
+
+bool DeckPair::EndedEarly(Side side, MySoundSource* track) {
+  if (!track->stream || track->IsCdTrack()) return false;
+  const long at = track->GetTime();
+  // Nothing heard of a track that has a length: the file went, or its decoder could not
+  // begin; however short the track, that is no end.
+  const bool nothing = at <= deck(side).startMs && track->GetLength() > 0;
+  if (!nothing && !StoppedEarly(at, track->GetLength())) return false;
+  const bool gone = !zarbel::audio::IsRegularFile(track->GetPath());
+  const std::string reason = gone      ? kFileNotFound
+                             : nothing ? kNotDecodable
+                                       : EndedEarlyReason(at, track->GetLength());
+  Stop(side, EndedBy::kFailed, reason);
+  if (gone || nothing) MarkUnplayable(track);
+  return true;
+}
+
+bool DeckPair::WatchStep(Side side) {
+  if (!modes_.autoCrossfade || paused_) return false;
+  DeckSound sound[2];
+  for (Side s : {kLeft, kRight}) {
+    MySoundSource* voice = deck(s).voice;
+    DeckSound& look = sound[s == kLeft ? 0 : 1];
+    look.plays = Sounds(voice);
+    if (!look.plays) continue;
+    look.positionMs = voice->GetTime();
+    look.quietMs = voice->QuietMs();
+  }
+  const Watchdog::Verdict verdict = watchdog_.Look(watch_->NowMs(), sound);
+  if (verdict == Watchdog::Verdict::kFine) return false;
+  // Only while tracks remain: the mix's last track, or one that ends the mix, is left
+  // to end as it will.
+  const int lead = LeadingDeck();
+  const Side leading = lead == kRight ? kRight : lead == kLeft ? kLeft : side;
+  MySoundSource* track = deck(leading).voice;
+  if (EndsMix(leading) || PickNextAfterEnd(Describe(), leading).side == 0) return false;
+  const std::string reason = verdict == Watchdog::Verdict::kStalled && watch_->OutputStopped()
+                                 ? std::string(kOutputStopped)
+                                 : SilenceReason(watchdog_.Limit());
+  for (Side s : {OtherOf(leading), leading}) {
+    if (Sounds(deck(s).voice)) Stop(s, EndedBy::kFailed, reason);
+  }
+  GoOnAfter(leading, track);
+  return true;
 }
 
 bool DeckPair::Seek(Side side, long ms) {
@@ -229,12 +330,37 @@ MySoundSource* DeckPair::ApplyPick(const NextPick& pick) {
   return track;
 }
 
+template <typename PickFn>
+NextPick DeckPair::PassOverUnplayable(PickFn pick) {
+  TwoDecks rows = Describe();
+  NextPick next = pick(rows);
+  // Each row is passed over at most once; in loop mode the choice would come round again.
+  for (int left = rows.deck[0].count + rows.deck[1].count; next.side != 0; --left) {
+    MySoundSource* track = playlists_.At(next.side == kLeft ? kLeft : kRight, next.row);
+    if (!track || !track->unplayable) return next;
+    if (left == 0) break;  // every row is unplayable
+    if (FileStamp(track->GetPath()) != track->unplayableStamp) {
+      track->unplayable = false;  // the file is back, or another one took its place
+      events_.RowUnplayable(next.side == kLeft ? kLeft : kRight, next.row, false);
+      return next;
+    }
+    // As if it had been played: the rows after it come next.
+    DeckRows& deckRows = rows.deck[next.side - 1];
+    if (deckRows.selected == next.row) deckRows.selected = -1;
+    deckRows.current = next.row;
+    next = pick(rows);
+  }
+  return {};
+}
+
 MySoundSource* DeckPair::NextOnDeck(Side side) {
-  return ApplyPick(PickNextOnDeck(Describe(), side));
+  return ApplyPick(
+      PassOverUnplayable([side](const TwoDecks& rows) { return PickNextOnDeck(rows, side); }));
 }
 
 MySoundSource* DeckPair::NextAfterEnd(Side ended, Side* nextSide) {
-  const NextPick pick = PickNextAfterEnd(Describe(), ended);
+  const NextPick pick =
+      PassOverUnplayable([ended](const TwoDecks& rows) { return PickNextAfterEnd(rows, ended); });
   *nextSide = pick.side == kLeft ? kLeft : kRight;
   return ApplyPick(pick);
 }
@@ -598,6 +724,8 @@ void DeckPair::SetPaused(bool paused) {
   if (paused == paused_) return;
   paused_ = paused;
   FSOUND_SetPaused(FSOUND_ALL, paused);
+  // The time held does not count as silence.
+  if (!paused) watchdog_.Started(watch_->NowMs());
   events_.PauseShown(paused);
   events_.DesktopChanged();
 }

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "decks/deck_ports.h"
+#include "decks/watchdog.h"
 #include "rules/loudness/loudness_rules.h"
 #include "rules/mix/fade_curves.h"
 #include "rules/mix/gain_law.h"
@@ -114,6 +115,12 @@ class DeckPair {
   RunOut PlanRunOut() const;
   // Reports PlanRunOut to the window: after a change to the rows, a seek, fades or levels.
   void ShowRunOut();
+  // The watchdog of an automatic mix: how long the mix may go without a sound before the
+  // next track starts, and what it reads the clock and the output from (by default a
+  // steady clock and the engine's output).
+  void SetSilenceLimit(int ms) { watchdog_.SetLimit(ms); }
+  int SilenceLimit() const { return watchdog_.Limit(); }
+  void SetWatch(MixWatch& watch) { watch_ = &watch; }
   // Marks or unmarks an entry: automatic crossfade ends the mix after it.
   void SetStopAfter(MySoundSource* track, bool on);
   // A playlist entry is about to be deleted: a deck that started it forgets it (and stops
@@ -173,6 +180,18 @@ class DeckPair {
   static Side OtherOf(Side side) { return side == kLeft ? kRight : kLeft; }
 
   MySoundSource* ApplyPick(const NextPick& pick);
+  // A pick made again past rows marked unplayable whose file has not changed since; a
+  // row whose file has changed loses its mark and is taken.
+  template <typename PickFn>
+  NextPick PassOverUnplayable(PickFn pick);
+  // The entry could not be played: its row is marked and shown so.
+  void MarkUnplayable(MySoundSource* track);
+  // Why a track's file gives no sound: gone, or not decodable.
+  static const char* FileFailure(MySoundSource* track);
+  // A track that stopped by itself: a play cut short ends as failed, with why.
+  bool EndedEarly(Side side, MySoundSource* track);
+  // Has the watchdog look at both decks; true when it ended the silent plays and went on.
+  bool WatchStep(Side side);
   // How `track` starts on the deck: from its measurement when known; otherwise it is
   // measured first and its start waits for it (kPlanWaitMs at most), at the provisional
   // gain past that. The tracks next in line on both decks are measured next.
@@ -210,6 +229,8 @@ class DeckPair {
   // Reports the end of the deck's play of `voice`, once.
   void ReportEnd(Side side, MySoundSource* voice, EndedBy how, const std::string& reason = {});
 
+  MixWatch* watch_;
+  Watchdog watchdog_;
   TickClock& clock_;
   DeckPlaylists& playlists_;
   const LoudnessLookup& loudness_;

@@ -26,6 +26,16 @@ class TickClock {
   virtual bool Armed(Side side) const = 0;
 };
 
+// What the watchdog reads besides the decks: a steady clock and the sound output.
+class MixWatch {
+ public:
+  virtual ~MixWatch() = default;
+  // Milliseconds of a clock that only goes forward.
+  virtual long NowMs() const = 0;
+  // The sound output stopped: nothing that plays moves on until it is back.
+  virtual bool OutputStopped() const = 0;
+};
+
 // Both playlists as the decks see them: rows of entries and the list views' selection.
 class DeckPlaylists {
  public:
@@ -75,6 +85,8 @@ class DeckEvents {
   virtual void PauseShown(bool paused) = 0;
   // The time to the next hand-over and when the playlists run out, counted from now.
   virtual void RunOutShown(const RunOut& runOut) = 0;
+  // A row's entry was found unplayable (its file gone or not decodable), or playable again.
+  virtual void RowUnplayable(Side /*list*/, int /*row*/, bool /*unplayable*/) {}
   // A play began, and later ended: once each per play, in that order.
   virtual void PlayStarted(const PlayStart&) {}
   virtual void PlayEnded(const PlayEnd&) {}

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,15 @@ class FakeClock : public TickClock {
   bool armed[2] = {false, false};
   int delay[2] = {0, 0};
   unsigned arms[2] = {0, 0};
+};
+
+// The watchdog's clock is the test's; the sound output stops when the test says so.
+class FakeWatch : public MixWatch {
+ public:
+  long NowMs() const override { return now ? *now : 0; }
+  bool OutputStopped() const override { return outputStopped; }
+  const long* now = nullptr;
+  bool outputStopped = false;
 };
 
 // Two playlists of entries opened at once; a selection of at most one row each.
@@ -111,6 +121,10 @@ class RecordedEvents : public DeckEvents {
     picture.type = type;
     picture.running = running;
   }
+  void RowUnplayable(Side list, int row, bool on) override {
+    if (on) unplayable[Index(list)].insert(row);
+    else unplayable[Index(list)].erase(row);
+  }
   void RowMarked(Side list, int row, bool on) override {
     if (on) marked[Index(list)][row] = true;
     else marked[Index(list)].erase(row);
@@ -164,6 +178,7 @@ class RecordedEvents : public DeckEvents {
   TickReadout readouts[2] = {ReadoutAt(0, 0), ReadoutAt(0, 0)};
   Picture pictures[2][2];
   std::map<int, bool> marked[2];
+  std::set<int> unplayable[2];
   int crossfader = 0;
   bool pauseShown = false;
   RunOut runOut;
@@ -179,7 +194,11 @@ class RecordedEvents : public DeckEvents {
 // Tests reach the fixture from tables of lambdas: all of it is public.
 class Decks : public ::testing::Test {
  public:
-  Decks() { events_.now = &now_; }
+  Decks() {
+    events_.now = &now_;
+    watch_.now = &now_;
+    decks_.SetWatch(watch_);
+  }
   void SetUp() override {
     zarbel::audio::UseOfflineOutput(true);
     ASSERT_TRUE(FSOUND_Init(44100, 128, FSOUND_INIT_GLOBALFOCUS));
@@ -220,8 +239,9 @@ class Decks : public ::testing::Test {
 
   // `ms` of output (a multiple of 10), ticking each running deck whenever the delay its
   // last tick asked for has passed, as its timer would, on a clock that counts the audio
-  // rendered; returns the mix.
-  std::vector<float> Render(long ms) {
+  // rendered; returns the mix. Without `sound` the output has stopped: the time passes and
+  // the decks tick, but nothing is mixed.
+  std::vector<float> Render(long ms, bool sound = true) {
     std::vector<float> all;
     const long end = now_ + ms;
     while (now_ < end) {
@@ -229,7 +249,9 @@ class Decks : public ::testing::Test {
       for (Side side : {kLeft, kRight}) {
         if (clock_.Armed(side)) next = std::min(next, std::max(Due(side), now_));
       }
-      if (next > now_) {
+      if (next > now_ && !sound) {
+        now_ = next;
+      } else if (next > now_) {
         const std::size_t frames = static_cast<std::size_t>(next - now_) * 441 / 10;
         std::vector<float> mix(frames * 2);
         zarbel::audio::RenderOffline(mix.data(), frames);
@@ -257,6 +279,7 @@ class Decks : public ::testing::Test {
 
   testsupport::TempDir dir_;
   FakeClock clock_;
+  FakeWatch watch_;
   FakePlaylists lists_;
   FakeLoudness loudness_;
   RecordedEvents events_;

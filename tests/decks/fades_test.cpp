@@ -71,11 +71,10 @@ TEST_F(DeckFades, ResetFadeTypesPutsEverySlotBackToNoFade) {
 }
 
 TEST_F(DeckFades, EarlyStartWakesTheOtherDeckOnceLessThanItsFadeInRemains) {
-  // Entries that never open: a start fails but still makes the track current.
-  for (const char* name : {"l0.mp3", "l1.mp3", "r0.mp3", "r1.mp3"}) {
-    std::ofstream(dir_.File(name)) << "this is not audio\n";
-    Add(name[0] == 'l' ? kLeft : kRight, dir_.File(name));
-  }
+  // Short tones; each start is stopped before the next one. (A row whose file cannot be
+  // played would be passed over once it failed.)
+  for (const char* name : {"l0.wav", "l1.wav", "r0.wav", "r1.wav"})
+    Add(name[0] == 'l' ? kLeft : kRight, Tone(name, 1));
   Fade(kRight, true).length = 8000;
 
   decks_.EarlyStartStep(kLeft, 8000);

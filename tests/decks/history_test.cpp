@@ -94,7 +94,7 @@ TEST_F(HistoryOfPlays, FiftyShortTracksWriteOneLinePerPlayWithHowItStartedAndEnd
     automatic += row[history::kStarted] == "automatic";
     fadeNow += row[history::kStarted] == "fade now";
     handOver += row[history::kEnded] == "hand-over";
-    failed += row[history::kEnded] == "failed: could not be played";
+    failed += row[history::kEnded] == "failed: could not be decoded";
   }
   EXPECT_EQ(rows.front()[history::kStarted], "by hand");
   EXPECT_EQ(rows.back()[history::kStarted], "by hand");

@@ -110,7 +110,7 @@ TEST_F(PlayReports, AFileThatCannotBePlayedEndsAsFailedOnce) {
   Render(200);  // the deck's tick moves on to the next row
   ASSERT_GE(events_.reports.size(), 3u);
   EXPECT_EQ(events_.reports[0], "start L by hand bad.mp3");
-  EXPECT_EQ(events_.reports[1], "end L failed: could not be played bad.mp3");
+  EXPECT_EQ(events_.reports[1], "end L failed: could not be decoded bad.mp3");
   EXPECT_EQ(events_.reports[2], "start L automatic a.wav");
 }
 

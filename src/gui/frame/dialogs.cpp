@@ -10,6 +10,7 @@
 #include <wx/statline.h>
 
 #include "audio/layer.h"
+#include "decks/deck_pair.h"
 #include "gui/frame/frame.h"
 #include "gui/loudness/loudness_service.h"
 #include "gui/widgets/ids.h"
@@ -93,6 +94,18 @@ wxSizer* SettingsLayout(wxDialog* dialog, bool fit, bool setSizer) {
   levels->Add(mixPoint, 0, 0, 0);
   top->Add(levels, 0, wxEXPAND | wxALL, 5);
 
+  // The watchdog of the automatic crossfade.
+  auto* watchdog = new wxBoxSizer(wxHORIZONTAL);
+  watchdog->Add(new wxStaticText(dialog, wxID_ANY, "Automatic crossfade: after"), 0,
+                wxALIGN_CENTER_VERTICAL | wxALL, 5);
+  watchdog->Add(new wxSpinCtrl(dialog, wxID_ANY, "5", wxDefaultPosition, wxDefaultSize,
+                               wxSP_ARROW_KEYS, kMinSilenceLimitS, kMaxSilenceLimitS,
+                               kDefaultSilenceLimitMs / 1000, "silenceLimit"),
+                0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+  watchdog->Add(new wxStaticText(dialog, wxID_ANY, "s without sound, start the next track"), 0,
+                wxALIGN_CENTER_VERTICAL | wxALL, 5);
+  top->Add(watchdog, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
+
   // Filled by the caller with the devices the engine offers.
   auto* output = new wxBoxSizer(wxHORIZONTAL);
   output->Add(new wxStaticText(dialog, wxID_ANY, "Sound output:"), 0,
@@ -173,6 +186,8 @@ void MyFrame::OnSettings(wxCommandEvent&) {
   mixPoint->SetSelection(static_cast<int>(levels.mixPoint));
   // The devices by name, "default" first; a chosen one that is away now stays listed.
   auto* output = static_cast<wxChoice*>(dialog->FindWindow("outputDevice"));
+  auto* silenceLimit = static_cast<wxSpinCtrl*>(dialog->FindWindow("silenceLimit"));
+  silenceLimit->SetValue(Decks().SilenceLimit() / 1000);
   std::vector<std::string> devices = zarbel::audio::OutputDevices();
   const std::string chosen = zarbel::audio::ChosenOutputDevice();
   if (std::find(devices.begin(), devices.end(), chosen) == devices.end()) devices.push_back(chosen);
@@ -210,6 +225,7 @@ void MyFrame::OnSettings(wxCommandEvent&) {
     if (mixPoint->GetSelection() >= 0)
       levels.mixPoint = static_cast<analysis::MixPoint>(mixPoint->GetSelection());
     LevelSettingsChanged();
+    Decks().SetSilenceLimit(SilenceLimitFromStore(silenceLimit->GetValue()));
   }
   dialog->Destroy();
 }

@@ -315,6 +315,7 @@ class MyFrame : public CachedAttributes<wxFrame>,
   void Readout(Side side, const TickReadout& readout) override;
   void FadeShown(Side side, bool fadeIn, int type, bool running) override;
   void RowMarked(Side list, int row, bool playing) override;
+  void RowUnplayable(Side list, int row, bool unplayable) override;
   void CrossfaderMoved(int value) override;
   void Ticked(Side side) override;
   void DesktopChanged() override;

@@ -43,7 +43,8 @@ void MyFrame::ShowEntryLook(MySoundSource* entry) {
   if (entry->IsPlaying()) return;  // the playing look stays
   for (int deck : {kLeft, kRight}) {
     if (Playlist(deck)->Holds(entry))
-      ShowRestingLook(ListView(deck), entry->listIndex, PlayedThisSession(entry));
+      ShowRestingLook(ListView(deck), entry->listIndex, PlayedThisSession(entry),
+                      entry->unplayable);
   }
 }
 

@@ -5,6 +5,7 @@
 #include "gui/loudness/loudness_service.h"
 #include "gui/loudness/row_tips.h"
 #include "gui/playlist/playlist.h"
+#include "gui/playlist/unplayable_look.h"
 #include "gui/widgets/ids.h"
 
 void MyFrame::MeasureEntry(MySoundSource* source) {
@@ -24,7 +25,10 @@ void MyFrame::InstallRowTips() {
 wxString MyFrame::RowTip(int deck, long row) const {
   MyPlayList* list = Playlist(deck);
   if (!list || !m_loudness || row < 0 || row >= list->Count()) return wxString();
-  return wxString::FromUTF8(m_loudness->TipFor(list->GetSource(static_cast<int>(row))->GetPath()));
+  const MySoundSource* entry = list->GetSource(static_cast<int>(row));
+  const wxString tip = wxString::FromUTF8(m_loudness->TipFor(entry->GetPath()));
+  if (!entry->unplayable) return tip;
+  return wxString(kUnplayableTip) + (tip.empty() ? wxString() : "\n" + tip);
 }
 
 void MyFrame::LevelSettingsChanged() {

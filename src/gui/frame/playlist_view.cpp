@@ -49,14 +49,16 @@ namespace {
 void PaintRow(MyPlayList* list, int row, bool active, bool played) {
   wxListCtrl* view = list->View();
   if (row < 0 || row >= view->GetItemCount()) return;
+  const bool unplayable = !active && row < list->Count() && list->GetSource(row)->unplayable;
   wxFont font = *wxNORMAL_FONT;
   font.SetWeight(active ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL);
+  if (unplayable) ApplyUnplayableFont(font);
   wxListItem item;
   item.SetId(row);
   item.SetMask(wxLIST_MASK_IMAGE);
   item.SetImage(active ? 1 : 0);
   item.SetFont(font);
-  item.SetTextColour(active ? wxColour(255, 0, 0) : RestingRowColour(played));
+  item.SetTextColour(active ? wxColour(255, 0, 0) : RestingRowColour(played, unplayable));
   view->SetItem(item);
   if (active) list->WidenColumnFor(row);
   view->SetItemState(row, 0, wxLIST_STATE_SELECTED);

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "audio/layer.h"
+#include "decks/deck_pair.h"
 #include "gui/frame/frame.h"
 #include "gui/loudness/loudness_service.h"
 #include "gui/playlist/list_columns.h"
@@ -84,6 +85,7 @@ void MyFrame::ReadSession(long* showMixer, long* showMasterVolume) {
                  static_cast<long>(analysis::kMaxTargetLufs));
   zarbel::audio::ChooseOutputDevice(
       config->Read("outputdevice", wxString("default")).ToStdString(wxConvUTF8));
+  Decks().SetSilenceLimit(SilenceLimitFromStore(config->Read("silencelimit", -1L)));
 
   EnableItem(bar, ids::RecentLoadMenu, false);
   EnableItem(bar, ids::RecentAppendMenu, false);
@@ -227,6 +229,7 @@ bool MyFrame::WriteSession() {
   config->Write("/MainFrame/mixpoint", static_cast<long>(levels.mixPoint));
   config->Write("/MainFrame/targetlufs", static_cast<long>(levels.targetLufs));
   config->Write("/MainFrame/outputdevice", wxString::FromUTF8(zarbel::audio::ChosenOutputDevice()));
+  config->Write("/MainFrame/silencelimit", static_cast<long>(Decks().SilenceLimit() / 1000));
   for (int deck : {kLeft, kRight}) {
     if (Playlist(deck) && Playlist(deck)->WidthsChosen())
       list_columns::WriteWidths(config, ColumnsKey(deck), ListView(deck));

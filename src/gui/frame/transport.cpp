@@ -96,6 +96,11 @@ void MyFrame::RowMarked(Side list, int row, bool playing) {
   MarkRow(DeckOf(list).controls().list, row, playing);
 }
 
+void MyFrame::RowUnplayable(Side list, int row, bool) {
+  // The row's look follows its entry's mark; it does not play now.
+  MarkRow(DeckOf(list).controls().list, row, false);
+}
+
 void MyFrame::CrossfaderMoved(int value) {
   if (m_crossfader) m_crossfader->SetValue(value);
 }

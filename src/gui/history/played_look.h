@@ -5,13 +5,17 @@
 #include <wx/colour.h>
 #include <wx/listctrl.h>
 
-// The text colour of a row that is not playing.
-inline wxColour RestingRowColour(bool played) {
+#include "gui/playlist/unplayable_look.h"
+
+// The text colour of a row that is not playing; one whose file could not be played keeps
+// its own look (gui/playlist/unplayable_look.h).
+inline wxColour RestingRowColour(bool played, bool unplayable = false) {
+  if (unplayable) return UnplayableRowColour();
   return played ? wxColour(128, 128, 128) : wxColour(0, 0, 0);
 }
 
 // Sets a resting row's text colour; a row the view does not have is left alone.
-inline void ShowRestingLook(wxListCtrl* view, long row, bool played) {
+inline void ShowRestingLook(wxListCtrl* view, long row, bool played, bool unplayable = false) {
   if (row >= 0 && row < view->GetItemCount())
-    view->SetItemTextColour(row, RestingRowColour(played));
+    view->SetItemTextColour(row, RestingRowColour(played, unplayable));
 }
