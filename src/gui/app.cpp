@@ -2,6 +2,7 @@
 
 #include <SDL_hints.h>
 
+#include "audio/decoders/decoder_table.h"
 #include "gui/desktop/session_bus.h"
 #include "gui/frame/frame.h"
 #include "gui/frame/idle_modes.h"
@@ -30,6 +31,8 @@ bool MyApp::OnInit() {
   auto* frame =
       new MyFrame(g_argc, g_argv, "", wxPoint(50, 50), wxSize(5000, 5000), kMainFrameStyle);
   frame->Show(true);
+  // The decoders load beside the shown window, before the first item needs them.
+  frame->CallAfter([] { zarbel::audio::LoadDecodersInBackground(); });
   return true;
 }
 

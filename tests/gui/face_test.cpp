@@ -574,7 +574,7 @@ TEST_F(Face, EachPictureIsMadeOnce) {
 // On a screen of scale 2 every drawn picture has twice the pixels each way, drawn at that
 // size: its slanted and round edges are finer than the scale-1 picture enlarged. Pictures
 // of upright rectangles on whole pixels (stop, pause, plus, minus, the flat fade) look the
-// same either way. The logo and the about box's side picture are artwork in one size.
+// same either way.
 TEST_F(Face, DrawnPicturesAreSharpAtScaleTwo) {
   struct Case {
     std::string name;
@@ -592,7 +592,7 @@ TEST_F(Face, DrawnPicturesAreSharpAtScaleTwo) {
     cases.push_back({"fade " + std::to_string(i), FadePicture(i, false), i == 0});
     cases.push_back({"active fade " + std::to_string(i), FadePicture(i, true), i == 0});
   }
-  for (int i : {0, 3, 4, 5})
+  for (int i = 0; i < 6; ++i)
     cases.push_back({"dialog " + std::to_string(i), DialogPicture(i), false});
   cases.push_back({"row", RowIcon(false), false});
   cases.push_back({"playing row", RowIcon(true), false});

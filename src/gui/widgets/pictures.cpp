@@ -1,12 +1,11 @@
 // The picture sets: each maps an index to a bitmap bundle, and any other index to an
 // empty one. The drawings are SVG files under data/pictures, drawn at whatever scale the
-// screen asks for; the logo and the about box's side picture are PNG artwork.
+// screen asks for.
 // Each drawing becomes a bundle once and every later call shares it: the toolkit keeps
 // the image data of every bitmap a button was ever given, and a bundle hands out the
 // same bitmap for the same size, so a change of a Play or fade picture costs nothing.
 #include "gui/widgets/pictures.h"
 
-#include <wx/image.h>
 #include <wx/module.h>
 
 #include <map>
@@ -55,22 +54,6 @@ wxBitmapBundle Shared(const Svg& svg) {
   auto found = Made().find(key);
   if (found == Made().end())
     found = Made().emplace(key, wxBitmapBundle::FromSVG(svg.data, svg.size, svg.at1x)).first;
-  return found->second;
-}
-
-// The embedded PNG pictures are read by wxWidgets' PNG handler.
-void NeedPngReader() {
-  if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
-}
-
-template <size_t N>
-wxBitmapBundle SharedPng(const unsigned char (&data)[N]) {
-  const Key key(data, 0);
-  auto found = Made().find(key);
-  if (found == Made().end()) {
-    NeedPngReader();
-    found = Made().emplace(key, wxBitmap::NewFromPNGData(data, N)).first;
-  }
   return found->second;
 }
 
@@ -132,9 +115,9 @@ wxBitmapBundle DialogPicture(int index) {
     case 0:
       return Shared(Drawing(dialog_exit_svg, wxSize(32, 17)));
     case 1:
-      return SharedPng(logo_png);
+      return Shared(Drawing(logo_svg, wxSize(100, 40)));
     case 2:
-      return SharedPng(about_side_png);
+      return Shared(Drawing(about_side_svg, wxSize(48, 60)));
     case 3:
       return MainIconPicture();
     case 4:
