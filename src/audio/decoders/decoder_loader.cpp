@@ -72,6 +72,8 @@ const DecoderTable& Table() {
 
 }  // namespace
 
+void LoadDecoders() { Table(); }
+
 void LoadDecodersInBackground() {
   std::thread([] { Table(); }).detach();
 }

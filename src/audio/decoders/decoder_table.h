@@ -32,6 +32,9 @@ constexpr int kDecoderTableVersion = 1;
 // The module's one exported symbol.
 constexpr const char* kDecoderTableSymbol = "zarbel_decoder_table";
 
+// Loads the module now, if it is not loaded yet, and returns when it is. Any thread.
+void LoadDecoders();
+
 // Loads the module now, on a thread of its own, so that the first item probed or played
 // does not wait for it. Returns at once; any thread.
 void LoadDecodersInBackground();
