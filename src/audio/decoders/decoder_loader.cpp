@@ -1,8 +1,7 @@
 // The decoder entry points of decoder.h, answered by the decoder module: loaded once, on
-// the first call from any thread (or ahead of it, by LoadDecodersInBackground). A program
-// started from the build tree loads the module built beside it; an installed one, the
-// installed module. Without a module every probe finds nothing and every open fails,
-// and the reason is written to the error output once.
+// the first call from any thread (or ahead of it, by LoadDecoders and
+// LoadDecodersInBackground). Without a module every probe finds nothing and every open
+// fails, and the reason is written to the error output once.
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -23,10 +22,13 @@ std::string RunningProgram() {
   return n > 0 ? std::string(path, static_cast<size_t>(n)) : std::string();
 }
 
+// The module built beside a program in the build tree; for an installed program, the
+// installed module at its place relative to the program's folder.
 std::string ModulePath() {
+  const std::string program = RunningProgram();
   const std::string buildDir = ZARBEL_BUILD_DIR "/";
-  if (RunningProgram().compare(0, buildDir.size(), buildDir) == 0) return ZARBEL_BUILT_MODULE;
-  return ZARBEL_INSTALLED_MODULE;
+  if (program.compare(0, buildDir.size(), buildDir) == 0) return ZARBEL_BUILT_MODULE;
+  return program.substr(0, program.rfind('/') + 1) + ZARBEL_INSTALLED_MODULE;
 }
 
 const DecoderTable kNone = {
