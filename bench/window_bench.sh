@@ -1,7 +1,8 @@
 #!/bin/sh
 # The whole program as a user starts it, under Xvfb (run it inside `xvfb-run -a`):
 #   bench/window_bench.sh start PROGRAM [ARGS...]
-#     seconds from launch until a window titled by the program is shown (median of 5).
+#     seconds from launch until a window titled by the program is shown (median of 5),
+#     and the processor time the program had used by then (median of 5).
 #   bench/window_bench.sh cpu SECONDS PROGRAM [ARGS...] [-- KEYS...]
 #     starts the program, sends KEYS to its window (xdotool key names, e.g. shift+p),
 #     waits 3 s, then prints the CPU the whole process used over SECONDS, in % of a core.
@@ -24,18 +25,24 @@ window_of() {  # pid -> the first visible window of that process with a title
 
 case $mode in
   start)
-    times=""
+    times=""; cpus=""
     for run in 1 2 3 4 5; do
       t0=$(now)
       "$@" >/dev/null 2>&1 &
       pid=$!
       window_of "$pid" >/dev/null
       t1=$(now)
+      # The processor time all its threads had used by then: unlike the wall time, the
+      # machine's other load hardly changes it.
+      used=$(cat /proc/"$pid"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%.3f", s / 1e9}')
       kill "$pid" 2>/dev/null || true
       wait "$pid" 2>/dev/null || true
       times="$times $(echo "$t1 - $t0" | bc)"
+      cpus="$cpus $used"
     done
-    echo "$times" | tr ' ' '\n' | sed '/^$/d' | sort -n | sed -n 3p | sed 's/^/median start-up to a shown window: /; s/$/ s/'
+    median() { tr ' ' '\n' | sed '/^$/d' | sort -n | sed -n 3p; }
+    echo "median start-up to a shown window: $(echo "$times" | median) s" \
+      "(processor time used by then: $(echo "$cpus" | median) s)"
     ;;
   cpu)
     seconds=$1; shift

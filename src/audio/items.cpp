@@ -1,13 +1,6 @@
 #include "audio/items.h"
 
-#include <sys/stat.h>
-
 namespace zarbel::audio {
-
-bool IsRegularFile(const std::string& path) {
-  struct stat info {};
-  return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
 
 std::optional<ProbedItem> ProbeStreamItem(const std::string& path) {
   if (!IsRegularFile(path)) return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include <SDL_hints.h>
 
+#include "audio/decoders/decoder_table.h"
 #include "gui/desktop/session_bus.h"
 #include "gui/frame/frame.h"
 #include "gui/frame/idle_modes.h"
@@ -30,6 +31,11 @@ bool MyApp::OnInit() {
   auto* frame =
       new MyFrame(g_argc, g_argv, "", wxPoint(50, 50), wxSize(5000, 5000), kMainFrameStyle);
   frame->Show(true);
+  // The decoders load beside the window a moment after it is up (unless a file needed
+  // them sooner), so that the first file added or played does not wait for them.
+  m_loadDecoders.Bind(wxEVT_TIMER,
+                      [](wxTimerEvent&) { zarbel::audio::LoadDecodersInBackground(); });
+  m_loadDecoders.StartOnce(1000);
   return true;
 }
 

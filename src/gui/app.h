@@ -1,5 +1,6 @@
 #pragma once
 #include <wx/app.h>
+#include <wx/timer.h>
 
 class MyApp : public wxApp {
  public:
@@ -7,5 +8,8 @@ class MyApp : public wxApp {
   ~MyApp() override;
   // The command line as the process received it (bytes, not converted).
   static void SetRawArgs(int argc, char** argv);
+
+ private:
+  wxTimer m_loadDecoders;  // once, a moment after the window is up
 };
 wxDECLARE_APP(MyApp);

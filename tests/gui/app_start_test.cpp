@@ -3,13 +3,18 @@
 #include <wx/config.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <string>
 
+#include "audio/decoder.h"
 #include "audio/fmod_api.h"
 #include "audio/layer.h"
 #include "gui/frame/frame.h"
 #include "support/gui_harness.h"
 #include "support/scoped_env.h"
+#include "support/test_media.h"
 
 using testsupport::AnswerMessageBox;
 using testsupport::ExpectDialog;
@@ -18,6 +23,14 @@ using testsupport::GuiTest;
 namespace {
 
 // In the child of a death test: answer the fatal box, print what it said, start a frame.
+// Whether a shared library whose file name contains `name` is loaded in this process.
+bool Loaded(const std::string& name) {
+  std::ifstream maps("/proc/self/maps");
+  for (std::string line; std::getline(maps, line);)
+    if (line.find(name) != std::string::npos) return true;
+  return false;
+}
+
 void StartWithFatalBox(GuiTest* /*unused*/, const std::function<MyFrame*()>& start) {
   ExpectDialog([](wxDialog* dialog) {
     auto* box = dynamic_cast<wxMessageDialog*>(dialog);
@@ -96,6 +109,26 @@ TEST_F(AppStart, WithoutASoundDeviceTheUserIsToldOnce) {
   testsupport::ScopedEnv env("SDL_AUDIODRIVER", "dummy");
   StartFrame();
   testsupport::RunEventLoopFor(100);
+}
+
+// The window starts without the decoders' libraries (FFmpeg alone brings about ninety);
+// they load when the first item is probed, and then the probe answers. In a child of its
+// own, so that no earlier test has loaded them.
+TEST_F(AppStart, TheDecodersLoadWhenFirstNeededNotWithTheWindow) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::string tone = home_ + "/tone.wav";
+  ASSERT_TRUE(testsupport::MakeTone(tone, {}));
+  EXPECT_EXIT(
+      {
+        StartFrame();
+        testsupport::RunEventLoopFor(100);
+        const bool atStart = Loaded("libavformat");
+        const bool probed = zarbel::audio::ProbeFfmpeg(tone).has_value();
+        fprintf(stderr, "LOADED[%d|%d|%d]\n", atStart, Loaded("libavformat"), probed);
+        fflush(stderr);
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(0), "LOADED\\[0\\|1\\|1\\]");
 }
 
 }  // namespace

@@ -165,7 +165,7 @@ TEST_F(Face, EveryPanelControlHasItsKindTooltipAndStartingValue) {
     }
   }
   // Each picture button shows the picture of its role.
-  const std::map<int, wxBitmap> pictures = {
+  const std::map<int, wxBitmapBundle> pictures = {
       {10004, FadePicture(0, false)}, {10007, TransportPicture(0)},  {10008, TransportPicture(1)},
       {10025, ListButtonPicture(0)},  {10026, ListButtonPicture(1)}, {10029, ListButtonPicture(2)},
       {10030, ListButtonPicture(3)},  {10033, ListButtonPicture(4)}, {10031, ListButtonPicture(5)},
@@ -506,7 +506,7 @@ TEST_F(FaceKeys, FadeLengthFieldTypesTheKeys) {
 TEST_F(Face, EveryPictureSetGivesItsSizeAndNothingOutside) {
   struct SetCase {
     const char* name;
-    std::function<wxBitmap(int)> picture;
+    std::function<wxBitmapBundle(int)> picture;
     std::vector<int> valid;
     std::vector<wxSize> sizes;  // one per valid index, or one for all
     std::vector<int> invalid;
@@ -528,7 +528,7 @@ TEST_F(Face, EveryPictureSetGivesItsSizeAndNothingOutside) {
        {{32, 17}, {100, 40}, {48, 60}, {32, 32}, small, small},
        {-1, 6}},
       {"rows",
-       [](int i) { return i == 0 || i == 1 ? RowIcon(i == 1) : wxNullBitmap; },
+       [](int i) { return i == 0 || i == 1 ? RowIcon(i == 1) : wxBitmapBundle(); },
        {0, 1},
        {small},
        {}},
@@ -536,15 +536,16 @@ TEST_F(Face, EveryPictureSetGivesItsSizeAndNothingOutside) {
   for (const SetCase& set : sets) {
     SCOPED_TRACE(set.name);
     for (size_t i = 0; i < set.valid.size(); ++i) {
-      const wxBitmap bitmap = set.picture(set.valid[i]);
-      ASSERT_TRUE(bitmap.IsOk()) << set.valid[i];
-      EXPECT_EQ(bitmap.GetSize(), set.sizes.size() == 1 ? set.sizes[0] : set.sizes[i])
-          << set.valid[i];
+      const wxBitmapBundle picture = set.picture(set.valid[i]);
+      ASSERT_TRUE(picture.IsOk()) << set.valid[i];
+      const wxSize size = set.sizes.size() == 1 ? set.sizes[0] : set.sizes[i];
+      EXPECT_EQ(picture.GetDefaultSize(), size) << set.valid[i];
+      EXPECT_EQ(picture.GetBitmap(wxDefaultSize).GetSize(), size) << set.valid[i];
     }
     for (int index : set.invalid) EXPECT_FALSE(set.picture(index).IsOk()) << index;
   }
   // Resting and active fade pictures differ; so do the row icons and the play pictures.
-  auto differ = [](const wxBitmap& a, const wxBitmap& b) { return !SamePixels(a, b); };
+  auto differ = [](const wxBitmapBundle& a, const wxBitmapBundle& b) { return !SamePixels(a, b); };
   for (int i = 0; i < 5; ++i) EXPECT_TRUE(differ(FadePicture(i, false), FadePicture(i, true))) << i;
   EXPECT_TRUE(differ(RowIcon(false), RowIcon(true)));
   EXPECT_TRUE(differ(TransportPicture(0), TransportPicture(2)));
@@ -559,13 +560,57 @@ TEST_F(Face, EveryPictureSetGivesItsSizeAndNothingOutside) {
 // A picture is made once: asking again gives the same bitmap, so a button that changes
 // its picture on every start holds no new image data.
 TEST_F(Face, EachPictureIsMadeOnce) {
-  const std::vector<std::function<wxBitmap()>> pictures = {
+  const std::vector<std::function<wxBitmapBundle()>> pictures = {
       [] { return TransportPicture(2); },   [] { return FadePicture(1, true); },
       [] { return FadePicture(3, false); }, [] { return ToolbarPicture(9); },
       [] { return ListButtonPicture(6); },  [] { return DialogPicture(0); },
       [] { return DialogPicture(1); },      [] { return RowIcon(true); }};
   for (size_t i = 0; i < pictures.size(); ++i)
-    EXPECT_TRUE(pictures[i]().IsSameAs(pictures[i]())) << i;
+    EXPECT_TRUE(
+        pictures[i]().GetBitmap(wxDefaultSize).IsSameAs(pictures[i]().GetBitmap(wxDefaultSize)))
+        << i;
+}
+
+// On a screen of scale 2 every drawn picture has twice the pixels each way, drawn at that
+// size: its slanted and round edges are finer than the scale-1 picture enlarged. Pictures
+// of upright rectangles on whole pixels (stop, pause, plus, minus, the flat fade) look the
+// same either way.
+TEST_F(Face, DrawnPicturesAreSharpAtScaleTwo) {
+  struct Case {
+    std::string name;
+    wxBitmapBundle picture;
+    bool upright;
+  };
+  std::vector<Case> cases;
+  for (int i : {0, 1, 2, 3, 5, 7, 9, 11})
+    cases.push_back({"toolbar " + std::to_string(i), ToolbarPicture(i), false});
+  for (int i = 0; i < 4; ++i)
+    cases.push_back({"transport " + std::to_string(i), TransportPicture(i), i == 1 || i == 3});
+  for (int i = 0; i < 7; ++i)
+    cases.push_back({"list " + std::to_string(i), ListButtonPicture(i), i == 0 || i == 1});
+  for (int i = 0; i < 5; ++i) {
+    cases.push_back({"fade " + std::to_string(i), FadePicture(i, false), i == 0});
+    cases.push_back({"active fade " + std::to_string(i), FadePicture(i, true), i == 0});
+  }
+  for (int i = 0; i < 6; ++i)
+    cases.push_back({"dialog " + std::to_string(i), DialogPicture(i), false});
+  cases.push_back({"row", RowIcon(false), false});
+  cases.push_back({"playing row", RowIcon(true), false});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const wxSize size = c.picture.GetDefaultSize();
+    const wxBitmap sharp = c.picture.GetBitmap(size * 2);
+    EXPECT_EQ(sharp.GetSize(), size * 2);
+    const wxBitmap enlarged =
+        wxBitmapBundle::FromBitmap(c.picture.GetBitmap(size)).GetBitmap(size * 2);
+    if (!c.upright) EXPECT_FALSE(SamePixels(sharp, enlarged));
+  }
+  // The window icon comes in the sizes desktops ask for, each drawn at its size.
+  const wxIconBundle icons = MainIconBundle();
+  for (int size : {16, 32, 48, 64})
+    EXPECT_EQ(icons.GetIcon(wxSize(size, size), wxIconBundle::FALLBACK_NONE).GetSize(),
+              wxSize(size, size))
+        << size;
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ class Fades : public DeckFixture {
   // A button that no fade has touched yet has only its normal picture.
   bool Shows(int buttonId, int picture, bool active, bool pressedToo = true) {
     auto* button = static_cast<wxBitmapButton*>(frame_->Control(buttonId));
-    const wxBitmap expected = FadePicture(picture, active);
+    const wxBitmapBundle expected = FadePicture(picture, active);
     return SamePixels(button->GetBitmapLabel(), expected) &&
            (!pressedToo || SamePixels(button->GetBitmapSelected(), expected));
   }

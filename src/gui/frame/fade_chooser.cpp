@@ -81,9 +81,9 @@ void SimpleTransientPopup::OnChoose(wxCommandEvent& event) {
   const Choice choice = ChoiceOf(event.GetId());
   if (m_fadeType) *m_fadeType = choice.type;
   if (m_opener) {
-    const wxBitmap picture = FadePicture(choice.picture, false);
+    const wxBitmapBundle picture = FadePicture(choice.picture, false);
     m_opener->SetBitmapLabel(picture);
-    m_opener->SetBitmapSelected(picture);
+    m_opener->SetBitmapPressed(picture);
     m_opener->Refresh();
   }
 }

@@ -107,10 +107,12 @@ void MyFrame::ReadSession(long* showMixer, long* showMasterVolume) {
 void MyFrame::StartupSequence(int argc, char** argv, long showMixer, long showMasterVolume) {
   for (Deck& deck : m_decks) deck.playlist = new MyPlayList(this, ListView(deck.side()));
 
-  // The frame owns the image list; both views share it.
-  m_rowImages = std::make_unique<wxImageList>(16, 16, true);
-  m_rowImages->Add(RowIcon(false));
-  m_rowImages->Add(RowIcon(true));
+  // The frame owns the image list; both views share it. Its pictures are drawn for the
+  // screen's scale.
+  wxVector<wxBitmapBundle> rowImages;
+  rowImages.push_back(RowIcon(false));
+  rowImages.push_back(RowIcon(true));
+  m_rowImages.reset(wxBitmapBundle::CreateImageList(ListView(kLeft), rowImages));
   for (int deck : {kLeft, kRight}) {
     wxListCtrl* view = ListView(deck);
     list_columns::AddColumns(view);

@@ -20,11 +20,11 @@
 
 namespace {
 
-void ShowPicture(wxBitmapButton* button, const wxBitmap& picture) {
+void ShowPicture(wxBitmapButton* button, const wxBitmapBundle& picture) {
   if (!button) return;
   NotePicture(button, 0);
   button->SetBitmapLabel(picture);
-  button->SetBitmapSelected(picture);
+  button->SetBitmapPressed(picture);
   button->Refresh();
 }
 
@@ -136,7 +136,7 @@ void MyFrame::ResetTimeDisplay(MySoundSource* track, int listId) {
 
 void MyFrame::SetPlayImage(int buttonId, int index) {
   auto* button = static_cast<wxBitmapButton*>(Control(buttonId));
-  const wxBitmap picture = TransportPicture(index);
+  const wxBitmapBundle picture = TransportPicture(index);
   button->SetBitmapLabel(picture);
   button->SetBitmapPressed(picture);
   button->Refresh();

@@ -60,7 +60,7 @@ class PaddedBox {
   wxBoxSizer* inner_;
 };
 
-wxBitmapButton* PictureButton(wxWindow* parent, int id, const wxBitmap& picture,
+wxBitmapButton* PictureButton(wxWindow* parent, int id, const wxBitmapBundle& picture,
                               const wxString& tip) {
   auto* button =
       new wxBitmapButton(parent, id, picture, wxDefaultPosition, wxDefaultSize, wxBU_AUTODRAW);

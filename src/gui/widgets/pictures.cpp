@@ -1,59 +1,25 @@
-// The picture sets: each maps an index to a bitmap, and any other index to wxNullBitmap.
-// Each drawing becomes a bitmap once and every later call shares it: the toolkit keeps
-// the image data of every bitmap a button was ever given, so a new bitmap for each change
-// of a Play or fade picture grew the process by kilobytes per track.
+// The picture sets: each maps an index to a bitmap bundle, and any other index to an
+// empty one. The drawings are SVG files under data/pictures, drawn at whatever scale the
+// screen asks for.
+// Each drawing becomes a bundle once and every later call shares it: the toolkit keeps
+// the image data of every bitmap a button was ever given, and a bundle hands out the
+// same bitmap for the same size, so a change of a Play or fade picture costs nothing.
 #include "gui/widgets/pictures.h"
 
-#include <wx/iconbndl.h>
-#include <wx/image.h>
 #include <wx/module.h>
 
-#include <functional>
 #include <map>
+#include <utility>
 
-// The drawings, kept as files under data/pictures: XPM files are C source as they are,
-// and the build turns the PNG files into byte arrays (picture_png.h).
-#include "picture_png.h"
-#include "pictures/cancel.xpm"
-#include "pictures/console_16.xpm"
-#include "pictures/console_32.xpm"
-#include "pictures/fade_fall.xpm"
-#include "pictures/fade_fall_active.xpm"
-#include "pictures/fade_flat.xpm"
-#include "pictures/fade_flat_active.xpm"
-#include "pictures/fade_knee_fall.xpm"
-#include "pictures/fade_knee_fall_active.xpm"
-#include "pictures/fade_knee_rise.xpm"
-#include "pictures/fade_knee_rise_active.xpm"
-#include "pictures/fade_rise.xpm"
-#include "pictures/fade_rise_active.xpm"
-#include "pictures/list_add.xpm"
-#include "pictures/list_down.xpm"
-#include "pictures/list_left.xpm"
-#include "pictures/list_remove.xpm"
-#include "pictures/list_right.xpm"
-#include "pictures/list_sort.xpm"
-#include "pictures/list_up.xpm"
-#include "pictures/ok.xpm"
-#include "pictures/play.xpm"
-#include "pictures/play_active.xpm"
-#include "pictures/play_paused.xpm"
-#include "pictures/row_active.xpm"
-#include "pictures/row_inactive.xpm"
-#include "pictures/stop.xpm"
-#include "pictures/tool_append.xpm"
-#include "pictures/tool_load.xpm"
-#include "pictures/tool_loop.xpm"
-#include "pictures/tool_ramp.xpm"
-#include "pictures/tool_save.xpm"
-#include "pictures/tool_speaker.xpm"
-#include "pictures/tool_tags.xpm"
+// The build turns every file of data/pictures into a byte array (picture_data.h).
+#include "picture_data.h"
 
 namespace {
 
-// Bitmaps by the address of their drawing. GUI thread only.
-std::map<const void*, wxBitmap>& Made() {
-  static std::map<const void*, wxBitmap> made;
+// Bundles by the address of their drawing and their width at scale 1. GUI thread only.
+using Key = std::pair<const void*, int>;
+std::map<Key, wxBitmapBundle>& Made() {
+  static std::map<Key, wxBitmapBundle> made;
   return made;
 }
 
@@ -68,98 +34,120 @@ class PictureCacheModule : public wxModule {
 };
 wxIMPLEMENT_DYNAMIC_CLASS(PictureCacheModule, wxModule);
 
-wxBitmap Shared(const void* key, const std::function<wxBitmap()>& make) {
+// One drawing: its SVG bytes and its size at scale 1.
+struct Svg {
+  const unsigned char* data;
+  size_t size;
+  wxSize at1x;
+};
+
+template <size_t N>
+Svg Drawing(const unsigned char (&data)[N], wxSize at1x) {
+  return {data, N, at1x};
+}
+
+const wxSize kSmall(16, 16);
+const wxSize kFade(73, 32);
+
+wxBitmapBundle Shared(const Svg& svg) {
+  const Key key(svg.data, svg.at1x.x);
   auto found = Made().find(key);
-  if (found == Made().end()) found = Made().emplace(key, make()).first;
+  if (found == Made().end())
+    found = Made().emplace(key, wxBitmapBundle::FromSVG(svg.data, svg.size, svg.at1x)).first;
   return found->second;
 }
 
-wxBitmap Xpm(const char* const* data) {
-  return Shared(data, [data] { return wxBitmap(data); });
-}
-
-// The embedded PNG pictures are read by wxWidgets' PNG handler.
-void NeedPngReader() {
-  if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
-}
-
-// Pure magenta pixels are transparent (the exit button's round corners).
-wxBitmap MaskMagenta(wxBitmap bitmap) {
-  if (bitmap.IsOk()) bitmap.SetMask(new wxMask(bitmap, wxColour(255, 0, 255)));
-  return bitmap;
-}
-
 template <size_t N>
-wxBitmap Pick(const char* const* const (&set)[N], int index) {
-  if (index < 0 || index >= static_cast<int>(N) || !set[index]) return wxNullBitmap;
-  return Xpm(set[index]);
+wxBitmapBundle Pick(const Svg (&set)[N], int index) {
+  if (index < 0 || index >= static_cast<int>(N) || !set[index].data) return {};
+  return Shared(set[index]);
 }
+
+const Svg kNone{nullptr, 0, wxSize()};
 
 }  // namespace
 
-wxBitmap ToolbarPicture(int index) {
+wxBitmapBundle ToolbarPicture(int index) {
   // Indices 4, 6, 8 and 10 are not used by the toolbar.
-  static const char* const* const set[] = {
-      tool_save_xpm, tool_load_xpm,    tool_append_xpm, tool_loop_xpm, nullptr, console_16_xpm,
-      nullptr,       tool_speaker_xpm, nullptr,         tool_ramp_xpm, nullptr, tool_tags_xpm};
+  static const Svg set[] = {Drawing(tool_save_svg, kSmall),
+                            Drawing(tool_load_svg, kSmall),
+                            Drawing(tool_append_svg, kSmall),
+                            Drawing(tool_loop_svg, kSmall),
+                            kNone,
+                            Drawing(console_svg, kSmall),
+                            kNone,
+                            Drawing(tool_speaker_svg, kSmall),
+                            kNone,
+                            Drawing(tool_ramp_svg, kSmall),
+                            kNone,
+                            Drawing(tool_tags_svg, kSmall)};
   return Pick(set, index);
 }
 
-wxBitmap TransportPicture(int index) {
-  static const char* const* const set[] = {play_xpm, stop_xpm, play_active_xpm, play_paused_xpm};
+wxBitmapBundle TransportPicture(int index) {
+  static const Svg set[] = {Drawing(play_svg, kSmall), Drawing(stop_svg, kSmall),
+                            Drawing(play_active_svg, kSmall), Drawing(play_paused_svg, kSmall)};
   return Pick(set, index);
 }
 
-wxBitmap ListButtonPicture(int index) {
-  static const char* const* const set[] = {list_add_xpm,  list_remove_xpm, list_up_xpm,
-                                           list_down_xpm, list_left_xpm,   list_right_xpm,
-                                           list_sort_xpm};
+wxBitmapBundle ListButtonPicture(int index) {
+  static const Svg set[] = {Drawing(list_add_svg, kSmall),  Drawing(list_remove_svg, kSmall),
+                            Drawing(list_up_svg, kSmall),   Drawing(list_down_svg, kSmall),
+                            Drawing(list_left_svg, kSmall), Drawing(list_right_svg, kSmall),
+                            Drawing(list_sort_svg, kSmall)};
   return Pick(set, index);
 }
 
-wxBitmap FadePicture(int index, bool active) {
+wxBitmapBundle FadePicture(int index, bool active) {
   // Flat, rise, fall, knee rise, knee fall; a running fade has a red fill.
-  static const char* const* const resting[] = {fade_flat_xpm, fade_rise_xpm, fade_fall_xpm,
-                                               fade_knee_rise_xpm, fade_knee_fall_xpm};
-  static const char* const* const running[] = {fade_flat_active_xpm, fade_rise_active_xpm,
-                                               fade_fall_active_xpm, fade_knee_rise_active_xpm,
-                                               fade_knee_fall_active_xpm};
+  static const Svg resting[] = {Drawing(fade_flat_svg, kFade), Drawing(fade_rise_svg, kFade),
+                                Drawing(fade_fall_svg, kFade), Drawing(fade_knee_rise_svg, kFade),
+                                Drawing(fade_knee_fall_svg, kFade)};
+  static const Svg running[] = {
+      Drawing(fade_flat_active_svg, kFade), Drawing(fade_rise_active_svg, kFade),
+      Drawing(fade_fall_active_svg, kFade), Drawing(fade_knee_rise_active_svg, kFade),
+      Drawing(fade_knee_fall_active_svg, kFade)};
   return active ? Pick(running, index) : Pick(resting, index);
 }
 
-wxBitmap DialogPicture(int index) {
-  NeedPngReader();
+wxBitmapBundle DialogPicture(int index) {
   switch (index) {
     case 0:
-      return Shared(dialog_exit_png,
-                    [] { return MaskMagenta(wxBITMAP_PNG_FROM_DATA(dialog_exit)); });
+      return Shared(Drawing(dialog_exit_svg, wxSize(32, 17)));
     case 1:
-      return Shared(logo_png, [] { return wxBITMAP_PNG_FROM_DATA(logo); });
+      return Shared(Drawing(logo_svg, wxSize(100, 40)));
     case 2:
-      return Shared(about_side_png, [] { return wxBITMAP_PNG_FROM_DATA(about_side); });
+      return Shared(Drawing(about_side_svg, wxSize(48, 60)));
     case 3:
-      return Xpm(console_32_xpm);
+      return MainIconPicture();
     case 4:
-      return Xpm(ok_xpm);
+      return Shared(Drawing(ok_svg, kSmall));
     case 5:
-      return Xpm(cancel_xpm);
+      return Shared(Drawing(cancel_svg, kSmall));
     default:
-      return wxNullBitmap;
+      return {};
   }
 }
 
+wxBitmapBundle MainIconPicture() { return Shared(Drawing(console_svg, wxSize(32, 32))); }
+
 wxIcon MainIcon() {
   wxIcon icon;
-  icon.CopyFromBitmap(Xpm(console_32_xpm));
+  icon.CopyFromBitmap(MainIconPicture().GetBitmap(wxSize(32, 32)));
   return icon;
 }
 
 wxIconBundle MainIconBundle() {
-  wxIconBundle bundle(MainIcon());
-  wxIcon small;
-  small.CopyFromBitmap(Xpm(console_16_xpm));
-  bundle.AddIcon(small);
+  wxIconBundle bundle;
+  for (int size : {16, 32, 48, 64}) {
+    wxIcon icon;
+    icon.CopyFromBitmap(MainIconPicture().GetBitmap(wxSize(size, size)));
+    bundle.AddIcon(icon);
+  }
   return bundle;
 }
 
-wxBitmap RowIcon(bool active) { return Xpm(active ? row_active_xpm : row_inactive_xpm); }
+wxBitmapBundle RowIcon(bool active) {
+  static const Svg set[] = {Drawing(row_inactive_svg, kSmall), Drawing(row_active_svg, kSmall)};
+  return Shared(set[active ? 1 : 0]);
+}
