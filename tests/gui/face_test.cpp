@@ -603,7 +603,9 @@ TEST_F(Face, DrawnPicturesAreSharpAtScaleTwo) {
     EXPECT_EQ(sharp.GetSize(), size * 2);
     const wxBitmap enlarged =
         wxBitmapBundle::FromBitmap(c.picture.GetBitmap(size)).GetBitmap(size * 2);
-    if (!c.upright) EXPECT_FALSE(SamePixels(sharp, enlarged));
+    if (!c.upright) {
+      EXPECT_FALSE(SamePixels(sharp, enlarged));
+    }
   }
   // The window icon comes in the sizes desktops ask for, each drawn at its size.
   const wxIconBundle icons = MainIconBundle();

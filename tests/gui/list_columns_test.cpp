@@ -45,7 +45,9 @@ TEST_F(ListColumns, LengthsShowAsEntriesAreProbedAndTheBoxCountsThem) {
   frame_->Playlist(kLeft)->AddFiles({Tone("a.wav", 2.5), Broken("broken.mp3"), Tone("b.wav", 61)});
   // Before the probes end the cells show "-".
   for (int row = 0; row < 3; ++row) {
-    if (Row(kLeft, row)->Pending()) EXPECT_EQ(LengthCell(kLeft, row), "-") << row;
+    if (Row(kLeft, row)->Pending()) {
+      EXPECT_EQ(LengthCell(kLeft, row), "-") << row;
+    }
   }
   frame_->SettleEntries();
   RunEventLoopFor(50);
