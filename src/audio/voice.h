@@ -54,6 +54,8 @@ struct Voice {
   std::atomic<bool> abandoned{false};    // GUI: stop filling, the voice is going
   std::atomic<bool> released{false};     // mixer: no longer holds the voice
   std::atomic<int64_t> framesPlayed{0};  // mixer: frames taken from the ring
+  // GUI: set before a queued voice is posted; mixer: cleared at the frame it begins.
+  std::atomic<bool> queued{false};
 
   // Any thread: true once the mixer can expect nothing more from the ring.
   bool Drained() const {
