@@ -1,0 +1,146 @@
+// Hand-overs with no fades: the next track follows the last frame of the one before, and
+// the decks still report each change once, as a start does; a change to the rows or modes
+// before the hand-over is followed.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "decks_fixture.h"
+
+namespace deckstest {
+namespace {
+
+using Reports = std::vector<std::string>;
+
+// The longest run of silent frames between the mix's first and last sound.
+long LongestSilence(const std::vector<float>& mix) {
+  const long frames = static_cast<long>(mix.size() / 2);
+  auto silent = [&](long i) {
+    return std::fabs(mix[2 * i]) < 1e-4f && std::fabs(mix[2 * i + 1]) < 1e-4f;
+  };
+  long first = 0, last = frames - 1;
+  while (first < frames && silent(first)) ++first;
+  while (last > first && silent(last)) --last;
+  long longest = 0, run = 0;
+  for (long i = first; i <= last; ++i) {
+    run = silent(i) ? run + 1 : 0;
+    longest = std::max(longest, run);
+  }
+  return longest;
+}
+
+class QueuedHandover : public Decks {
+ public:
+  // Plays on with automatic crossfade until both decks have stopped; returns the mix.
+  std::vector<float> PlayOut() {
+    std::vector<float> mix;
+    for (int i = 0; i < 200 && (decks_.Ticks(kLeft) || decks_.Ticks(kRight)); ++i) {
+      const std::vector<float> part = Render(100);
+      mix.insert(mix.end(), part.begin(), part.end());
+    }
+    return mix;
+  }
+};
+
+TEST_F(QueuedHandover, AnAutomaticMixWithoutFadesHasNoGapAndReportsEachChangeOnce) {
+  const struct Case {
+    const char* what;
+    bool mixer;
+    bool silenceAware;
+  } cases[] = {{"two decks, to each file's end", true, false},
+               {"two decks, to each last sound", true, true},
+               {"player mode", false, false}};
+  const std::string a = Tone("a.wav", 1.2), b = Tone("b.wav", 0.7, 660);
+  const std::string c = Tone("c.wav", 0.9, 550);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    ClearRows(0);
+    ClearRows(1);
+    events_.reports.clear();
+    const Side second = k.mixer ? kRight : kLeft;
+    Add(kLeft, a);
+    Add(second, b);
+    Add(kLeft, c);
+    analysis::LevelSettings levels;
+    levels.matchLevels = false;
+    levels.silenceAware = k.silenceAware;
+    decks_.SetLevels(levels);
+    for (const std::string& path : {a, b, c}) loudness_.Measure(path);
+    decks_.SetMixerMode(k.mixer);
+    decks_.SetAutoCrossfade(true);
+    ASSERT_TRUE(decks_.Play(kLeft, Row(kLeft, 0)));
+
+    const std::vector<float> mix = PlayOut();
+    // A sine starts at 0: one frame of it may be silent.
+    EXPECT_LE(LongestSilence(mix), 1);
+    EXPECT_NEAR(static_cast<double>(mix.size() / 2), 44100 * 2.8, 44100 * 0.05);
+    const std::string s = RecordedEvents::SideName(second);
+    const std::string l = "L";
+    const Reports expected = {"start L by hand a.wav",     "end L to its end a.wav",
+                              "start " + s + " automatic b.wav", "end " + s + " to its end b.wav",
+                              "start " + l + " automatic c.wav", "end L to its end c.wav"};
+    EXPECT_EQ(events_.reports, expected);
+    EXPECT_TRUE(events_.marked[0].empty() && events_.marked[1].empty());
+    EXPECT_EQ(events_.shownTrack[0], nullptr);
+  }
+}
+
+// What follows the playing track changes while its successor is queued: the queue follows.
+TEST_F(QueuedHandover, AChangeBeforeTheHandOverIsFollowed) {
+  const std::string a = Tone("a.wav", 1.5), b = Tone("b.wav", 0.5, 660);
+  const std::string c = Tone("c.wav", 0.5, 550);
+  const struct Case {
+    const char* what;
+    void (*change)(QueuedHandover&);
+    Reports after;  // the reports after the first start
+    bool noGap;
+  } cases[] = {
+      {"the queued row removed",
+       [](QueuedHandover& t) {
+         t.decks_.EntryGoes(t.Row(kRight, 0), nullptr);
+         t.lists_.rows[1].erase(t.lists_.rows[1].begin());
+         t.lists_.Renumber();
+       },
+       {"end L to its end a.wav", "start R automatic c.wav", "end R to its end c.wav"}, true},
+      {"the playing track marked to end the mix",
+       [](QueuedHandover& t) { t.decks_.SetStopAfter(t.Row(kLeft, 0), true); },
+       {"end L to its end a.wav"}, false},
+      {"automatic crossfade switched off",
+       [](QueuedHandover& t) { t.decks_.SetAutoCrossfade(false); }, {"end L to its end a.wav"},
+       false},
+      // The next track starts early, under the end of this one.
+      {"a fade-in set on the next deck",
+       [](QueuedHandover& t) { t.Fade(kRight, true).length = 300; },
+       {"start R automatic b.wav", "end L to its end a.wav", "end R to its end b.wav",
+        "start R automatic c.wav", "end R to its end c.wav"},
+       false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    ClearRows(0);
+    ClearRows(1);
+    Fade(kRight, true).length = 0;
+    events_.reports.clear();
+    Add(kLeft, a);
+    Add(kRight, b);
+    Add(kRight, c);
+    decks_.SetAutoCrossfade(true);
+    ASSERT_TRUE(decks_.Play(kLeft, Row(kLeft, 0)));
+    Render(500);
+    ASSERT_TRUE(Row(kRight, 0)->IsPlaying()) << "queued ahead of the hand-over";
+    EXPECT_EQ(decks_.Voice(kRight), nullptr);
+    k.change(*this);
+    Render(200);
+
+    const std::vector<float> mix = PlayOut();
+    Reports expected = {"start L by hand a.wav"};
+    expected.insert(expected.end(), k.after.begin(), k.after.end());
+    EXPECT_EQ(events_.reports, expected);
+    if (k.noGap) {
+      EXPECT_LE(LongestSilence(mix), 1);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace deckstest
