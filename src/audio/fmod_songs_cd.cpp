@@ -64,9 +64,7 @@ int QueueSong(FMUSIC_MODULE* song, int after, long atMs, int volume) {
   return song->channel;
 }
 
-int SongChannel(FMUSIC_MODULE* song) {
-  return Engine::Get().Known(song) ? song->channel : -1;
-}
+int SongChannel(FMUSIC_MODULE* song) { return Engine::Get().Known(song) ? song->channel : -1; }
 
 void SetCdLevel(char drive, float level) {
   CdDrive& cd = DriveOf(drive);

@@ -307,7 +307,8 @@ void Mixer::MixChannel(Channel& c, float* out, std::size_t chunkFrames) {
   if (follower) {
     // Handed over: nothing of this channel plays on, a seek under way included.
     Clear(c);
-    if (follower->voice && !follower->Paused()) MixChannel(*follower, out + 2 * got, chunkFrames - got);
+    if (follower->voice && !follower->Paused())
+      MixChannel(*follower, out + 2 * got, chunkFrames - got);
   } else if (stopped || voice.Drained()) {
     Release(c.voice);
     Release(c.outgoing);

@@ -155,10 +155,10 @@ class Mixer {
     GainRamp hold;
     bool pausing = false;
     bool Paused() const { return pausing && !hold.Moving(); }
-    int follows = -1;       // queued: the channel it waits for; -1: not queued
-    int follower = -1;      // the channel queued behind this one; -1: none
-    int64_t endAt = -1;     // for the follower: the item frame this channel ends at
-    uint64_t begunIn = 0;   // the mix (chunk count) a follower was begun and mixed in
+    int follows = -1;      // queued: the channel it waits for; -1: not queued
+    int follower = -1;     // the channel queued behind this one; -1: none
+    int64_t endAt = -1;    // for the follower: the item frame this channel ends at
+    uint64_t begunIn = 0;  // the mix (chunk count) a follower was begun and mixed in
   };
   void Apply(const MixCommand& command);
   void MixChunk(float* out, std::size_t frames);

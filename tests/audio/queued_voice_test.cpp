@@ -62,7 +62,7 @@ TEST_F(QueuedVoice, AStreamFollowsToTheFrameAtTheEndOrAtThePointNamed) {
   } cases[] = {{-1, kFrames}, {200, 8820}, {0, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.atMs);
-    FSOUND_STREAM* a = Constant("a.wav", kA); 
+    FSOUND_STREAM* a = Constant("a.wav", kA);
     FSOUND_STREAM* b = Constant("b.wav", kB);
     const int channel = FSOUND_Stream_Play(FSOUND_FREE, a);
     const int queued = zarbel::audio::QueueStream(b, channel, c.atMs, 0, 255);
@@ -149,8 +149,8 @@ TEST_F(QueuedVoice, ACancelledQueueLetsItsVoiceGoUnheard) {
          FSOUND_SetPaused(FSOUND_ALL, false);
        },
        true},
-      {"the queued track closed",
-       [](FSOUND_STREAM*, FSOUND_STREAM* b) { FSOUND_Stream_Close(b); }, true},
+      {"the queued track closed", [](FSOUND_STREAM*, FSOUND_STREAM* b) { FSOUND_Stream_Close(b); },
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -12,8 +12,12 @@ namespace {
 
 using Reports = std::vector<std::string>;
 
-// The longest run of silent frames between the mix's first and last sound.
-long LongestSilence(const std::vector<float>& mix) {
+// From the mix's first sound to its last: how long, and the longest silence within.
+struct Sounding {
+  long frames = 0;
+  long longestSilence = 0;
+};
+Sounding Measure(const std::vector<float>& mix) {
   const long frames = static_cast<long>(mix.size() / 2);
   auto silent = [&](long i) {
     return std::fabs(mix[2 * i]) < 1e-4f && std::fabs(mix[2 * i + 1]) < 1e-4f;
@@ -21,22 +25,41 @@ long LongestSilence(const std::vector<float>& mix) {
   long first = 0, last = frames - 1;
   while (first < frames && silent(first)) ++first;
   while (last > first && silent(last)) --last;
-  long longest = 0, run = 0;
+  Sounding result;
+  result.frames = last - first + 1;
+  long run = 0;
   for (long i = first; i <= last; ++i) {
     run = silent(i) ? run + 1 : 0;
-    longest = std::max(longest, run);
+    result.longestSilence = std::max(result.longestSilence, run);
   }
-  return longest;
+  return result;
 }
 
 class QueuedHandover : public Decks {
  public:
-  // Plays on with automatic crossfade until both decks have stopped; returns the mix.
+  // Plays on until both decks have stopped, in steps of 10 ms, each deck's tick firing
+  // kLateMs after it was due, as a busy GUI's timer does; returns the mix.
   std::vector<float> PlayOut() {
+    constexpr long kLateMs = 30;
     std::vector<float> mix;
-    for (int i = 0; i < 200 && (decks_.Ticks(kLeft) || decks_.Ticks(kRight)); ++i) {
-      const std::vector<float> part = Render(100);
+    long now = 0, due[2] = {0, 0};
+    unsigned seen[2] = {0, 0};
+    for (int step = 0; step < 2000 && (decks_.Ticks(kLeft) || decks_.Ticks(kRight)); ++step) {
+      std::vector<float> part(441 * 2);
+      zarbel::audio::RenderOffline(part.data(), 441);
       mix.insert(mix.end(), part.begin(), part.end());
+      now += 10;
+      for (Side side : {kLeft, kRight}) {
+        const int i = Index(side);
+        if (!clock_.armed[i]) continue;
+        if (clock_.arms[i] != seen[i]) {
+          seen[i] = clock_.arms[i];
+          due[i] = now + clock_.delay[i] + kLateMs;
+        }
+        if (due[i] > now) continue;
+        clock_.armed[i] = false;
+        decks_.Tick(side);
+      }
     }
     return mix;
   }
@@ -70,13 +93,13 @@ TEST_F(QueuedHandover, AnAutomaticMixWithoutFadesHasNoGapAndReportsEachChangeOnc
     decks_.SetAutoCrossfade(true);
     ASSERT_TRUE(decks_.Play(kLeft, Row(kLeft, 0)));
 
-    const std::vector<float> mix = PlayOut();
-    // A sine starts at 0: one frame of it may be silent.
-    EXPECT_LE(LongestSilence(mix), 1);
-    EXPECT_NEAR(static_cast<double>(mix.size() / 2), 44100 * 2.8, 44100 * 0.05);
+    const Sounding sounding = Measure(PlayOut());
+    // A sine starts at 0: one frame of it may be silent. Nothing is left out either.
+    EXPECT_LE(sounding.longestSilence, 1);
+    EXPECT_NEAR(sounding.frames, 44100 * 2.8, 2);
     const std::string s = RecordedEvents::SideName(second);
     const std::string l = "L";
-    const Reports expected = {"start L by hand a.wav",     "end L to its end a.wav",
+    const Reports expected = {"start L by hand a.wav",           "end L to its end a.wav",
                               "start " + s + " automatic b.wav", "end " + s + " to its end b.wav",
                               "start " + l + " automatic c.wav", "end L to its end c.wav"};
     EXPECT_EQ(events_.reports, expected);
@@ -101,12 +124,15 @@ TEST_F(QueuedHandover, AChangeBeforeTheHandOverIsFollowed) {
          t.lists_.rows[1].erase(t.lists_.rows[1].begin());
          t.lists_.Renumber();
        },
-       {"end L to its end a.wav", "start R automatic c.wav", "end R to its end c.wav"}, true},
+       {"end L to its end a.wav", "start R automatic c.wav", "end R to its end c.wav"},
+       true},
       {"the playing track marked to end the mix",
        [](QueuedHandover& t) { t.decks_.SetStopAfter(t.Row(kLeft, 0), true); },
-       {"end L to its end a.wav"}, false},
+       {"end L to its end a.wav"},
+       false},
       {"automatic crossfade switched off",
-       [](QueuedHandover& t) { t.decks_.SetAutoCrossfade(false); }, {"end L to its end a.wav"},
+       [](QueuedHandover& t) { t.decks_.SetAutoCrossfade(false); },
+       {"end L to its end a.wav"},
        false},
       // The next track starts early, under the end of this one.
       {"a fade-in set on the next deck",
@@ -137,7 +163,7 @@ TEST_F(QueuedHandover, AChangeBeforeTheHandOverIsFollowed) {
     expected.insert(expected.end(), k.after.begin(), k.after.end());
     EXPECT_EQ(events_.reports, expected);
     if (k.noGap) {
-      EXPECT_LE(LongestSilence(mix), 1);
+      EXPECT_LE(Measure(mix).longestSilence, 1);
     }
   }
 }
