@@ -159,8 +159,8 @@ int Play(const std::string& folder, int count) {
     decks.SetLevels(levels);
     for (int i = 0; i < count; ++i) {
       auto& list = rows.rows[i % 2];
-      list.push_back(std::make_unique<MySoundSource>(NameOf(folder, i),
-                                                     static_cast<int>(list.size()), false));
+      list.push_back(
+          std::make_unique<MySoundSource>(NameOf(folder, i), static_cast<int>(list.size()), false));
     }
     decks.SetAutoCrossfade(true);
     decks.Play(kLeft, rows.rows[0][0].get());

@@ -188,7 +188,7 @@ void DeckPair::Tick(Side side) {
   const long r = track->stream ? HandOverRemaining(track, t) : readout.remainingMs;
   if (track->stream && FadesRun(side)) FadeStep(side, t, r);
   if (track->stream && modes_.autoCrossfade) EarlyStartStep(side, r);
-  QueueStep(side, t, r);
+  QueueStep(side, r);
   events_.Readout(side, readout);
   if (LeadingDeck() == side) ShowRunOut();
   events_.Ticked(side);
@@ -539,7 +539,7 @@ namespace {
 constexpr long kQueueAheadMs = 3000;
 }  // namespace
 
-bool DeckPair::PlanQueue(Side side, long t, long r, QueuedHandover::Plan* plan) {
+bool DeckPair::PlanQueue(Side side, long r, QueuedHandover::Plan* plan) {
   MySoundSource* track = deck(side).voice;
   if (!track || r > kQueueAheadMs || track->stopAfter) return false;
   // As GoOnAfter goes on: automatic crossfade, or player mode's left deck, with the other
@@ -570,12 +570,14 @@ bool DeckPair::PlanQueue(Side side, long t, long r, QueuedHandover::Plan* plan) 
   plan->outSide = side;
   plan->next = next;
   plan->nextSide = nextSide;
-  // Where the tick would see the track's music over (MusicOver); else where it runs dry.
+  // Where the tick would see the track's music over (MusicOver), also when that is its
+  // reported length: a decoder may deliver padding of silence beyond it. Else where it
+  // runs dry.
   plan->atMs = -1;
-  if (track->stream && modes_.autoCrossfade) {
-    const long end = t + HandOverRemaining(track, t);
-    if (end < track->GetLength()) plan->atMs = std::max(0L, end);
-  }
+  const analysis::Loudness* ending = loudness_.Measured(track->GetPath());
+  if (track->stream && modes_.autoCrossfade && modes_.levels.silenceAware && ending &&
+      !ending->silent)
+    plan->atMs = std::max(0L, ending->lastSoundMs);
   plan->fromMs = start.startMs;
   plan->level = start.gain;
   plan->volume = DeckVolume(deck(nextSide).volume,
@@ -583,9 +585,9 @@ bool DeckPair::PlanQueue(Side side, long t, long r, QueuedHandover::Plan* plan) 
   return true;
 }
 
-void DeckPair::QueueStep(Side side, long t, long r) {
+void DeckPair::QueueStep(Side side, long r) {
   QueuedHandover::Plan plan;
-  if (PlanQueue(side, t, r, &plan)) queue_.Arm(plan);
+  if (PlanQueue(side, r, &plan)) queue_.Arm(plan);
   else if (queue_.Outgoing() == deck(side).voice) queue_.Cancel();
 }
 

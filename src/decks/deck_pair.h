@@ -198,10 +198,10 @@ class DeckPair {
   // Hand-overs with no fades: a few seconds before the deck's track hands over, its next
   // track is queued in the engine to begin at that very frame (see QueuedHandover); at
   // each tick the queue follows what the rows and modes give now, or is cancelled.
-  void QueueStep(Side side, long t, long r);
-  // What to queue behind the deck's track at position t, r ms before its hand-over;
-  // false when nothing is to be queued now.
-  bool PlanQueue(Side side, long t, long r, QueuedHandover::Plan* plan);
+  void QueueStep(Side side, long r);
+  // What to queue behind the deck's track r ms before its hand-over; false when nothing
+  // is to be queued now.
+  bool PlanQueue(Side side, long r, QueuedHandover::Plan* plan);
   // Reports the end of the deck's play of `voice`, once.
   void ReportEnd(Side side, MySoundSource* voice, EndedBy how, const std::string& reason = {});
 

@@ -70,13 +70,16 @@ TEST_F(QueuedHandover, AnAutomaticMixWithoutFadesHasNoGapAndReportsEachChangeOnc
     const char* what;
     bool mixer;
     bool silenceAware;
-  } cases[] = {{"two decks, to each file's end", true, false},
-               {"two decks, to each last sound", true, true},
-               {"player mode", false, false}};
-  const std::string a = Tone("a.wav", 1.2), b = Tone("b.wav", 0.7, 660);
-  const std::string c = Tone("c.wav", 0.9, 550);
+    const char* first;  // the first track's file
+  } cases[] = {{"two decks, to each file's end", true, false, "a.wav"},
+               {"two decks, to each last sound", true, true, "a.wav"},
+               {"player mode", false, false, "a.wav"},
+               // Its decoder gives silent padding after the reported length.
+               {"an AAC file, to its last sound", true, true, "a.m4a"}};
+  const std::string b = Tone("b.wav", 0.7, 660), c = Tone("c.wav", 0.9, 550);
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
+    const std::string a = Tone(k.first, 1.2);
     ClearRows(0);
     ClearRows(1);
     events_.reports.clear();
@@ -96,10 +99,11 @@ TEST_F(QueuedHandover, AnAutomaticMixWithoutFadesHasNoGapAndReportsEachChangeOnc
     const Sounding sounding = Measure(PlayOut());
     // A sine starts at 0: one frame of it may be silent. Nothing is left out either.
     EXPECT_LE(sounding.longestSilence, 1);
-    EXPECT_NEAR(sounding.frames, 44100 * 2.8, 2);
+    EXPECT_NEAR(sounding.frames, 44100 * 2.8, 220);
     const std::string s = RecordedEvents::SideName(second);
     const std::string l = "L";
-    const Reports expected = {"start L by hand a.wav",           "end L to its end a.wav",
+    const std::string first = k.first;
+    const Reports expected = {"start L by hand " + first,        "end L to its end " + first,
                               "start " + s + " automatic b.wav", "end " + s + " to its end b.wav",
                               "start " + l + " automatic c.wav", "end L to its end c.wav"};
     EXPECT_EQ(events_.reports, expected);
