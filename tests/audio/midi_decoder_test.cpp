@@ -74,6 +74,23 @@ TEST_F(MidiDecoderTest, SeeksThroughTheTempoMap) {
   EXPECT_FALSE(decoder->Seek(-1));
 }
 
+// A song started at its first sound (a few tens of milliseconds in, where the flute's
+// attack passes the threshold) still has its first note, as has any seek into a note.
+TEST_F(MidiDecoderTest, ASeekIntoANoteKeepsTheNote) {
+  for (long ms : {40L, 300L}) {
+    SCOPED_TRACE(ms);
+    auto decoder = OpenMidi(Write("two.mid", TwoFluteNotes()));
+    ASSERT_TRUE(decoder);
+    ASSERT_TRUE(decoder->Seek(ms));
+    std::vector<float> pcm = Drain(*decoder);
+    EXPECT_NEAR(long(pcm.size() / 2), 9 * kRate / 2 - ms * kRate / 1000, 2);
+    // The A sounds from the first frame to its end at 0.5 s.
+    EXPECT_LT(FirstLoudFrame(pcm, 0, 0.01f), kRate / 100);
+    const long aEnd = (500 - ms) * kRate / 1000;
+    EXPECT_GT(ToneAmplitude(pcm, 0, aEnd, 440.0), 5 * ToneAmplitude(pcm, 0, aEnd, 493.9));
+  }
+}
+
 TEST_F(MidiDecoderTest, NotesEndingWithTheFileRingOutAndTheLengthCountsIt) {
   // A flute note let go at the very last event, and one still held there.
   struct Case {

@@ -26,6 +26,8 @@ constexpr std::size_t kMaxMidiBytes = 64u << 20;
 // plays at a usual level.
 constexpr double kSynthGain = 0.12;
 constexpr int kSynthBlock = 64;  // FluidSynth renders in blocks of this many frames
+// A seek starts the song this long before its target and drops what plays up to it.
+constexpr double kSeekPreRollMs = 1000;
 // After its last note begins or ends, a song lasts at least this long: time for the
 // notes' release and the reverb to die away instead of being cut at the last event.
 constexpr double kRingOutMs = 2000;
@@ -146,11 +148,22 @@ class MidiDecoder : public Decoder {
       frame_ = endFrame_;
       return true;
     }
-    std::uint64_t tick = midi_.map.MsToTick(double(ms));
-    if (tick > std::uint64_t(std::numeric_limits<int>::max())) return false;
     // A fresh player: nothing of the old position sounds on, and the player
-    // replays the program and controller changes before the tick.
+    // replays the program and controller changes before the tick. It starts a
+    // little before the target and what it plays up to there is dropped, so that
+    // notes struck just before it (the first note of a song started at its first
+    // sound, a seek into a chord) sound on as they would have.
+    const double from = std::max(0.0, double(ms) - kSeekPreRollMs);
+    std::uint64_t tick = midi_.map.MsToTick(from);
+    if (tick > std::uint64_t(std::numeric_limits<int>::max())) return false;
     if (!StartPlayer(int(tick))) return false;
+    const long long startFrame = std::llround(midi_.map.TickToMs(tick) * kMixRate / 1000.0);
+    float discard[2 * kSynthBlock];
+    for (long long left = frame - startFrame; left > 0; left -= kSynthBlock) {
+      const int n = int(std::min<long long>(left, kSynthBlock));
+      if (fluid_synth_write_float(synth_.get(), n, discard, 0, 2, discard, 1, 2) != FLUID_OK)
+        return false;
+    }
     frame_ = frame;
     // Into the ring-out: what rang there is gone with the old position.
     rungOut_ = frame_ >= lastEventFrame_;
