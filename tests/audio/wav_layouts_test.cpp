@@ -104,9 +104,7 @@ TEST_F(WavLayouts, EachPlaysItsToneAtItsLength) {
   for (const Layout& l : kLayouts) {
     SCOPED_TRACE(l.name);
     const std::string path = dir_.File(std::string(l.name).substr(0, 6) + ".wav");
-    {
-      std::ofstream(path, std::ios::binary) << WavBytes(l);
-    }
+    { std::ofstream(path, std::ios::binary) << WavBytes(l); }
     FSOUND_STREAM* stream = FSOUND_Stream_Open(path.c_str(), FSOUND_NORMAL_2D_ACCURATE, 0, 0);
     ASSERT_NE(stream, nullptr);
     EXPECT_NEAR(FSOUND_Stream_GetLengthMs(stream), 1000, 30);
