@@ -37,8 +37,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const char* const kKinds[] = {"wav", "flac", "mp3", "opus", "m4a", "mid", "mod"};
-constexpr int kKindCount = 7;
+const char* const kKinds[] = {"wav", "flac", "mp3", "opus", "m4a", "wma", "mid", "mod"};
+constexpr int kKindCount = 8;
 constexpr double kAmplitude = 0.4;
 
 std::string NameOf(const std::string& folder, int i) {
