@@ -136,6 +136,25 @@ void Engine::ChooseOutputDevice(const std::string& name) {
 
 int Engine::Start(const DecoderFactory& open, long startMs, int volume,
                   std::shared_ptr<Voice>* started) {
+  return Launch({MixCommand::Start}, open, startMs, volume, started);
+}
+
+int Engine::Queue(const DecoderFactory& open, long startMs, int volume, int after, long atMs,
+                  std::shared_ptr<Voice>* queued) {
+  if (!IsPlaying(after)) return -1;
+  MixCommand command{MixCommand::Queue};
+  command.after = after & ((1 << kGenerationShift) - 1);
+  command.atFrame = atMs < 0 ? -1 : static_cast<int64_t>(atMs) * kMixRate / 1000;
+  return Launch(command, open, startMs, volume, queued);
+}
+
+bool Engine::Begun(int handle) const {
+  const Slot* slot = Live(handle);
+  return slot && !slot->voice->queued.load(std::memory_order_acquire);
+}
+
+int Engine::Launch(MixCommand command, const DecoderFactory& open, long startMs, int volume,
+                   std::shared_ptr<Voice>* started) {
   if (!Running()) return -1;
   int index = -1;
   for (int i = 0; i < kChannelCount && index < 0; ++i) {
@@ -146,7 +165,11 @@ int Engine::Start(const DecoderFactory& open, long startMs, int volume,
   const std::size_t ringFrames =
       static_cast<std::size_t>(std::max(streamBufferMs, 500) + 250) * kMixRate / 1000;
   auto voice = std::make_shared<Voice>(open, std::max(0L, startMs), ringFrames, nullptr);
-  if (!Post({MixCommand::Start, index, voice.get(), GainOf(volume)})) return -1;
+  voice->queued.store(command.kind == MixCommand::Queue, std::memory_order_relaxed);
+  command.channel = index;
+  command.voice = voice.get();
+  command.gain = GainOf(volume);
+  if (!Post(command)) return -1;
   Slot& slot = slots_[index];
   slot.voice = voice;
   slot.generation = (slot.generation + 1) & kGenerationMask;

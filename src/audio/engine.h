@@ -65,6 +65,14 @@ class Engine {
 
   // Starts a voice on a free channel; returns its handle or -1.
   int Start(const DecoderFactory& open, long startMs, int volume, std::shared_ptr<Voice>* started);
+  // Queues a voice on a free channel to follow the playing channel `after` without a
+  // gap: it begins when that one reaches `atMs` of its item (-1: where it runs dry).
+  // Decoding starts now, so the voice is ready well before. It counts as playing from
+  // now; Begun tells when it is heard. Returns its handle, or -1.
+  int Queue(const DecoderFactory& open, long startMs, int volume, int after, long atMs,
+            std::shared_ptr<Voice>* queued);
+  // The channel plays, or played: it was started, or a queued one has begun.
+  bool Begun(int handle) const;
   // Moves a playing channel to `ms`: a new voice takes over the old one's decoder.
   std::shared_ptr<Voice> Seek(int handle, long ms);
   bool Stop(int handle);
@@ -115,6 +123,9 @@ class Engine {
   Slot* Live(int handle);
   const Slot* Live(int handle) const;
   bool Post(const MixCommand& command);
+  // Start and Queue: a new voice on a free channel, begun or queued by `command`.
+  int Launch(MixCommand command, const DecoderFactory& open, long startMs, int volume,
+             std::shared_ptr<Voice>* started);
   void Retire(std::shared_ptr<Voice> voice);
 
   WakeSignal decoderWake_;  // outlives the mixer and the worker that share it

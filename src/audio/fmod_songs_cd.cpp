@@ -2,6 +2,7 @@
 // once through the same mixer as streams. GUI thread only (see fmod_api.h).
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <map>
 
 #include "audio/engine.h"
@@ -50,6 +51,20 @@ void SetSongLevel(FMUSIC_MODULE* song, float level) {
 void AwaitSongLevel(FMUSIC_MODULE* song, int ms) {
   if (Engine::Get().Known(song)) song->awaitLevelMs = ms;
 }
+
+int QueueSong(FMUSIC_MODULE* song, int after, long atMs, int volume) {
+  Engine& engine = Engine::Get();
+  if (!engine.Known(song)) return -1;
+  engine.Stop(song->channel);
+  song->volume = std::clamp(volume, 0, 255);
+  song->channel =
+      engine.Queue(FactoryFor(song->kind, song->path), 0, song->volume, after, atMs, &song->voice);
+  if (song->level != 1.0f) engine.SetLevel(song->channel, song->level);
+  song->awaitLevelMs = 0;
+  return song->channel;
+}
+
+int SongChannel(FMUSIC_MODULE* song) { return Engine::Get().Known(song) ? song->channel : -1; }
 
 void SetCdLevel(char drive, float level) {
   CdDrive& cd = DriveOf(drive);

@@ -2,6 +2,7 @@
 // GUI thread only (see fmod_api.h).
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -173,6 +174,20 @@ void SetStreamLevel(FSOUND_STREAM* stream, float level) {
   stream->level = level;
   if (engine.IsPlaying(stream->channel)) engine.SetLevel(stream->channel, level);
 }
+
+int QueueStream(FSOUND_STREAM* stream, int after, long atMs, long fromMs, int volume) {
+  Engine& engine = Engine::Get();
+  if (!engine.Known(stream) || stream->cdDrive) return -1;
+  engine.Stop(stream->channel);
+  stream->channel = engine.Queue(FactoryFor(stream->kind, stream->path), std::max(0L, fromMs),
+                                 volume, after, atMs, &stream->voice);
+  if (stream->level != 1.0f) engine.SetLevel(stream->channel, stream->level);
+  stream->awaitLevelMs = 0;
+  stream->startMs = 0;
+  return stream->channel;
+}
+
+bool ChannelBegun(int channel) { return Engine::Get().Begun(channel); }
 
 void AwaitStreamLevel(FSOUND_STREAM* stream, int ms) {
   if (Engine::Get().Known(stream)) stream->awaitLevelMs = ms;

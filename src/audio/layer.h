@@ -66,6 +66,20 @@ void AwaitSongLevel(FMUSIC_MODULE* song, int ms);
 // does not play.
 long StreamQuietMs(FSOUND_STREAM* stream);
 
+// GUI thread. Gapless hand-overs: the item is queued on a new channel to follow the
+// playing channel `after`, and begins at the very frame where that one reaches `atMs`
+// of its own item (-1: where it runs dry), which then ends there. Its decoder opens and
+// fills now, so it is ready when its moment comes. Until then it counts as playing (so
+// stopping it cancels the queue) but is not heard; ChannelBegun says when it is. A
+// stream starts `fromMs` into the item, a song at 0. Returns the new channel, or -1
+// (`after` does not play; a CD drive's stream). Pausing holds a queued item too.
+int QueueStream(FSOUND_STREAM* stream, int after, long atMs, long fromMs, int volume);
+int QueueSong(FMUSIC_MODULE* song, int after, long atMs, int volume);
+// GUI thread. True once the channel is heard: started, or its queue has begun.
+bool ChannelBegun(int channel);
+// GUI thread. The channel a song plays on; -1 when it has not played.
+int SongChannel(FMUSIC_MODULE* song);
+
 // GUI thread. Maps a drive letter to a CD device node or a disc image
 // (CUE/BIN, TOC, NRG). Without a mapping the system's first CD drive is used.
 void MapCdDrive(char letter, const std::string& deviceOrImage);

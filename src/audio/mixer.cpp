@@ -71,10 +71,9 @@ void Mixer::Apply(const MixCommand& command) {
   Channel& c = channels_[command.channel];
   switch (command.kind) {
     case MixCommand::Start:
+    case MixCommand::Queue:
       // The GUI thread only starts a channel whose voices were released.
-      Release(c.voice);
-      Release(c.next);
-      Release(c.outgoing);
+      Clear(c);
       c.voice = command.voice;
       c.gain.Jump(command.gain);
       c.level = c.levelTarget = 1.0f;
@@ -84,6 +83,21 @@ void Mixer::Apply(const MixCommand& command) {
       c.sounded = false;
       c.hold.Jump(1.0f);
       c.pausing = false;
+      if (command.kind == MixCommand::Queue) {
+        const int after = command.after;
+        Channel* followed = after >= 0 && after < kChannelCount && after != command.channel
+                                ? &channels_[after]
+                                : nullptr;
+        // Too late: what it was to follow has ended or is stopping.
+        if (!followed || !followed->voice || followed->stopping || followed->follows >= 0) {
+          Release(c.voice);
+          break;
+        }
+        DropFollower(*followed);
+        followed->follower = command.channel;
+        followed->endAt = command.atFrame;
+        c.follows = after;
+      }
       break;
     case MixCommand::Replace:
       Release(c.next);  // a seek that never sounded gives way to the newer one
@@ -92,9 +106,7 @@ void Mixer::Apply(const MixCommand& command) {
     case MixCommand::Stop:
       // A paused channel is silent already: no ramp to wait for.
       if (!c.sounded || c.Paused()) {
-        Release(c.voice);
-        Release(c.next);
-        Release(c.outgoing);
+        Clear(c);
       } else {
         c.stopping = true;
         c.gain.MoveTo(0);
@@ -152,9 +164,52 @@ void Mixer::Mix(float* out, std::size_t frames) {
   }
 }
 
+void Mixer::Clear(Channel& c) {
+  Release(c.voice);
+  Release(c.next);
+  Release(c.outgoing);
+  DropFollower(c);
+  if (c.follows >= 0) {
+    Channel& followed = channels_[c.follows];
+    followed.follower = -1;
+    followed.endAt = -1;
+    c.follows = -1;
+  }
+}
+
+void Mixer::DropFollower(Channel& c) {
+  if (c.follower < 0) return;
+  Channel& follower = channels_[c.follower];
+  c.follower = -1;
+  c.endAt = -1;
+  follower.follows = -1;
+  Clear(follower);
+}
+
+Mixer::Channel* Mixer::BeginFollower(Channel& c) {
+  if (c.follower < 0) return nullptr;
+  Channel& follower = channels_[c.follower];
+  c.follower = -1;
+  c.endAt = -1;
+  follower.follows = -1;
+  follower.begunIn = chunks_;
+  // Published before the followed voice is seen to end (its frames played or its
+  // release), so whoever sees that end also sees this begin.
+  if (follower.voice) follower.voice->queued.store(false, std::memory_order_release);
+  return &follower;
+}
+
+int64_t Mixer::ItemFrame(const Voice& voice) {
+  return static_cast<int64_t>(voice.startMs) * kMixRate / 1000 +
+         voice.framesPlayed.load(std::memory_order_relaxed);
+}
+
 void Mixer::MixChunk(float* out, std::size_t frames) {
   std::memset(out, 0, 2 * frames * sizeof(float));
+  ++chunks_;
   for (Channel& c : channels_) {
+    // A queued channel waits; one begun in this mix was mixed from its first frame there.
+    if (c.follows >= 0 || c.begunIn == chunks_) continue;
     // A seek's voice takes over once it has sound, the old one fading out beneath it.
     // A seek that arrives during a splice waits the few frames until it is over.
     if (c.next && !c.outgoing && (c.next->ring.Available() > 0 || c.next->Drained())) {
@@ -213,8 +268,15 @@ std::size_t Mixer::AddVoice(Voice& voice, float* out, std::size_t frames, const 
   return got;
 }
 
-void Mixer::MixChannel(Channel& c, float* out, std::size_t frames) {
+void Mixer::MixChannel(Channel& c, float* out, std::size_t chunkFrames) {
   Voice& voice = *c.voice;
+  std::size_t frames = chunkFrames;
+  // A channel followed by a queued one ends at the frame the queue names.
+  const bool ends = c.follower >= 0 && c.endAt >= 0 && !c.stopping;
+  if (ends) {
+    const int64_t left = std::max<int64_t>(0, c.endAt - ItemFrame(voice));
+    frames = static_cast<std::size_t>(std::min<int64_t>(left, static_cast<int64_t>(frames)));
+  }
   std::size_t got = 0;
   if (!c.gain.Moving() && !c.hold.Moving() && !c.outgoing && c.levelLeft == 0) {
     got = AddVoice(voice, out, frames, nullptr, c.gain.Value() * c.hold.Value() * c.level);
@@ -238,22 +300,28 @@ void Mixer::MixChannel(Channel& c, float* out, std::size_t frames) {
     got = AddVoice(voice, out, frames, gains_.data(), 0);
   }
   if (got > 0) c.sounded = true;
-  voice.framesPlayed.fetch_add(static_cast<int64_t>(got), std::memory_order_release);
   const bool stopped = c.stopping && !c.gain.Moving();
-  if (stopped || voice.Drained()) {
+  const bool reached = ends && ItemFrame(voice) + static_cast<int64_t>(got) >= c.endAt;
+  Channel* follower = !stopped && (reached || voice.Drained()) ? BeginFollower(c) : nullptr;
+  voice.framesPlayed.fetch_add(static_cast<int64_t>(got), std::memory_order_release);
+  if (follower) {
+    // Handed over: nothing of this channel plays on, a seek under way included.
+    Clear(c);
+    if (follower->voice && !follower->Paused())
+      MixChannel(*follower, out + 2 * got, chunkFrames - got);
+  } else if (stopped || voice.Drained()) {
     Release(c.voice);
     Release(c.outgoing);
-    if (stopped) Release(c.next);
+    if (stopped) {
+      Release(c.next);
+      DropFollower(c);
+    }
   }
 }
 
 void Mixer::ReleaseAll() {
   ApplyCommands();
-  for (Channel& c : channels_) {
-    Release(c.voice);
-    Release(c.next);
-    Release(c.outgoing);
-  }
+  for (Channel& c : channels_) Clear(c);
 }
 
 }  // namespace zarbel::audio

@@ -32,13 +32,33 @@ constexpr int kLevelGlideFrames = 3 * 44100;
 
 // One command from the GUI thread, published whole through the queue.
 struct MixCommand {
-  enum Kind : std::uint8_t { Start, Stop, Replace, Volume, Pause, Resume, Level, AwaitLevel };
+  enum Kind : std::uint8_t {
+    Start,
+    Stop,
+    Replace,
+    Volume,
+    Pause,
+    Resume,
+    Level,
+    AwaitLevel,
+    Queue
+  };
   Kind kind = Volume;
   int channel = 0;
-  Voice* voice = nullptr;  // Start, Replace
-  float gain = 0;          // Start, Volume: 0..1; Level: a factor
+  Voice* voice = nullptr;  // Start, Replace, Queue
+  float gain = 0;          // Start, Volume, Queue: 0..1; Level: a factor
   int frames = 0;          // AwaitLevel: the longest hold
+  int after = -1;          // Queue: the channel the voice follows
+  int64_t atFrame = -1;    // Queue: where in its item that channel ends; -1: where it runs dry
 };
+
+// A queued channel (MixCommand::Queue) follows another one without a gap: it is neither
+// mixed nor drained until the channel it follows reaches the given frame of its own item
+// or runs dry there. That channel then ends at once (no ramp: the frame is where its sound
+// is over), and the queued one begins at the very next frame of the same mix, from its
+// first frame and at its full gain. One channel is followed by at most one queued
+// channel: a newer queue behind it replaces the older one. A queued channel whose
+// channel is stopped, or gone already when the queue arrives, is released unplayed.
 
 // The level stage is a factor per channel (see Engine::SetLevel). Set before the
 // channel's first frame it applies from that frame; set later it glides there over
@@ -135,6 +155,10 @@ class Mixer {
     GainRamp hold;
     bool pausing = false;
     bool Paused() const { return pausing && !hold.Moving(); }
+    int follows = -1;      // queued: the channel it waits for; -1: not queued
+    int follower = -1;     // the channel queued behind this one; -1: none
+    int64_t endAt = -1;    // for the follower: the item frame this channel ends at
+    uint64_t begunIn = 0;  // the mix (chunk count) a follower was begun and mixed in
   };
   void Apply(const MixCommand& command);
   void MixChunk(float* out, std::size_t frames);
@@ -144,10 +168,19 @@ class Mixer {
   std::size_t AddVoice(Voice& voice, float* out, std::size_t frames, const float* gains,
                        float gain);
   void Release(Voice*& voice);
+  // Lets go of a channel's voices, whatever state it was in, and of its links.
+  void Clear(Channel& c);
+  // Releases the channel queued behind `c`, unplayed.
+  void DropFollower(Channel& c);
+  // `c` has ended at `offset` of the mix under way: its follower begins there.
+  Channel* BeginFollower(Channel& c);
+  // Where the channel's voice stands in its item, in frames.
+  static int64_t ItemFrame(const Voice& voice);
 
   WakeSignal* decoderWake_;
   SpscRing<MixCommand> commands_;
   std::array<Channel, kChannelCount> channels_;
+  uint64_t chunks_ = 0;  // mixes so far, counting from 1
   GainRamp master_;
   const bool limited_;
   PeakLimiter limiter_;

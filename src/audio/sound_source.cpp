@@ -94,6 +94,36 @@ int MySoundSource::Play(int volume, long fromMs) {
   return 1;
 }
 
+int MySoundSource::QueueAfter(MySoundSource& outgoing, long atMs, int volume, long fromMs) {
+  const int after = outgoing.PlayChannel();
+  if (IsCdTrack() || outgoing.IsCdTrack() || after == -1 || &outgoing == this) return 1;
+  appliedVolume_ = -1;
+  if (song) {
+    channel = -1;
+    if (zarbel::audio::QueueSong(song, after, atMs, volume) == -1) return 1;
+  } else if (stream) {
+    channel = zarbel::audio::QueueStream(stream, after, atMs, fromMs, volume);
+    if (channel == -1) return 1;
+  } else {
+    return 1;
+  }
+  appliedVolume_ = volume;
+  appliedChannel_ = channel;
+  return 0;
+}
+
+bool MySoundSource::QueueBegun() {
+  const int playing = PlayChannel();
+  return playing != -1 && zarbel::audio::ChannelBegun(playing);
+}
+
+int MySoundSource::PlayChannel() const {
+  if (IsCdTrack()) return -1;
+  if (stream) return channel;
+  if (song) return zarbel::audio::SongChannel(song);
+  return -1;
+}
+
 void MySoundSource::SetLevel(float level) {
   if (stream && IsCdTrack()) zarbel::audio::SetCdLevel(Drive(), level);
   else if (stream) zarbel::audio::SetStreamLevel(stream, level);

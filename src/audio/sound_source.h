@@ -26,6 +26,13 @@ class MySoundSource {
 
   // 0 started, 1 not. A stream starts `fromMs` into the item; songs and CD tracks at 0.
   int Play(int volume, long fromMs = 0);
+  // Queues the item to follow `outgoing`, which plays, without a gap: it begins where
+  // that one reaches `atMs` (-1: its end), `fromMs` into a stream, at `volume` and its
+  // level. It is opened and decoded ahead now; until it begins it counts as playing, and
+  // Stop cancels it. 0 queued, 1 not (a CD track on either side, nothing playing).
+  int QueueAfter(MySoundSource& outgoing, long atMs, int volume, long fromMs);
+  // The queued play has begun: the item is heard now.
+  bool QueueBegun();
   // The level stage for this and later plays (1 leaves the item as it is).
   void SetLevel(float level);
   // The next play holds its first frame until SetLevel is called, for at most `ms` of
@@ -66,6 +73,8 @@ class MySoundSource {
 
  private:
   char Drive() const { return path.empty() ? '\0' : path[0]; }
+  // The engine channel the item plays on; -1 for none.
+  int PlayChannel() const;
 
   bool midiAsStream_;
   bool pending_ = false;

@@ -62,6 +62,8 @@ struct Voice {
   // without a sound, shows it here.
   int64_t framesDecoded = 0;
   std::atomic<int64_t> lastSoundFrame{-1};
+  // GUI: set before a queued voice is posted; mixer: cleared at the frame it begins.
+  std::atomic<bool> queued{false};
 
   // Any thread: true once the mixer can expect nothing more from the ring.
   bool Drained() const {

@@ -60,6 +60,9 @@ bool DeckPair::Plays(Side side) const { return Sounds(deck(side).voice); }
 bool DeckPair::Play(Side side, MySoundSource* track, bool automatic) {
   DeckState& d = deck(side);
   if (!track) return false;
+  // The track a hand-over's queue already began goes on; any other start ends the queue.
+  const bool running = track == takeOver_;
+  if (!running) queue_.Cancel();
   playlists_.Settle(track);  // an entry still being probed opens now
   SetPaused(false);
   // A deck that started a track stops it, also one that ended and was not ticked yet:
@@ -69,7 +72,7 @@ bool DeckPair::Play(Side side, MySoundSource* track, bool automatic) {
 
   d.current = track;
   d.voice = track;
-  track->Stop();
+  if (!running) track->Stop();
   StartTicks(side);
   events_.TrackShown(side, track);
   const analysis::StartPlan plan = PlanLevel(side, track, automatic);
@@ -85,7 +88,7 @@ bool DeckPair::Play(Side side, MySoundSource* track, bool automatic) {
     return false;
   }
   track->SetLevel(plan.gain);
-  if (track->Play(0, plan.startMs) != 0) {
+  if (!running && track->Play(0, plan.startMs) != 0) {
     ReportEnd(side, track, EndedBy::kFailed, FileFailure(track));
     MarkUnplayable(track);
     return false;
@@ -118,6 +121,7 @@ void DeckPair::Stop(Side side, EndedBy how, const std::string& reason) {
   DeckState& d = deck(side);
   MySoundSource* voice = d.voice;
   if (!voice) return;
+  if (voice == queue_.Outgoing()) queue_.Cancel();
   ReportEnd(side, voice, how, reason);
   d.voice = nullptr;
   voice->Stop();
@@ -214,9 +218,13 @@ void DeckPair::Tick(Side side) {
     return;
   }
 
-  // With the silence-aware hand-over a track's silent tail counts as ended.
-  if (!track->IsPlaying() || MusicOver(track)) {
-    if (track->IsPlaying() || !EndedEarly(side, track)) Stop(side, EndedBy::kEnd);
+  // With the silence-aware hand-over a track's silent tail counts as ended. Looked at
+  // before the queue: a track seen to have ended at its queue's frame was followed there,
+  // at its hand-over point, which is no early end.
+  const bool over = !track->IsPlaying() || MusicOver(track);
+  const bool followed = queue_.TookOver(track);
+  if (followed || over) {
+    if (followed || track->IsPlaying() || !EndedEarly(side, track)) Stop(side, EndedBy::kEnd);
     GoOnAfter(side, track);
     return;
   }
@@ -228,6 +236,7 @@ void DeckPair::Tick(Side side) {
   const long r = track->stream ? HandOverRemaining(track, t) : readout.remainingMs;
   if (track->stream && FadesRun(side)) FadeStep(side, t, r);
   if (track->stream && modes_.autoCrossfade) EarlyStartStep(side, r);
+  QueueStep(side, r);
   events_.Readout(side, readout);
   if (LeadingDeck() == side) ShowRunOut();
   events_.Ticked(side);
@@ -366,6 +375,7 @@ MySoundSource* DeckPair::NextAfterEnd(Side ended, Side* nextSide) {
 }
 
 void DeckPair::EntryGoes(MySoundSource* track, MySoundSource* successor) {
+  if (queue_.Involves(track)) queue_.Cancel();
   for (Side side : {kLeft, kRight}) {
     DeckState& d = deck(side);
     if (d.voice == track) {
@@ -684,13 +694,85 @@ void DeckPair::FadeNow() {
 }
 
 void DeckPair::GoOnAfter(Side side, MySoundSource* ended) {
+  // A track the queue began at the hand-over goes on when it is what follows now;
+  // otherwise it stops, whichever way this returns.
+  struct Unclaimed {
+    QueuedHandover& queue;
+    ~Unclaimed() { queue.Cancel(); }
+  } unclaimed{queue_};
   if (!modes_.autoCrossfade && (side == kRight || modes_.mixer)) return;
   if (ended && ended->stopAfter) return;  // the mix ends after the marked track
   if (Plays(OtherOf(side))) return;
   Side nextSide = kLeft;
   const StartOrigin origin(*this, StartedBy::kAutomatic);
-  if (MySoundSource* next = NextAfterEnd(side, &nextSide))
+  if (MySoundSource* next = NextAfterEnd(side, &nextSide)) {
+    if (queue_.Claim(next, nextSide)) takeOver_ = next;
     Play(nextSide, next, modes_.autoCrossfade);
+    takeOver_ = nullptr;
+  }
+}
+
+// ---- hand-overs without a gap ----
+
+namespace {
+// How long before its hand-over a track's successor is queued: its decoder opens and
+// fills meanwhile (a MIDI file's soundfont loads, a busy machine decodes slowly). Ticks
+// come at least once a second, so the queue is made 2 to 3 s ahead.
+constexpr long kQueueAheadMs = 3000;
+}  // namespace
+
+bool DeckPair::PlanQueue(Side side, long r, QueuedHandover::Plan* plan) {
+  MySoundSource* track = deck(side).voice;
+  if (!track || r > kQueueAheadMs || track->stopAfter) return false;
+  // As GoOnAfter goes on: automatic crossfade, or player mode's left deck, with the other
+  // deck silent; and no hand-over of "fade now" under way.
+  if (!modes_.autoCrossfade && (side == kRight || modes_.mixer)) return false;
+  if (Plays(OtherOf(side)) || deck(side).handover.outEndMs >= 0 ||
+      deck(side).handover.fadesWithoutAuto)
+    return false;
+  const NextPick pick = PickNextAfterEnd(Describe(), side);
+  if (pick.side == 0) return false;
+  const Side nextSide = pick.side == kLeft ? kLeft : kRight;
+  MySoundSource* next = playlists_.At(nextSide, pick.row);
+  // A track that is a deck's own (the one ending, or one not ticked since it ended) is
+  // started as before; so is one whose fade-in would start it early.
+  if (!next || next == deck(kLeft).voice || next == deck(kRight).voice) return false;
+  if (FadesRun(nextSide) && deck(nextSide).fadeIn.length > 0) return false;
+  playlists_.Settle(next);
+  // Its level is known before it is queued; one not measured yet is measured first and
+  // queued at a later tick (or started as before, when that comes too late).
+  const analysis::Loudness* known = loudness_.Measured(next->GetPath());
+  if (!known && modes_.levels.matchLevels) {
+    loudness_.MeasureFirst(next->GetPath());
+    return false;
+  }
+  const analysis::StartPlan start = analysis::PlanStart(known, modes_.levels, modes_.autoCrossfade);
+  if (start.skip) return false;
+  plan->outgoing = track;
+  plan->outSide = side;
+  plan->next = next;
+  plan->nextSide = nextSide;
+  // Where the tick would see the track's music over (MusicOver), also when that is its
+  // reported length: a decoder may deliver padding of silence beyond it. Else where it
+  // runs dry.
+  plan->atMs = -1;
+  const analysis::Loudness* ending = loudness_.Measured(track->GetPath());
+  // At the outro the next track starts early, over the outgoing's fade: no queue.
+  if (analysis::OutroStartMs(ending, modes_.levels) >= 0) return false;
+  if (track->stream && modes_.autoCrossfade && modes_.levels.mixPoint != analysis::MixPoint::kEnd &&
+      ending && !ending->silent)
+    plan->atMs = std::max(0L, ending->lastSoundMs);
+  plan->fromMs = start.startMs;
+  plan->level = start.gain;
+  plan->volume = DeckVolume(deck(nextSide).volume,
+                            CrossfaderFactor(nextSide == kLeft, crossfader_, FadesRun(nextSide)));
+  return true;
+}
+
+void DeckPair::QueueStep(Side side, long r) {
+  QueuedHandover::Plan plan;
+  if (PlanQueue(side, r, &plan)) queue_.Arm(plan);
+  else if (queue_.Outgoing() == deck(side).voice) queue_.Cancel();
 }
 
 bool DeckPair::HandoverStep(Side side, long t) {

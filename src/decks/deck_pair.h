@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "decks/deck_ports.h"
+#include "decks/queued_handover.h"
 #include "decks/watchdog.h"
 #include "rules/loudness/loudness_rules.h"
 #include "rules/mix/fade_curves.h"
@@ -226,6 +227,13 @@ class DeckPair {
   // What follows a deck's stop: its hand-over ends, and a pause with nothing left to hold.
   void Stopped(Side side);
   void Stop(Side side, EndedBy how, const std::string& reason = {});
+  // Hand-overs with no fades: a few seconds before the deck's track hands over, its next
+  // track is queued in the engine to begin at that very frame (see QueuedHandover); at
+  // each tick the queue follows what the rows and modes give now, or is cancelled.
+  void QueueStep(Side side, long r);
+  // What to queue behind the deck's track r ms before its hand-over; false when nothing
+  // is to be queued now.
+  bool PlanQueue(Side side, long r, QueuedHandover::Plan* plan);
   // Reports the end of the deck's play of `voice`, once.
   void ReportEnd(Side side, MySoundSource* voice, EndedBy how, const std::string& reason = {});
 
@@ -242,4 +250,7 @@ class DeckPair {
   bool paused_ = false;
   unsigned long starts_ = 0;
   StartedBy origin_ = StartedBy::kHand;
+  QueuedHandover queue_;
+  // The track a hand-over's start takes over, already playing from its queue.
+  MySoundSource* takeOver_ = nullptr;
 };
