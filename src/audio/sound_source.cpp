@@ -139,7 +139,7 @@ bool MySoundSource::AwaitLevel(int ms) {
 
 void MySoundSource::Stop() {
   if (IsCdTrack()) FSOUND_CD_Stop(Drive());
-  if (IsPlaying()) {
+  if (HasChannel()) {
     if (song) {
       FMUSIC_StopSong(song);
     } else if (stream) {
@@ -151,13 +151,18 @@ void MySoundSource::Stop() {
 
 bool MySoundSource::IsPlaying() {
   if (stream && IsCdTrack()) return !FSOUND_CD_GetPaused(Drive());
+  return HasChannel() && QueueBegun();
+}
+
+bool MySoundSource::HasChannel() {
+  if (stream && IsCdTrack()) return !FSOUND_CD_GetPaused(Drive());
   if (stream) return FSOUND_IsPlaying(channel);
   if (song) return FMUSIC_IsPlaying(song);
   return false;
 }
 
 bool MySoundSource::SetVolume(int volume) {
-  if (volume == appliedVolume_ && channel == appliedChannel_ && IsPlaying()) return true;
+  if (volume == appliedVolume_ && channel == appliedChannel_ && HasChannel()) return true;
   bool set = false;
   if (stream && IsCdTrack()) set = FSOUND_CD_SetVolume(Drive(), volume) == 1;
   else if (stream) set = channel != -1 && FSOUND_SetVolume(channel, volume);

@@ -28,8 +28,9 @@ class MySoundSource {
   int Play(int volume, long fromMs = 0);
   // Queues the item to follow `outgoing`, which plays, without a gap: it begins where
   // that one reaches `atMs` (-1: its end), `fromMs` into a stream, at `volume` and its
-  // level. It is opened and decoded ahead now; until it begins it counts as playing, and
-  // Stop cancels it. 0 queued, 1 not (a CD track on either side, nothing playing).
+  // level. It is opened and decoded ahead now; until it begins it holds a channel but does
+  // not play, and Stop cancels it. 0 queued, 1 not (a CD track on either side, nothing
+  // playing).
   int QueueAfter(MySoundSource& outgoing, long atMs, int volume, long fromMs);
   // The queued play has begun: the item is heard now.
   bool QueueBegun();
@@ -39,7 +40,10 @@ class MySoundSource {
   // output; false (nothing held) for a CD track or an item that did not open.
   bool AwaitLevel(int ms);
   void Stop();
+  // The item is heard: it plays, or its queued play has begun.
   bool IsPlaying();
+  // The item holds a channel: it plays, or waits queued behind another.
+  bool HasChannel();
   // Sets the playing item's volume; a volume equal to the last one set on the same play is
   // not sent again (the deck ticks ask on every tick).
   bool SetVolume(int volume);

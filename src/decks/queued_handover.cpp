@@ -9,7 +9,7 @@ bool QueuedHandover::Arm(const Plan& plan) {
   // The same queue stays while its track waits there (or has just begun: the outgoing
   // deck's next tick takes it over); one stopped meanwhile is queued again.
   if (same && plan_.next->QueueBegun()) return true;
-  if (same && plan_.next->IsPlaying()) {
+  if (same && plan_.next->HasChannel()) {
     if (plan.level != plan_.level) plan_.next->SetLevel(plan.level);
     if (plan.volume != plan_.volume) plan_.next->SetVolume(plan.volume);
     plan_.level = plan.level;

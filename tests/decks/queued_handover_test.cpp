@@ -157,7 +157,8 @@ TEST_F(QueuedHandover, AChangeBeforeTheHandOverIsFollowed) {
     decks_.SetAutoCrossfade(true);
     ASSERT_TRUE(decks_.Play(kLeft, Row(kLeft, 0)));
     Render(500);
-    ASSERT_TRUE(Row(kRight, 0)->IsPlaying()) << "queued ahead of the hand-over";
+    ASSERT_TRUE(Row(kRight, 0)->HasChannel()) << "queued ahead of the hand-over";
+    EXPECT_FALSE(Row(kRight, 0)->IsPlaying()) << "not heard before the hand-over";
     EXPECT_EQ(decks_.Voice(kRight), nullptr);
     k.change(*this);
     Render(200);

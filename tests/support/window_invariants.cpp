@@ -65,9 +65,8 @@ void CheckRows(MyFrame* frame, int deck, std::vector<std::string>& broken) {
       broken.push_back(Say(Side(deck), " row ", row, " shows \"",
                            view->GetItemText(row).utf8_string(), "\" for \"",
                            frame->RowText(source).utf8_string(), "\""));
-    // The playing look is on the rows whose tracks play, and only there. A track queued
-    // to follow another at its hand-over has a channel but is not heard until it begins.
-    const bool playing = source->IsPlaying() && (source->IsCdTrack() || source->QueueBegun());
+    // The playing look is on the rows whose tracks play, and only there.
+    const bool playing = source->IsPlaying();
     if (ActiveLook(view, row) != playing)
       broken.push_back(
           Say(Side(deck), " row ", row, playing ? " plays without" : " has", " the playing look"));

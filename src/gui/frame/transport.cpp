@@ -223,7 +223,7 @@ void MyFrame::OnSeek(wxCommandEvent& event) {
   const long ms = point.elapsedSeconds * 1000;
   if (plays) {
     m_deckPair->Seek(deck, ms);
-  } else if (!track->IsPlaying()) {  // never a track the other deck plays
+  } else if (!track->HasChannel()) {  // never a track the other deck plays or has queued
     FSOUND_Stream_SetTime(track->stream, static_cast<int>(ms));
   }
 }
