@@ -14,6 +14,18 @@ using namespace zarbel::audio;
 namespace {
 
 constexpr long kRate = 44100;
+// How many frames at the end are lost in 16-bit output's last bit: a song that ends
+// where its sound does leaves at most the last block the synthesiser rendered.
+long QuietTail(const std::vector<float>& pcm) {
+  long frames = long(pcm.size() / 2);
+  long last = frames - 1;
+  while (last >= 0 && std::fabs(pcm[2 * last]) < 1.0f / 32768 &&
+         std::fabs(pcm[2 * last + 1]) < 1.0f / 32768)
+    --last;
+  return frames - 1 - last;
+}
+constexpr long kSynthBlock = 64;
+
 class MidiDecoderTest : public ::testing::Test {
  protected:
   void TearDown() override { SetMidiSoundFont(""); }
@@ -33,12 +45,15 @@ TEST_F(MidiDecoderTest, PlaysToTheTrueEndWithTheRightNotes) {
     ASSERT_TRUE(LooksLikeMidi(path)) << path;
     auto info = ProbeMidi(path);
     ASSERT_TRUE(info) << path;
-    // The last note ends at 2.5 s; the song lasts 2 s more, to let it ring out.
+    // The last note ends at 2.5 s; the file allows 2 s more, to let it ring out. The
+    // flute's release dies away sooner, and the song ends there, not in silence.
     EXPECT_EQ(info->lengthMs, 4500);
     auto decoder = OpenMidi(path);
     ASSERT_TRUE(decoder) << path;
     std::vector<float> pcm = Drain(*decoder);
-    EXPECT_EQ(long(pcm.size() / 2), 9 * kRate / 2) << path;
+    EXPECT_GT(long(pcm.size() / 2), 5 * kRate / 2 + kRate / 10) << path;
+    EXPECT_LT(long(pcm.size() / 2), 9 * kRate / 2) << path;
+    EXPECT_LT(QuietTail(pcm), 2 * kSynthBlock) << path;
     // The first note is an A; the second, a B, starts 2 s later (the flute's
     // attack takes a few tens of milliseconds to pass the threshold).
     long first = FirstLoudFrame(pcm, 0, 0.01f);
@@ -55,20 +70,25 @@ TEST_F(MidiDecoderTest, PlaysToTheTrueEndWithTheRightNotes) {
 TEST_F(MidiDecoderTest, SeeksThroughTheTempoMap) {
   auto decoder = OpenMidi(Write("two.mid", TwoFluteNotes()));
   ASSERT_TRUE(decoder);
-  long attack = FirstLoudFrame(Drain(*OpenMidi(Write("again.mid", TwoFluteNotes()))), 0, 0.01f);
+  const std::vector<float> whole = Drain(*OpenMidi(Write("again.mid", TwoFluteNotes())));
+  const long attack = FirstLoudFrame(whole, 0, 0.01f);
+  // Where the song ends after a seek: the reverb left by the old position may hold its
+  // end back by a few blocks.
+  const long end = long(whole.size() / 2);
+  const long slack = kRate / 50;
   std::vector<float> head(2 * 4410);
   ASSERT_EQ(decoder->Read(head.data(), 4410), 4410);
   // 1.5 s lies in the slower part: the B is due half a second later.
   ASSERT_TRUE(decoder->Seek(1500));
   std::vector<float> pcm = Drain(*decoder);
-  EXPECT_EQ(long(pcm.size() / 2), 3 * kRate);
+  EXPECT_NEAR(long(pcm.size() / 2), end - 3 * kRate / 2, slack);
   EXPECT_NEAR(FirstLoudFrame(pcm, 0, 0.01f), kRate / 2 + attack, kRate / 100);
   EXPECT_LT(Peak(std::vector<float>(pcm.begin(), pcm.begin() + kRate)), 0.01);  // the A was cut off
 
   // Back to the start, twice in a row, and past the end.
   ASSERT_TRUE(decoder->Seek(700));
   ASSERT_TRUE(decoder->Seek(0));
-  EXPECT_EQ(long(Drain(*decoder).size() / 2), 9 * kRate / 2);
+  EXPECT_NEAR(long(Drain(*decoder).size() / 2), end, slack);
   EXPECT_TRUE(decoder->Seek(10000));
   EXPECT_EQ(decoder->Read(head.data(), 64), 0);
   EXPECT_FALSE(decoder->Seek(-1));
@@ -77,13 +97,14 @@ TEST_F(MidiDecoderTest, SeeksThroughTheTempoMap) {
 // A song started at its first sound (a few tens of milliseconds in, where the flute's
 // attack passes the threshold) still has its first note, as has any seek into a note.
 TEST_F(MidiDecoderTest, ASeekIntoANoteKeepsTheNote) {
+  const long end = long(Drain(*OpenMidi(Write("whole.mid", TwoFluteNotes()))).size() / 2);
   for (long ms : {40L, 300L}) {
     SCOPED_TRACE(ms);
     auto decoder = OpenMidi(Write("two.mid", TwoFluteNotes()));
     ASSERT_TRUE(decoder);
     ASSERT_TRUE(decoder->Seek(ms));
     std::vector<float> pcm = Drain(*decoder);
-    EXPECT_NEAR(long(pcm.size() / 2), 9 * kRate / 2 - ms * kRate / 1000, 2);
+    EXPECT_NEAR(long(pcm.size() / 2), end - ms * kRate / 1000, kSynthBlock);
     // The A sounds from the first frame to its end at 0.5 s.
     EXPECT_LT(FirstLoudFrame(pcm, 0, 0.01f), kRate / 100);
     const long aEnd = (500 - ms) * kRate / 1000;
@@ -91,7 +112,7 @@ TEST_F(MidiDecoderTest, ASeekIntoANoteKeepsTheNote) {
   }
 }
 
-TEST_F(MidiDecoderTest, NotesEndingWithTheFileRingOutAndTheLengthCountsIt) {
+TEST_F(MidiDecoderTest, NotesEndingWithTheFileRingOutUntilSilent) {
   // A flute note let go at the very last event, and one still held there.
   struct Case {
     const char* what;
@@ -108,7 +129,11 @@ TEST_F(MidiDecoderTest, NotesEndingWithTheFileRingOutAndTheLengthCountsIt) {
     auto decoder = OpenMidi(path);
     ASSERT_TRUE(decoder);
     const std::vector<float> pcm = Drain(*decoder);
-    ASSERT_EQ(long(pcm.size() / 2), 3 * kRate);
+    // The release is heard past the last event; the song ends when it has died away,
+    // within the 2 s the length allows.
+    ASSERT_GT(long(pcm.size() / 2), kRate + kRate / 10);
+    ASSERT_LE(long(pcm.size() / 2), 3 * kRate);
+    EXPECT_LT(QuietTail(pcm), 2 * kSynthBlock);
     // Still sounding just before the last event; after it, the release fades
     // with no step larger than the note's own, and the end is silent.
     const auto frames = [&](long from, long to) {
@@ -122,7 +147,6 @@ TEST_F(MidiDecoderTest, NotesEndingWithTheFileRingOutAndTheLengthCountsIt) {
     }
     EXPECT_LT(largestStep, before / 2);
     EXPECT_GT(Peak(frames(kRate, kRate + kRate / 100)), before / 10);  // not cut
-    EXPECT_LT(Peak(frames(3 * kRate - kRate / 10, 3 * kRate)), 1e-4);
   }
 }
 

@@ -28,11 +28,15 @@ constexpr double kSynthGain = 0.12;
 constexpr int kSynthBlock = 64;  // FluidSynth renders in blocks of this many frames
 // A seek starts the song this long before its target and drops what plays up to it.
 constexpr double kSeekPreRollMs = 1000;
-// After its last note begins or ends, a song lasts at least this long: time for the
+// After its last note begins or ends, a song lasts at most this long: time for the
 // notes' release and the reverb to die away instead of being cut at the last event.
 constexpr double kRingOutMs = 2000;
+// Below this a sample is lost in the last bit of 16-bit output: a tail that has fallen
+// under it is over.
+constexpr float kInaudible = 1.0f / 32768;
 
-// The song's length: to its last event, or past it to let the last notes ring out.
+// The song's length as far as the file tells: to its last event, or past it by the
+// longest ring-out. The song itself ends earlier when its last notes die away sooner.
 double SongLengthMs(const MidiTempoMap& map) {
   return std::max(map.LengthMs(), map.LastNoteMs() + kRingOutMs);
 }
@@ -120,25 +124,33 @@ class MidiDecoder : public Decoder {
 
   long Read(float* out, long frames) override {
     long n = long(std::min<long long>(frames, endFrame_ - frame_));
-    if (n <= 0) return 0;
+    if (n <= 0 || rungOut_) return 0;
     if (frame_ < lastEventFrame_) {
       // The player is done before the file's end only when it could not read
       // the file: an end rather than minutes of silence.
       if (fluid_player_get_status(player_.get()) == FLUID_PLAYER_DONE) return 0;
       n = long(std::min<long long>(n, lastEventFrame_ - frame_));
-    } else if (!rungOut_) {
-      // Past the last event: notes still held are let go, and the synthesiser
-      // plays on until it falls silent; then silence to the song's end.
-      if (frame_ == lastEventFrame_) fluid_synth_all_notes_off(synth_.get(), -1);
-      rungOut_ = fluid_synth_get_active_voice_count(synth_.get()) == 0;
+      if (fluid_synth_write_float(synth_.get(), int(n), out, 0, 2, out, 1, 2) != FLUID_OK) return 0;
+      frame_ += n;
+      return n;
     }
-    if (frame_ >= lastEventFrame_ && rungOut_) {
-      std::fill(out, out + 2 * n, 0.0f);
-    } else if (fluid_synth_write_float(synth_.get(), int(n), out, 0, 2, out, 1, 2) != FLUID_OK) {
-      return 0;
+    // Past the last event: notes still held are let go, and the synthesiser plays on
+    // until no voice sounds and the reverb has died away. The song ends there, so that
+    // what follows it starts without a stretch of silence.
+    if (frame_ == lastEventFrame_) fluid_synth_all_notes_off(synth_.get(), -1);
+    long done = 0;
+    while (done < n && !rungOut_) {
+      const int block = int(std::min<long>(n - done, kSynthBlock));
+      float* at = out + 2 * done;
+      if (fluid_synth_write_float(synth_.get(), block, at, 0, 2, at, 1, 2) != FLUID_OK) break;
+      done += block;
+      if (fluid_synth_get_active_voice_count(synth_.get()) == 0) {
+        const auto [low, high] = std::minmax_element(at, at + 2 * block);
+        rungOut_ = std::max(-*low, *high) < kInaudible;
+      }
     }
-    frame_ += n;
-    return n;
+    frame_ += done;
+    return done;
   }
 
   bool Seek(long ms) override {
@@ -165,7 +177,8 @@ class MidiDecoder : public Decoder {
         return false;
     }
     frame_ = frame;
-    // Into the ring-out: what rang there is gone with the old position.
+    // Into the ring-out: what rang there is gone with the old position, and the
+    // song is over.
     rungOut_ = frame_ >= lastEventFrame_;
     return true;
   }
@@ -196,7 +209,7 @@ class MidiDecoder : public Decoder {
   long long frame_ = 0;
   long long lastEventFrame_ = 0;
   long long endFrame_ = 0;  // the last event, or the end of the ring-out after it
-  bool rungOut_ = false;    // past the last event and silent
+  bool rungOut_ = false;    // past the last event and silent: the song is over
 };
 
 bool HasMidiHeader(const std::vector<std::uint8_t>& b) {
