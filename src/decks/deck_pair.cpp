@@ -244,7 +244,7 @@ void DeckPair::Tick(Side side) {
   PlanNextTick(side, t, track->GetLength(), r);
   // The watchdog's limit is kept to the tick, not to the next one after it. A limit that
   // has passed was looked at in this tick already (and left alone: the mix's last track).
-  const long due = modes_.autoCrossfade ? watchdog_.DueInMs(watch_->NowMs()) : -1;
+  const long due = MixGoesOn(side) ? watchdog_.DueInMs(watch_->NowMs()) : -1;
   if (due > 0 && due < d.tickDelay) ArmTick(side, static_cast<int>(std::max(due, 10L)));
 }
 
@@ -279,7 +279,7 @@ bool DeckPair::EndedEarly(Side side, MySoundSource* track) {
 }
 
 bool DeckPair::WatchStep(Side side) {
-  if (!modes_.autoCrossfade || paused_) return false;
+  if (!MixGoesOn(side) || paused_) return false;
   DeckSound sound[2];
   for (Side s : {kLeft, kRight}) {
     MySoundSource* voice = deck(s).voice;
@@ -700,7 +700,7 @@ void DeckPair::GoOnAfter(Side side, MySoundSource* ended) {
     QueuedHandover& queue;
     ~Unclaimed() { queue.Cancel(); }
   } unclaimed{queue_};
-  if (!modes_.autoCrossfade && (side == kRight || modes_.mixer)) return;
+  if (!MixGoesOn(side)) return;
   if (ended && ended->stopAfter) return;  // the mix ends after the marked track
   if (Plays(OtherOf(side))) return;
   Side nextSide = kLeft;
@@ -726,7 +726,7 @@ bool DeckPair::PlanQueue(Side side, long r, QueuedHandover::Plan* plan) {
   if (!track || r > kQueueAheadMs || track->stopAfter) return false;
   // As GoOnAfter goes on: automatic crossfade, or player mode's left deck, with the other
   // deck silent; and no hand-over of "fade now" under way.
-  if (!modes_.autoCrossfade && (side == kRight || modes_.mixer)) return false;
+  if (!MixGoesOn(side)) return false;
   if (Plays(OtherOf(side)) || deck(side).handover.outEndMs >= 0 ||
       deck(side).handover.fadesWithoutAuto)
     return false;

@@ -221,6 +221,11 @@ class DeckPair {
   long StartDueInMs(Side side, long t, long r) const;
   // The mix ends after the deck's track: no next track follows it.
   bool EndsMix(Side side) const;
+  // A track that ends on the deck is followed by the next one: automatic crossfade, or
+  // player mode's left deck.
+  bool MixGoesOn(Side side) const {
+    return modes_.autoCrossfade || (side == kLeft && !modes_.mixer);
+  }
   void ShowFade(Side side, bool fadeIn, bool resting);
   // The playing look on whichever playlist holds the track.
   void MarkTrack(Side side, MySoundSource* track, bool playing);

@@ -268,6 +268,40 @@ TEST_F(WatchdogMix, AMixThatWasEndedStaysEnded) {
   }
 }
 
+// Player mode plays its list on by itself, so it is watched as an automatic mix is; a
+// mixer without automatic crossfade goes on only by hand and is left alone.
+TEST_F(WatchdogMix, PlayerModeIsWatchedAndAHandMixIsNot) {
+  testsupport::ToneSpec silent;
+  silent.seconds = 8;
+  silent.amplitude = 0;
+  const std::string quiet = Make("silent.wav", silent), next = Tone("next.wav", 1);
+  const struct {
+    const char* what;
+    bool mixer;
+    std::vector<std::string> ended;
+  } cases[] = {
+      {"player mode", false, {"failed: no sound for 2 s"}},
+      {"mixer, no automatic crossfade", true, {"stopped"}},  // by the test
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearRows(0);
+    events_.reports.clear();
+    startedAt_.clear();
+    decks_.SetAutoCrossfade(false);
+    decks_.SetMixerMode(c.mixer);
+    Add(kLeft, quiet);
+    Add(kLeft, next);
+    ASSERT_TRUE(decks_.Play(kLeft, Row(kLeft, 0)));
+    const long started = RenderUntilStart("next.wav", 3 * kLimitMs);
+    decks_.Stop(kLeft);
+    EXPECT_EQ(started >= 0, !c.mixer);
+    if (started >= 0) EXPECT_LE(started, kLimitMs + 300);
+    EXPECT_EQ(EndsInHistory(quiet), c.ended);
+    std::filesystem::remove_all(folder_);
+  }
+}
+
 TEST_F(WatchdogMix, AStoppedOutputFailsOneTrackNotTheWholeList) {
   const std::string a = Tone("a.wav", 6), b = Tone("b.wav", 3, 660), c = Tone("c.wav", 3);
   Add(kLeft, a);
