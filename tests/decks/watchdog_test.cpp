@@ -92,6 +92,13 @@ class WatchdogMix : public Decks {
     decks_.SetSilenceLimit(kLimitMs);
     decks_.SetAutoCrossfade(true);
   }
+  // 8 s of digital silence.
+  std::string Silent() {
+    testsupport::ToneSpec silent;
+    silent.seconds = 8;
+    silent.amplitude = 0;
+    return Make("silent.wav", silent);
+  }
   // Renders until `name` has started or `ms` have passed; the time it started, or -1.
   long RenderUntilStart(const std::string& name, long ms, bool sound = true) {
     for (long done = 0; done < ms; done += 100) {
@@ -146,14 +153,8 @@ TEST_F(WatchdogMix, EachFailureEndsItsPlayWithWhyAndTheMixGoesOnInTime) {
       {"deleted while queued", [](WatchdogMix& t) { return t.Tone("gone.wav", 4); },
        [](WatchdogMix&, const std::string& path) { std::filesystem::remove(path); }, true,
        "failed: file not found", 300},
-      {"silent only, not measured",
-       [](WatchdogMix& t) {
-         testsupport::ToneSpec silent;
-         silent.seconds = 8;
-         silent.amplitude = 0;
-         return t.Make("silent.wav", silent);
-       },
-       nullptr, true, "failed: no sound for 2 s", kLimitMs + 200},
+      {"silent only, not measured", [](WatchdogMix& t) { return t.Silent(); }, nullptr, true,
+       "failed: no sound for 2 s", kLimitMs + 200},
       {"truncated while queued", [](WatchdogMix& t) { return t.Tone("cut.wav", 6); },
        [](WatchdogMix&, const std::string& path) {
          std::filesystem::resize_file(path, 44100 * 4 * 3 / 2);  // about 1.5 s of the 6
@@ -213,10 +214,7 @@ TEST_F(WatchdogMix, AQuietStretchShorterThanTheLimitIsNotAFailure) {
 }
 
 TEST_F(WatchdogMix, AMeasuredSilentTrackIsSkippedOnceAtItsStart) {
-  testsupport::ToneSpec silent;
-  silent.seconds = 8;
-  silent.amplitude = 0;
-  const std::string quiet = Make("silent.wav", silent);
+  const std::string quiet = Silent();
   analysis::LevelSettings levels;
   levels.matchLevels = true;
   decks_.SetLevels(levels);
@@ -233,10 +231,7 @@ TEST_F(WatchdogMix, AMeasuredSilentTrackIsSkippedOnceAtItsStart) {
 }
 
 TEST_F(WatchdogMix, AMixThatWasEndedStaysEnded) {
-  testsupport::ToneSpec silent;
-  silent.seconds = 8;
-  silent.amplitude = 0;
-  const std::string quiet = Make("silent.wav", silent);
+  const std::string quiet = Silent();
   const struct Case {
     const char* what;
     void (*setUp)(WatchdogMix&);  // after the silent track started on the left
@@ -271,10 +266,7 @@ TEST_F(WatchdogMix, AMixThatWasEndedStaysEnded) {
 // Player mode plays its list on by itself, so it is watched as an automatic mix is; a
 // mixer without automatic crossfade goes on only by hand and is left alone.
 TEST_F(WatchdogMix, PlayerModeIsWatchedAndAHandMixIsNot) {
-  testsupport::ToneSpec silent;
-  silent.seconds = 8;
-  silent.amplitude = 0;
-  const std::string quiet = Make("silent.wav", silent), next = Tone("next.wav", 1);
+  const std::string quiet = Silent(), next = Tone("next.wav", 1);
   const struct {
     const char* what;
     bool mixer;
