@@ -47,7 +47,11 @@ MySoundSource::MySoundSource(const std::string& p, int index, bool midiAsStream,
     pending_ = true;
     return;
   }
-  if (HasExtension(path, ".MID") && midiAsStream) {
+  Open();
+}
+
+void MySoundSource::Open() {
+  if (HasExtension(path, ".MID") && midiAsStream_) {
     stream = FSOUND_Stream_Open(path.c_str(), FSOUND_NORMAL_2D_ACCURATE, 0, 0);
   } else if (HasExtension(path, ".CDA")) {
     FSOUND_Stream_SetBufferSize(kCdStreamBufferMs);
@@ -76,6 +80,7 @@ MySoundSource::~MySoundSource() {
 
 int MySoundSource::Play(int volume, long fromMs) {
   appliedVolume_ = -1;
+  if (!song && !stream && !pending_ && !IsWebAddress(path)) Open();
   if (song) {
     FMUSIC_SetLooping(song, false);
     if (FMUSIC_IsPlaying(song)) return 1;

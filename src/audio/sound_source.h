@@ -25,6 +25,8 @@ class MySoundSource {
   MySoundSource& operator=(const MySoundSource&) = delete;
 
   // 0 started, 1 not. A stream starts `fromMs` into the item; songs and CD tracks at 0.
+  // An item whose file could not be opened before (gone when the list was loaded, say) is
+  // opened again first, so that a file that is back plays.
   int Play(int volume, long fromMs = 0);
   // Queues the item to follow `outgoing`, which plays, without a gap: it begins where
   // that one reaches `atMs` (-1: its end), `fromMs` into a stream, at `volume` and its
@@ -79,6 +81,8 @@ class MySoundSource {
   char Drive() const { return path.empty() ? '\0' : path[0]; }
   // The engine channel the item plays on; -1 for none.
   int PlayChannel() const;
+  // Opens the file as a song or a stream; either stays null when it cannot be read.
+  void Open();
 
   bool midiAsStream_;
   bool pending_ = false;

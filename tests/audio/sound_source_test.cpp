@@ -3,6 +3,7 @@
 #include "audio/sound_source.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "offline_fixture.h"
@@ -61,6 +62,23 @@ TEST_F(SoundSource, UnopenedItemFailsQuietly) {
     EXPECT_EQ(item.GetPath(), path);
     EXPECT_EQ(item.listIndex, 4);
   }
+}
+
+// An item whose file was not there when it was made (a playlist loaded before its drive
+// was mounted) plays once the file is there.
+TEST_F(SoundSource, AnItemMadeBeforeItsFileExistsPlaysOnceItIsThere) {
+  ToneSpec spec;
+  spec.seconds = 1;
+  const std::string made = Tone("later.flac", spec);
+  const std::string path = dir_.File("here-later.flac");
+  MySoundSource item(path, 0, false);
+  EXPECT_EQ(item.Play(255), 1);
+  std::filesystem::rename(made, path);
+  ASSERT_EQ(item.Play(255), 0);
+  EXPECT_TRUE(item.IsPlaying());
+  EXPECT_NEAR(item.GetLength(), 1000, 50);
+  EXPECT_GT(MeasureSide(Render(200), 0, 441).rms, 0.1);
+  item.Stop();
 }
 
 TEST_F(SoundSource, StreamPlaysStopsAndRefusesVolumeOnceStopped) {

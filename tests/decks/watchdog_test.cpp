@@ -313,30 +313,40 @@ TEST_F(WatchdogMix, AStoppedOutputFailsOneTrackNotTheWholeList) {
 }
 
 TEST_F(WatchdogMix, AnUnplayableRowIsPassedOverUntilItsFileIsBack) {
-  const std::string a = Tone("a.wav", 0.3), x = Tone("x.wav", 0.3, 660);
-  Add(kLeft, a);
-  Add(kLeft, x);
-  Add(kLeft, Tone("c.wav", 0.3));
-  std::filesystem::rename(x, x + ".away");
-  decks_.SetLoop(true);
-  auto plays = [this](const std::string& name) {
-    int n = 0;
-    for (const std::string& r : events_.reports) n += r == "start L automatic " + name;
-    return n;
-  };
-  ASSERT_TRUE(decks_.Play(kLeft, Row(kLeft, 0)));
-  // Two rounds: x fails once and is then passed over.
-  while (plays("c.wav") < 2 && Now() < 10000) Render(100);
-  EXPECT_EQ(plays("x.wav"), 1);
-  EXPECT_TRUE(Reported("end L failed: file not found x.wav"));
-  EXPECT_EQ(events_.unplayable[0], std::set<int>{1});
-  // Back in its place: played again the next time round, and the mark goes.
-  std::filesystem::rename(x + ".away", x);
-  while (plays("c.wav") < 3 && Now() < 20000) Render(100);
-  EXPECT_EQ(plays("x.wav"), 2);
-  EXPECT_TRUE(Reported("end L to its end x.wav"));
-  EXPECT_TRUE(events_.unplayable[0].empty());
-  decks_.Stop(kLeft);
+  // The file goes after its row was opened, or was already gone when the row was added
+  // (a drive not mounted yet when the list was loaded).
+  for (const bool goneFirst : {false, true}) {
+    SCOPED_TRACE(goneFirst ? "gone when added" : "gone after it was added");
+    ClearRows(0);
+    events_.reports.clear();
+    events_.unplayable[0].clear();
+    const std::string a = Tone("a.wav", 0.3), x = Tone("x.wav", 0.3, 660);
+    if (goneFirst) std::filesystem::rename(x, x + ".away");
+    Add(kLeft, a);
+    Add(kLeft, x);
+    Add(kLeft, Tone("c.wav", 0.3));
+    if (!goneFirst) std::filesystem::rename(x, x + ".away");
+    decks_.SetLoop(true);
+    auto plays = [this](const std::string& name) {
+      int n = 0;
+      for (const std::string& r : events_.reports) n += r == "start L automatic " + name;
+      return n;
+    };
+    const long begun = Now();
+    ASSERT_TRUE(decks_.Play(kLeft, Row(kLeft, 0)));
+    // Two rounds: x fails once and is then passed over.
+    while (plays("c.wav") < 2 && Now() < begun + 10000) Render(100);
+    EXPECT_EQ(plays("x.wav"), 1);
+    EXPECT_TRUE(Reported("end L failed: file not found x.wav"));
+    EXPECT_EQ(events_.unplayable[0], std::set<int>{1});
+    // Back in its place: played again the next time round, and the mark goes.
+    std::filesystem::rename(x + ".away", x);
+    while (plays("c.wav") < 3 && Now() < begun + 20000) Render(100);
+    EXPECT_EQ(plays("x.wav"), 2);
+    EXPECT_TRUE(Reported("end L to its end x.wav"));
+    EXPECT_TRUE(events_.unplayable[0].empty());
+    decks_.Stop(kLeft);
+  }
 }
 
 }  // namespace
