@@ -538,6 +538,7 @@ long DeckPair::HandOverMarkMs(Side side) const {
 }
 
 long DeckPair::RunMs(MySoundSource* track) const {
+  if (track->unplayable) return 0;  // passed over while it cannot be played
   if (track->GetLength() <= 0) return -1;
   const analysis::StartPlan plan =
       analysis::PlanStart(loudness_.Measured(track->GetPath()), modes_.levels, true);

@@ -339,6 +339,12 @@ TEST_F(WatchdogMix, AnUnplayableRowIsPassedOverUntilItsFileIsBack) {
     EXPECT_EQ(plays("x.wav"), 1);
     EXPECT_TRUE(Reported("end L failed: file not found x.wav"));
     EXPECT_EQ(events_.unplayable[0], std::set<int>{1});
+    // a again, by hand: x and c lie ahead, and x takes no time in when the list runs out.
+    decks_.SetLoop(false);
+    ASSERT_TRUE(decks_.Play(kLeft, Row(kLeft, 0)));
+    EXPECT_EQ(events_.runOut.unknown[0], 0);
+    EXPECT_NEAR(events_.runOut.endsInMs[0], 600, 100);
+    decks_.SetLoop(true);
     // Back in its place: played again the next time round, and the mark goes.
     std::filesystem::rename(x + ".away", x);
     while (plays("c.wav") < 3 && Now() < begun + 20000) Render(100);
