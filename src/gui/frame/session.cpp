@@ -184,12 +184,13 @@ void MyFrame::StartupSequence(int argc, char** argv, long showMixer, long showMa
     addTracks();
   }
 
-  // What the command line named starts playing; kept playlists wait for the user.
+  // What the command line named starts playing once the window shows; kept playlists
+  // wait for the user.
   bool rightStarted = false;
   if (Playlist(kLeft)->Count() > leftKept) {
-    m_deckPair->Play(kLeft, Playlist(kLeft)->GetSource(leftKept));
+    m_firstTrack = {kLeft, Playlist(kLeft)->GetSource(leftKept)};
   } else if (Playlist(kRight)->Count() > rightKept) {
-    m_deckPair->Play(kRight, Playlist(kRight)->GetSource(rightKept));
+    m_firstTrack = {kRight, Playlist(kRight)->GetSource(rightKept)};
     rightStarted = true;
   }
   // Tracks named after kept playlists of a file make them differ from it.
