@@ -38,7 +38,6 @@ MyFrame::MyFrame(int argc, char** argv, const wxString& title, const wxPoint& po
     deck.FindWidgets(m_panel);
   }
   m_crossfader = dynamic_cast<wxSlider*>(m_panel->FindWindow(ids::Crossfader));
-  SendSizeEvent();
 
   auto* toolbar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                 wxTB_HORIZONTAL | wxNO_BORDER, "toolbar");

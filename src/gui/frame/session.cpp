@@ -153,8 +153,9 @@ void MyFrame::StartupSequence(int argc, char** argv, long showMixer, long showMa
   const int leftKept = Playlist(kLeft)->Count();
   const int rightKept = Playlist(kRight)->Count();
 
-  {
-    LongWork work(this, argc > 1 ? argc - 1 : 0);
+  // Nothing named: not even the busy cursor of the work.
+  if (argc > 1) {
+    LongWork work(this, argc - 1);
     // Tracks named one after the other are added together.
     std::vector<std::string> tracks;
     const auto addTracks = [&] {
