@@ -1,20 +1,24 @@
 #!/bin/sh
 # The whole program as a user starts it, under Xvfb (run it inside `xvfb-run -a`):
 #   bench/window_bench.sh start PROGRAM [ARGS...]
-#     seconds from launch until a window titled by the program is shown (median of 5),
-#     and the processor time the program had used by then (median of 5).
+#     seconds from launch until a window titled by the program is shown and answers events
+#     (build/bench/window_answers: the desktop's ping), and the processor time the program
+#     had used by then; medians of 5 launches, each from a fresh home folder.
+#   bench/window_bench.sh versus ROUNDS PROGRAM_A PROGRAM_B [ARGS...]
+#     the same for two programs in one run, launched in turn ROUNDS times with the same
+#     ARGS (A then B, then B then A, ...), each from a fresh copy of a home folder that its
+#     own first launch (without ARGS, not counted) filled; medians for each.
 #   bench/window_bench.sh cpu SECONDS PROGRAM [ARGS...] [-- KEYS...]
 #     starts the program, sends KEYS to its window (xdotool key names, e.g. shift+p),
 #     waits 3 s, then prints the CPU the whole process used over SECONDS, in % of a core.
-# Needs xdotool. SDL_AUDIODRIVER and HOME are left as the caller sets them.
+# Needs xdotool and `ninja -C build window_answers`. SDL_AUDIODRIVER and the sound server
+# are left as the caller sets them; HOME too in cpu mode.
 set -eu
 mode=$1; shift
-
-now() { date +%s.%N; }
+answers=$(dirname "$0")/../build/bench/window_answers
 
 window_of() {  # pid -> the first visible window of that process with a title
-  # Looked for every 10 ms: xdotool's own --sync looks only every half second, which made
-  # every start-up figure a multiple of it.
+  # Looked for every 10 ms: xdotool's own --sync looks only every half second.
   while :; do
     w=$(xdotool search --onlyvisible --pid "$1" --name '.+' 2>/dev/null | head -n 1)
     if [ -n "$w" ]; then echo "$w"; return 0; fi
@@ -23,26 +27,62 @@ window_of() {  # pid -> the first visible window of that process with a title
   done
 }
 
+median() { tr ' ' '\n' | sed '/^$/d' | sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
+
+homes=$(mktemp -d /tmp/window-bench-XXXXXX)
+trap 'rm -rf "$homes"' EXIT
+
+# launch TEMPLATE PROGRAM [ARGS...]: one launch from a fresh copy of the home folder
+# TEMPLATE; prints "answered mapped cpu".
+launch() {
+  home=$(mktemp -d "$homes/run-XXXXXX")
+  cp -a "$1/." "$home/"
+  shift
+  HOME=$home XDG_CONFIG_HOME=$home/.config XDG_CACHE_HOME=$home/.cache \
+    XDG_DATA_HOME=$home/.local/share "$answers" "$@"
+  rm -rf "$home"
+}
+
+# report NAME FIGURES: FIGURES holds one "answered mapped cpu" line per launch.
+report() {
+  printf '%s: answers %s s (shown %s s), processor time by then %s s; launches:%s\n' "$1" \
+    "$(echo "$2" | awk '{print $1}' | median)" "$(echo "$2" | awk '{print $2}' | median)" \
+    "$(echo "$2" | awk '{print $3}' | median)" "$(echo "$2" | awk '{printf " %s", $1}')"
+}
+
 case $mode in
   start)
-    times=""; cpus=""
+    mkdir "$homes/empty"
+    figures=""
     for run in 1 2 3 4 5; do
-      t0=$(now)
-      "$@" >/dev/null 2>&1 &
-      pid=$!
-      window_of "$pid" >/dev/null
-      t1=$(now)
-      # The processor time all its threads had used by then: unlike the wall time, the
-      # machine's other load hardly changes it.
-      used=$(cat /proc/"$pid"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%.3f", s / 1e9}')
-      kill "$pid" 2>/dev/null || true
-      wait "$pid" 2>/dev/null || true
-      times="$times $(echo "$t1 - $t0" | bc)"
-      cpus="$cpus $used"
+      figures="$figures
+$(launch "$homes/empty" "$@")"
     done
-    median() { tr ' ' '\n' | sed '/^$/d' | sort -n | sed -n 3p; }
-    echo "median start-up to a shown window: $(echo "$times" | median) s" \
-      "(processor time used by then: $(echo "$cpus" | median) s)"
+    report "$1" "$figures"
+    ;;
+  versus)
+    rounds=$1; a=$2; b=$3; shift 3
+    for p in a b; do
+      mkdir "$homes/$p"
+      eval "program=\$$p"
+      HOME=$homes/$p XDG_CONFIG_HOME=$homes/$p/.config XDG_CACHE_HOME=$homes/$p/.cache \
+        XDG_DATA_HOME=$homes/$p/.local/share "$answers" "$program" >/dev/null
+    done
+    fa=""; fb=""
+    round=1
+    while [ "$round" -le "$rounds" ]; do
+      if [ $((round % 2)) = 1 ]; then order="a b"; else order="b a"; fi
+      for p in $order; do
+        eval "program=\$$p"
+        line=$(launch "$homes/$p" "$program" "$@")
+        if [ "$p" = a ]; then fa="$fa
+$line"; else fb="$fb
+$line"; fi
+      done
+      round=$((round + 1))
+    done
+    report "$a" "$fa"
+    report "$b" "$fb"
     ;;
   cpu)
     seconds=$1; shift
@@ -67,5 +107,5 @@ case $mode in
     wait "$pid" 2>/dev/null || true
     echo "CPU over ${seconds} s: $(echo "scale=2; 100 * ($c1 - $c0) / $ticks / $seconds" | bc) % of a core; RSS $((rss / 1024)) MiB"
     ;;
-  *) echo "usage: $0 start|cpu ..." >&2; exit 2 ;;
+  *) echo "usage: $0 start|versus|cpu ..." >&2; exit 2 ;;
 esac

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "audio/mixer.h"
+#include "audio/sdl_audio.h"
 #include "audio/thread_priority.h"
 
 namespace zarbel::audio {
@@ -48,9 +49,9 @@ void OutputDevice::Callback(void* target, Uint8* stream, int bytes) {
 std::unique_ptr<OutputDevice> OutputDevice::Open(Mixer& mixer, int periodFrames, int bufferMs,
                                                  const std::string& device) {
   // SDL would otherwise take over SIGINT and SIGTERM from the toolkit.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  Sdl().SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   AskPulseAudioForBuffer(bufferMs);
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
+  if (Sdl().InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
   SDL_AudioSpec want{};
   want.freq = kMixRate;
   want.format = AUDIO_F32SYS;
@@ -63,8 +64,8 @@ std::unique_ptr<OutputDevice> OutputDevice::Open(Mixer& mixer, int periodFrames,
   bool chosen = false;
   std::string failures;
   for (const std::string& driver : DriverList(&chosen)) {
-    if (SDL_AudioInit(driver.c_str()) != 0) {
-      failures += driver + ": " + SDL_GetError() + "\n";
+    if (Sdl().AudioInit(driver.c_str()) != 0) {
+      failures += driver + ": " + Sdl().GetError() + "\n";
       continue;
     }
     std::unique_ptr<OutputDevice> output(new OutputDevice(want, 0, driver, std::move(target)));
@@ -76,15 +77,15 @@ std::unique_ptr<OutputDevice> OutputDevice::Open(Mixer& mixer, int periodFrames,
     }
     target = std::move(output->target_);
     output->driver_.clear();  // its destructor leaves the driver to this loop
-    failures += driver + ": " + SDL_GetError() + "\n";
-    SDL_AudioQuit();
+    failures += driver + ": " + Sdl().GetError() + "\n";
+    Sdl().AudioQuit();
   }
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  Sdl().QuitSubSystem(SDL_INIT_AUDIO);
   return nullptr;
 }
 
 void OutputDevice::Close() {
-  if (id_ != 0) SDL_CloseAudioDevice(id_);  // returns after the last callback has finished
+  if (id_ != 0) Sdl().CloseAudioDevice(id_);  // returns after the last callback has finished
   id_ = 0;
 }
 
@@ -105,9 +106,9 @@ std::vector<std::string> OutputDevice::Devices() const {
 
 void OutputDevice::RefreshDevices() {
   std::vector<std::string> names{"default"};
-  const int count = SDL_GetNumAudioDevices(0);
+  const int count = Sdl().GetNumAudioDevices(0);
   for (int i = 0; i < count; ++i) {
-    const char* name = SDL_GetAudioDeviceName(i, 0);
+    const char* name = Sdl().GetAudioDeviceName(i, 0);
     if (name && *name && std::string(name) != "default") names.emplace_back(name);
   }
   std::lock_guard<std::mutex> lock(choiceMutex_);
@@ -122,18 +123,18 @@ bool OutputDevice::OpenOnce() {
     if (changed_) fellBack_ = false;
     changed_ = false;
   }
-  id_ = chosen.empty() ? 0 : SDL_OpenAudioDevice(chosen.c_str(), 0, &spec_, nullptr, 0);
+  id_ = chosen.empty() ? 0 : Sdl().OpenAudioDevice(chosen.c_str(), 0, &spec_, nullptr, 0);
   if (id_ != 0) {
     fellBack_ = false;
   } else {
-    id_ = SDL_OpenAudioDevice(nullptr, 0, &spec_, nullptr, 0);
+    id_ = Sdl().OpenAudioDevice(nullptr, 0, &spec_, nullptr, 0);
     // Playing goes on on the default; the window is told once.
     if (id_ != 0 && !chosen.empty() && !fellBack_) {
       fellBack_ = true;
       fallbackReport_.store(true, std::memory_order_release);
     }
   }
-  if (id_ != 0) SDL_PauseAudioDevice(id_, 0);
+  if (id_ != 0) Sdl().PauseAudioDevice(id_, 0);
   return id_ != 0;
 }
 
@@ -142,19 +143,19 @@ bool OutputDevice::Reopen() {
   if (OpenOnce()) return true;
   // A sound server that restarted is not reached through the driver's old
   // connection: start the driver again (no device of ours is open now).
-  SDL_AudioQuit();
-  return SDL_AudioInit(driver_.c_str()) == 0 && OpenOnce();
+  Sdl().AudioQuit();
+  return Sdl().AudioInit(driver_.c_str()) == 0 && OpenOnce();
 }
 
 bool OutputDevice::Lost() const {
-  return id_ != 0 && SDL_GetAudioDeviceStatus(id_) == SDL_AUDIO_STOPPED;
+  return id_ != 0 && Sdl().GetAudioDeviceStatus(id_) == SDL_AUDIO_STOPPED;
 }
 
 OutputDevice::~OutputDevice() {
   Close();
   if (driver_.empty()) return;  // never opened: Open goes on with the next driver
-  SDL_AudioQuit();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  Sdl().AudioQuit();
+  Sdl().QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 }  // namespace zarbel::audio

@@ -49,9 +49,7 @@ std::vector<ProbePool::Ticket> ProbePool::Submit(std::vector<ProbeJob> jobs) {
     unfinished_ += tickets.size();
     zarbel::audio::ForegroundWork::Add(tickets.size());
     // Threads cost nothing until a playlist has entries to open.
-    if (threads_.empty() && !tickets.empty()) {
-      for (int i = 0; i < threadCount_; ++i) threads_.emplace_back([this] { Work(); });
-    }
+    if (!tickets.empty()) StartWorkers();
   }
   if (tickets.size() == 1) work_.notify_one();
   else if (!tickets.empty()) work_.notify_all();
@@ -118,6 +116,25 @@ std::vector<std::pair<ProbePool::Ticket, zarbel::audio::EntryProbe>> ProbePool::
 std::size_t ProbePool::Outstanding() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return jobs_.size();
+}
+
+void ProbePool::Hold() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  held_ = true;
+}
+
+void ProbePool::Release() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    held_ = false;
+    if (!waiting_.empty()) StartWorkers();
+  }
+  work_.notify_all();
+}
+
+void ProbePool::StartWorkers() {
+  if (held_ || !threads_.empty()) return;
+  for (int i = 0; i < threadCount_; ++i) threads_.emplace_back([this] { Work(); });
 }
 
 void ProbePool::Finish(std::size_t jobs) {

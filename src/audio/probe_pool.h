@@ -53,6 +53,10 @@ class ProbePool {
   std::vector<std::pair<Ticket, zarbel::audio::EntryProbe>> TakeReady(std::size_t most);
   // Jobs given and not yet taken or cancelled.
   std::size_t Outstanding() const;
+  // While held, jobs wait and no worker begins one (Take still runs a job here); Release
+  // lets the workers start on them. A new pool is not held.
+  void Hold();
+  void Release();
 
  private:
   enum class State : unsigned char { Waiting, Running, Ready, Dropped };
@@ -66,6 +70,8 @@ class ProbePool {
   Ticket NextWaiting();
   // With the lock held: jobs that no longer wait or run (see ForegroundWork).
   void Finish(std::size_t jobs);
+  // With the lock held: the workers, unless they run already or the pool is held.
+  void StartWorkers();
 
   const Prober prober_;
   const std::function<void()> notify_;
@@ -79,6 +85,7 @@ class ProbePool {
   std::deque<Ticket> ready_;       // in the order they ended; holds stale tickets too
   bool announced_ = false;         // notify ran and the owner has not taken results since
   bool closing_ = false;
+  bool held_ = false;
   Ticket last_ = 0;
   std::size_t unfinished_ = 0;        // jobs waiting or running
   std::vector<std::thread> threads_;  // started with the first job

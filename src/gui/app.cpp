@@ -1,8 +1,7 @@
 #include "gui/app.h"
 
-#include <SDL_hints.h>
-
 #include "audio/decoders/decoder_table.h"
+#include "audio/sdl_audio.h"
 #include "gui/desktop/session_bus.h"
 #include "gui/frame/frame.h"
 #include "gui/frame/idle_modes.h"
@@ -21,8 +20,10 @@ void MyApp::SetRawArgs(int argc, char** argv) {
 }
 
 bool MyApp::OnInit() {
-  // SDL must leave SIGINT/SIGTERM to the toolkit's own shutdown.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // The sound output's library loads beside the toolkit's start, on the other core; the
+  // output opens once the window's controls are built. (It leaves SIGINT and SIGTERM to
+  // the toolkit: the output sets that before it starts SDL.)
+  zarbel::audio::LoadSdlInBackground();
   // Gives the configuration file a stable name: ~/.zarbel.
   SetAppName("zarbel");
   SendIdleEventsOnlyWhereAsked();

@@ -7,11 +7,14 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "audio/decoder.h"
 #include "audio/fmod_api.h"
 #include "audio/layer.h"
+#include "audio/sound_source.h"
 #include "gui/frame/frame.h"
+#include "gui/playlist/playlist.h"
 #include "support/gui_harness.h"
 #include "support/scoped_env.h"
 #include "support/test_media.h"
@@ -109,6 +112,24 @@ TEST_F(AppStart, WithoutASoundDeviceTheUserIsToldOnce) {
   testsupport::ScopedEnv env("SDL_AUDIODRIVER", "dummy");
   StartFrame();
   testsupport::RunEventLoopFor(100);
+}
+
+// The named track's start and the probes of the entries wait until the window shows, and
+// then happen: the track plays and every row gets its length.
+TEST_F(AppStart, TheNamedTrackStartsAndEveryEntryIsProbedOnceTheWindowShows) {
+  testsupport::ToneSpec spec;
+  spec.seconds = 2.0;
+  std::vector<std::string> tones;
+  for (const char* name : {"/one.wav", "/two.wav", "/three.wav"}) {
+    tones.push_back(home_ + name);
+    ASSERT_TRUE(testsupport::MakeTone(tones.back(), spec));
+  }
+  MyFrame* frame = StartFrame(tones);
+  MyPlayList* list = frame->Playlist(kLeft);
+  ASSERT_EQ(list->Count(), 3);
+  EXPECT_TRUE(list->GetSource(0)->IsPlaying());
+  ASSERT_TRUE(testsupport::RunUntil([&] { return frame->EntriesWaiting() == 0; }, 5000));
+  for (int row = 0; row < 3; ++row) EXPECT_NEAR(list->GetSource(row)->GetLength(), 2000, 100);
 }
 
 // The window starts without the decoders' libraries (FFmpeg alone brings about ninety);

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 #include <cstdio>
+#include <utility>
 
 #include "analysis/loudness_cache.h"
 #include "audio/fmod_api.h"
@@ -15,6 +16,7 @@
 #include "gui/history/play_history.h"
 #include "gui/loudness/loudness_service.h"
 #include "gui/playlist/entry_probes.h"
+#include "gui/playlist/playlist.h"
 #include "gui/widgets/ids.h"
 #include "gui/widgets/main_panel.h"
 #include "gui/widgets/menus.h"
@@ -36,7 +38,6 @@ MyFrame::MyFrame(int argc, char** argv, const wxString& title, const wxPoint& po
     deck.FindWidgets(m_panel);
   }
   m_crossfader = dynamic_cast<wxSlider*>(m_panel->FindWindow(ids::Crossfader));
-  SendSizeEvent();
 
   auto* toolbar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                 wxTB_HORIZONTAL | wxNO_BORDER, "toolbar");
@@ -54,6 +55,8 @@ MyFrame::MyFrame(int argc, char** argv, const wxString& title, const wxPoint& po
   };
   m_probes = std::make_unique<EntryProbes>(
       [this](const std::vector<MySoundSource*>& opened) { EntriesOpened(opened); });
+  m_probes->Hold();
+  m_probesHeld = true;
   m_history = std::make_unique<PlayHistory>(static_cast<const LoudnessLookup&>(*this));
   m_deckPair = std::make_unique<DeckPair>(
       static_cast<TickClock&>(*this), static_cast<DeckPlaylists&>(*this),
@@ -66,6 +69,8 @@ MyFrame::MyFrame(int argc, char** argv, const wxString& title, const wxPoint& po
   InitAudio();
 
   StartupSequence(argc, argv, showMixer, showMasterVolume);
+  m_building = false;
+  RefitFrame();
   RestoreWindowPlacement();
   StartDesktopControl();
 }
@@ -84,6 +89,20 @@ MyFrame::~MyFrame() {
   m_rowImages.reset();
   if (!m_sessionWritten) WriteSession();
   m_loudness.reset();  // waits for the measurement under way to give up
+}
+
+bool MyFrame::Show(bool show) {
+  const bool changed = CachedAttributes<wxFrame>::Show(show);
+  if (show && m_probesHeld) {
+    m_probesHeld = false;
+    CallAfter([this] {
+      const FirstTrack first = std::exchange(m_firstTrack, FirstTrack{});
+      if (first.track && Playlist(first.side)->Holds(first.track))
+        m_deckPair->Play(first.side, first.track);
+      m_probes->Release();
+    });
+  }
+  return changed;
 }
 
 namespace {

@@ -44,6 +44,10 @@ class MyFrame : public CachedAttributes<wxFrame>,
   ~MyFrame() override;
 
   // ---- gui/frame/frame.cpp: construction, audio start, shutdown ----
+  // The first time the window is shown, once the events queued by then are handled, the
+  // track the command line named starts and the background probes of the entries begin:
+  // until then the window's own start has the processor (and the decoders are not loaded).
+  bool Show(bool show = true) override;
   // Starts the audio library; shows the fatal message and ends the process on failure.
   void InitAudio();
 
@@ -76,7 +80,8 @@ class MyFrame : public CachedAttributes<wxFrame>,
   void ShowGroup(wxSizer* group, bool show);
 
   // ---- gui/frame/window_sizing.cpp: the window's size, place and maximised state ----
-  // Fits the frame to the panel's minimum plus the room the user gave it.
+  // Fits the frame to the panel's minimum plus the room the user gave it. While the window
+  // is being built, once at the end of it: each fit lays the whole panel out.
   void RefitFrame();
   // The stored size, place and maximised state, made to fit the screen there is now.
   void RestoreWindowPlacement();
@@ -342,6 +347,13 @@ class MyFrame : public CachedAttributes<wxFrame>,
   std::unique_ptr<FramePlayerControl> m_desktop;
   std::unique_ptr<analysis::LoudnessService> m_loudness;  // measurements and level settings
   std::unique_ptr<EntryProbes> m_probes;                  // opens new entries in the background
+  bool m_probesHeld = false;                              // until the window first shows
+  // The track the command line named, started once the window shows.
+  struct FirstTrack {
+    Side side = kLeft;
+    MySoundSource* track = nullptr;
+  } m_firstTrack;
+  bool m_building = true;                    // the constructor runs
   std::unique_ptr<PlayHistory> m_history;    // what played; outlives the decks, which report to it
   std::unique_ptr<DeckPair> m_deckPair;      // what the decks do
   std::unique_ptr<PlaylistKeeper> m_keeper;  // keeps both playlists between runs

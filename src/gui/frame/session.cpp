@@ -153,8 +153,9 @@ void MyFrame::StartupSequence(int argc, char** argv, long showMixer, long showMa
   const int leftKept = Playlist(kLeft)->Count();
   const int rightKept = Playlist(kRight)->Count();
 
-  {
-    LongWork work(this, argc > 1 ? argc - 1 : 0);
+  // Nothing named: not even the busy cursor of the work.
+  if (argc > 1) {
+    LongWork work(this, argc - 1);
     // Tracks named one after the other are added together.
     std::vector<std::string> tracks;
     const auto addTracks = [&] {
@@ -184,12 +185,13 @@ void MyFrame::StartupSequence(int argc, char** argv, long showMixer, long showMa
     addTracks();
   }
 
-  // What the command line named starts playing; kept playlists wait for the user.
+  // What the command line named starts playing once the window shows; kept playlists
+  // wait for the user.
   bool rightStarted = false;
   if (Playlist(kLeft)->Count() > leftKept) {
-    m_deckPair->Play(kLeft, Playlist(kLeft)->GetSource(leftKept));
+    m_firstTrack = {kLeft, Playlist(kLeft)->GetSource(leftKept)};
   } else if (Playlist(kRight)->Count() > rightKept) {
-    m_deckPair->Play(kRight, Playlist(kRight)->GetSource(rightKept));
+    m_firstTrack = {kRight, Playlist(kRight)->GetSource(rightKept)};
     rightStarted = true;
   }
   // Tracks named after kept playlists of a file make them differ from it.

@@ -43,7 +43,7 @@ Fitted FitOnScreen(wxFrame* frame, const Extent& client, const wxSize& min) {
 // client area; the panel's sizer gives the extra room to the playlists.
 void MyFrame::RefitFrame() {
   wxSizer* main = m_groups.main;
-  if (!m_panel || !main) return;
+  if (!m_panel || !main || m_building) return;
   const wxSize oldMin = m_panel->GetMinSize();
   wxSize newMin = main->GetMinSize();
   // Never narrower than the toolbar: the find field at its end stays in sight in player

@@ -43,6 +43,10 @@ class EntryProbes {
   // and asks for another turn when more remain, so the GUI thread never stalls.
   void OpenArrived();
   std::size_t Waiting() const { return tickets_.size(); }
+  // While held, probes wait (a Settle still runs its own here); Release lets the workers
+  // begin on them.
+  void Hold() { pool_.Hold(); }
+  void Release() { pool_.Release(); }
 
  private:
   void Post();
