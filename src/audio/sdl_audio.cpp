@@ -17,21 +17,19 @@ std::string& LoadError() {
   return error;
 }
 
-const SdlAudio kNone = {
-    [](const char*, const char*) { return SDL_FALSE; },
-    [](Uint32) { return -1; },
-    [](Uint32) {},
-    [](const char*) { return -1; },
-    [] {},
-    [] { return LoadError().c_str(); },
-    [](const char*, int, const SDL_AudioSpec*, SDL_AudioSpec*, int) -> SDL_AudioDeviceID {
-      return 0;
-    },
-    [](SDL_AudioDeviceID) {},
-    [](SDL_AudioDeviceID, int) {},
-    [](int) { return 0; },
-    [](int, int) -> const char* { return nullptr; },
-    [](SDL_AudioDeviceID) { return SDL_AUDIO_STOPPED; }};
+const SdlAudio kNone = {[](const char*, const char*) { return SDL_FALSE; },
+                        [](Uint32) { return -1; },
+                        [](Uint32) {},
+                        [](const char*) { return -1; },
+                        [] {},
+                        [] { return LoadError().c_str(); },
+                        [](const char*, int, const SDL_AudioSpec*, SDL_AudioSpec*,
+                           int) -> SDL_AudioDeviceID { return 0; },
+                        [](SDL_AudioDeviceID) {},
+                        [](SDL_AudioDeviceID, int) {},
+                        [](int) { return 0; },
+                        [](int, int) -> const char* { return nullptr; },
+                        [](SDL_AudioDeviceID) { return SDL_AUDIO_STOPPED; }};
 
 template <typename F>
 bool Take(void* library, const char* name, F* function) {

@@ -14,8 +14,7 @@ struct SdlAudio {
   int (*AudioInit)(const char*);
   void (*AudioQuit)();
   const char* (*GetError)();
-  SDL_AudioDeviceID (*OpenAudioDevice)(const char*, int, const SDL_AudioSpec*, SDL_AudioSpec*,
-                                       int);
+  SDL_AudioDeviceID (*OpenAudioDevice)(const char*, int, const SDL_AudioSpec*, SDL_AudioSpec*, int);
   void (*CloseAudioDevice)(SDL_AudioDeviceID);
   void (*PauseAudioDevice)(SDL_AudioDeviceID, int);
   int (*GetNumAudioDevices)(int);
