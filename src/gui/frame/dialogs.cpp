@@ -94,9 +94,9 @@ wxSizer* SettingsLayout(wxDialog* dialog, bool fit, bool setSizer) {
   levels->Add(mixPoint, 0, 0, 0);
   top->Add(levels, 0, wxEXPAND | wxALL, 5);
 
-  // The watchdog of the automatic crossfade.
+  // The watchdog of a mix that goes on by itself (automatic crossfade, player mode).
   auto* watchdog = new wxBoxSizer(wxHORIZONTAL);
-  watchdog->Add(new wxStaticText(dialog, wxID_ANY, "Automatic crossfade: after"), 0,
+  watchdog->Add(new wxStaticText(dialog, wxID_ANY, "Automatic crossfade and player mode: after"), 0,
                 wxALIGN_CENTER_VERTICAL | wxALL, 5);
   watchdog->Add(new wxSpinCtrl(dialog, wxID_ANY, "5", wxDefaultPosition, wxDefaultSize,
                                wxSP_ARROW_KEYS, kMinSilenceLimitS, kMaxSilenceLimitS,
