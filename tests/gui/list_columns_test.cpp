@@ -3,6 +3,7 @@
 // back after a restart, and Find selecting and showing the next matching row.
 #include <wx/config.h>
 #include <wx/fileconf.h>
+#include <wx/settings.h>
 #include <wx/statbox.h>
 #include <wx/textctrl.h>
 
@@ -108,6 +109,33 @@ TEST_F(ListColumns, WidthsTheUserChoseComeBackAfterARestart) {
   frame_->Playlist(kLeft)->AddFile(Tone(std::string(120, 'x') + ".wav", 1));
   EXPECT_EQ(List(kLeft)->GetColumnWidth(list_columns::kText), 123);
   EXPECT_NE(List(kRight)->GetColumnWidth(list_columns::kText), 123);  // the other list's own
+  CloseFrame();
+}
+
+// Until the user sizes them, the lengths stand at the view's right edge (a vertical scroll
+// bar's room left free), also after the window grows; a text wider than the room widens
+// its column past it.
+TEST_F(ListColumns, TheLengthsStandAtTheRightEdgeUntilATextNeedsTheRoom) {
+  StartFrame();
+  frame_->Playlist(kLeft)->AddFile(Tone("a.wav", 1));
+  RunEventLoopFor(50);
+  const auto used = [this] {
+    return List(kLeft)->GetColumnWidth(list_columns::kText) +
+           List(kLeft)->GetColumnWidth(list_columns::kLength);
+  };
+  const int scrollBar = std::max(0, wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, List(kLeft)));
+  const auto free = [&] { return List(kLeft)->GetClientSize().x - used(); };
+  EXPECT_GE(free(), scrollBar);
+  EXPECT_LE(free(), scrollBar + 4);
+  const int before = List(kLeft)->GetClientSize().x;
+  frame_->SetClientSize(frame_->GetClientSize() + wxSize(200, 0));
+  RunEventLoopFor(100);
+  ASSERT_GT(List(kLeft)->GetClientSize().x, before);
+  EXPECT_GE(free(), scrollBar);
+  EXPECT_LE(free(), scrollBar + 4);
+  frame_->Playlist(kLeft)->AddFile(Tone(std::string(200, 'x') + ".wav", 1));
+  RunEventLoopFor(50);
+  EXPECT_LT(free(), 0);
   CloseFrame();
 }
 

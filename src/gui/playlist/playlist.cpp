@@ -2,6 +2,7 @@
 
 #include <wx/dcclient.h>
 #include <wx/imaglist.h>
+#include <wx/settings.h>
 
 #include <algorithm>
 #include <utility>
@@ -21,10 +22,16 @@
 namespace {
 // Rows measured for the column's width when many rows come at once.
 constexpr size_t kMeasuredRows = 24;
+// Left free beside the filled columns, so that they never call for a horizontal scroll bar.
+constexpr int kEdgeGap = 2;
 }  // namespace
 
 MyPlayList::MyPlayList(MyFrame* frame, wxListCtrl* view) : m_view(view), m_frame(frame) {
   m_view->SetDropTarget(this);
+  m_view->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+    event.Skip();
+    FillTextColumn();
+  });
 }
 
 MyPlayList::~MyPlayList() {
@@ -124,12 +131,26 @@ void MyPlayList::WidenColumnFor(const std::vector<int>& rows) {
     dc.SetFont(font);
     widest = std::max(widest, dc.GetTextExtent(text).x);
   }
-  const int wanted = widest + imageWidth + 40;
-  if (m_view->GetColumnWidth(0) < wanted) m_view->SetColumnWidth(0, wanted);
+  m_textWidth = std::max(m_textWidth, widest + imageWidth + 40);
+  FillTextColumn();
 }
 
 void MyPlayList::FitTextColumn() {
-  if (!m_widthsChosen) m_view->SetColumnWidth(list_columns::kText, wxLIST_AUTOSIZE);
+  if (m_widthsChosen) return;
+  m_view->SetColumnWidth(list_columns::kText, wxLIST_AUTOSIZE);
+  m_textWidth = m_view->GetColumnWidth(list_columns::kText);
+  FillTextColumn();
+}
+
+void MyPlayList::FillTextColumn() {
+  if (m_widthsChosen) return;
+  // The room left by the Length column and by a vertical scroll bar, shown or to come.
+  const int scrollBar = std::max(0, wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_view));
+  const int room = m_view->GetClientSize().x - m_view->GetColumnWidth(list_columns::kLength) -
+                   scrollBar - kEdgeGap;
+  const int width = std::max(m_textWidth, room);
+  if (m_view->GetColumnWidth(list_columns::kText) != width)
+    m_view->SetColumnWidth(list_columns::kText, width);
 }
 
 ListTotals MyPlayList::Totals() const {

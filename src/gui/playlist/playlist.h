@@ -63,6 +63,9 @@ class MyPlayList : public wxFileDropTarget {
   bool WidthsChosen() const { return m_widthsChosen; }
   // Sizes the text column to its rows, unless the user chose the widths.
   void FitTextColumn();
+  // Until the user sets the widths, the text column takes the room the Length column
+  // leaves, so that the lengths stand at the view's right edge; a wider text widens it.
+  void FillTextColumn();
   // The count of entries and the sum of their known lengths.
   ListTotals Totals() const;
 
@@ -78,4 +81,5 @@ class MyPlayList : public wxFileDropTarget {
   wxListCtrl* m_view;
   MyFrame* m_frame;
   bool m_widthsChosen = false;
+  int m_textWidth = 0;  // what the widest row's text needs, image and padding included
 };
