@@ -145,21 +145,33 @@ int main(int argc, char** argv) {
     return status;
   };
 
+  // Takes in the server's events (each to `seen`) until `done` says so; false when the
+  // program ended or 30 s passed first.
+  const auto waitUntil = [&](const auto& done, const auto& seen) {
+    while (!done()) {
+      if (Since(start) > 30 || waitpid(pid, nullptr, WNOHANG) == pid) return false;
+      AwaitEvents(display, 10);
+      while (XPending(display)) {
+        XEvent event;
+        XNextEvent(display, &event);
+        seen(event);
+      }
+    }
+    return true;
+  };
+
   Window window = None;
-  double mapped = 0;
-  while (window == None) {
-    if (Since(start) > 30 || waitpid(pid, nullptr, WNOHANG) == pid) {
-      std::fprintf(stderr, "%s showed no titled window\n", argv[1]);
-      return stop(1);
-    }
-    AwaitEvents(display, 10);
-    while (XPending(display)) {
-      XEvent ignored;
-      XNextEvent(display, &ignored);
-    }
-    window = ShownWindow(display, pid, pidAtom);
+  const bool shown = waitUntil(
+      [&] {
+        window = ShownWindow(display, pid, pidAtom);
+        return window != None;
+      },
+      [](const XEvent&) {});
+  if (!shown) {
+    std::fprintf(stderr, "%s showed no titled window\n", argv[1]);
+    return stop(1);
   }
-  mapped = Since(start);
+  const double mapped = Since(start);
 
   if (Pingable(display, window, pingAtom)) {
     XEvent ping{};
@@ -173,20 +185,15 @@ int main(int argc, char** argv) {
     XSendEvent(display, window, False, NoEventMask, &ping);
     XFlush(display);
     bool answered = false;
-    while (!answered) {
-      if (Since(start) > 30 || waitpid(pid, nullptr, WNOHANG) == pid) {
-        std::fprintf(stderr, "%s did not answer\n", argv[1]);
-        return stop(1);
-      }
-      AwaitEvents(display, 10);
-      while (XPending(display)) {
-        XEvent event;
-        XNextEvent(display, &event);
-        answered = answered ||
-                   (event.type == ClientMessage && event.xclient.message_type == protocolsAtom &&
-                    static_cast<Atom>(event.xclient.data.l[0]) == pingAtom &&
-                    static_cast<Window>(event.xclient.data.l[2]) == window);
-      }
+    const auto isAnswer = [&](const XEvent& event) {
+      answered =
+          answered || (event.type == ClientMessage && event.xclient.message_type == protocolsAtom &&
+                       static_cast<Atom>(event.xclient.data.l[0]) == pingAtom &&
+                       static_cast<Window>(event.xclient.data.l[2]) == window);
+    };
+    if (!waitUntil([&] { return answered; }, isAnswer)) {
+      std::fprintf(stderr, "%s did not answer\n", argv[1]);
+      return stop(1);
     }
   } else {
     std::fprintf(stderr, "%s's window takes no ping: the time shown stands for both\n", argv[1]);
