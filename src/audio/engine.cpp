@@ -57,16 +57,24 @@ bool Engine::Init() {
   if (Running()) return true;
   mixer_ = std::make_unique<Mixer>(&decoderWake_);
   worker_ = std::make_unique<DecoderWorker>(decoderWake_);
-  if (!offline) {
-    std::unique_ptr<OutputDevice> device =
-        OutputDevice::Open(*mixer_, PeriodFrames(bufferMs), bufferMs, outputDevice);
-    if (!device) {
-      worker_.reset();
-      mixer_.reset();
-      return false;
-    }
-    keeper_ = std::make_unique<OutputKeeper>(std::move(device), *mixer_);
+  if (offline) return true;
+  OutputDevice::Prepare(bufferMs);
+  if (openInBackground) {
+    keeper_ = std::make_unique<OutputKeeper>(
+        [mixer = mixer_.get(), period = PeriodFrames(bufferMs), device = outputDevice] {
+          return std::unique_ptr<OutputPort>(OutputDevice::Open(*mixer, period, device));
+        },
+        *mixer_);
+    return true;
   }
+  std::unique_ptr<OutputDevice> device =
+      OutputDevice::Open(*mixer_, PeriodFrames(bufferMs), outputDevice);
+  if (!device) {
+    worker_.reset();
+    mixer_.reset();
+    return false;
+  }
+  keeper_ = std::make_unique<OutputKeeper>(std::move(device), *mixer_);
   return true;
 }
 
@@ -325,6 +333,9 @@ void Engine::Free(FMUSIC_MODULE* song) {
 void OverrideVersionForTesting(float version) { Engine::Get().version = version; }
 void FailNextInitForTesting(bool fail) { Engine::Get().failNextInit = fail; }
 void UseOfflineOutput(bool offline) { Engine::Get().offline = offline; }
+void OpenOutputInBackground(bool background) { Engine::Get().openInBackground = background; }
+bool OutputTried() { return Engine::Get().OutputTried(); }
+bool OutputFailed() { return Engine::Get().OutputFailed(); }
 std::size_t RenderOffline(float* out, std::size_t frames) {
   return Engine::Get().RenderOffline(out, frames);
 }

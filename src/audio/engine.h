@@ -53,6 +53,9 @@ class Engine {
   bool Running() const { return mixer_ != nullptr; }
   // Empty while a real device plays (or none is used); otherwise why nothing is heard.
   std::string OutputProblem() const { return keeper_ ? keeper_->Problem() : std::string(); }
+  // The output's first opening has been tried; it found no output at all.
+  bool OutputTried() const { return !keeper_ || keeper_->Tried(); }
+  bool OutputFailed() const { return keeper_ && keeper_->Failed(); }
   // True once each time the output was lost and could not be restored for a while.
   bool TakeOutputLost() { return keeper_ && keeper_->TakeLostReport(); }
   // A device was opened and nothing reaches it now: lost and not reopened yet.
@@ -106,9 +109,10 @@ class Engine {
   float version = 0;
   bool failNextInit = false;
   bool offline = false;
-  int bufferMs = 200;         // device latency asked for
-  int streamBufferMs = 2000;  // decoded ahead of the mixer per stream
-  std::string outputDevice;   // chosen by name; empty: the sound server's choice
+  bool openInBackground = false;  // Init returns at once; the keeper's thread opens the output
+  int bufferMs = 200;             // device latency asked for
+  int streamBufferMs = 2000;      // decoded ahead of the mixer per stream
+  std::string outputDevice;       // chosen by name; empty: the sound server's choice
   std::map<char, std::string> cdDrives;
 
  private:

@@ -23,9 +23,19 @@ void UseOfflineOutput(bool offline);
 // decoders have the needed audio buffered, so results do not depend on timing.
 std::size_t RenderOffline(float* out, std::size_t frames);
 
-// GUI thread, after FSOUND_Init: empty when sound reaches a real device (or the
-// silent driver was asked for by name); otherwise why nothing will be heard, one
-// line per output that was tried.
+// GUI thread, before FSOUND_Init: FSOUND_Init returns at once and the output is
+// opened on a thread of its own, so that a sound server that does not answer holds
+// up nothing. Sound started meanwhile waits for it. FSOUND_Init no longer fails for
+// want of an output; OutputFailed says so once OutputTried.
+void OpenOutputInBackground(bool background);
+// GUI thread, after FSOUND_Init: the output's first opening has been tried (always,
+// unless it opens in the background), and it found no output at all.
+bool OutputTried();
+bool OutputFailed();
+
+// GUI thread, after FSOUND_Init and OutputTried: empty when sound reaches a real
+// device (or the silent driver was asked for by name); otherwise why nothing will be
+// heard, one line per output that was tried.
 std::string OutputProblem();
 
 // GUI thread, polled (a deck tick will do): true once when the output device was

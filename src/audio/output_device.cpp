@@ -46,11 +46,12 @@ void OutputDevice::Callback(void* target, Uint8* stream, int bytes) {
                 static_cast<std::size_t>(bytes) / (2 * sizeof(float)));
 }
 
-std::unique_ptr<OutputDevice> OutputDevice::Open(Mixer& mixer, int periodFrames, int bufferMs,
+void OutputDevice::Prepare(int bufferMs) { AskPulseAudioForBuffer(bufferMs); }
+
+std::unique_ptr<OutputDevice> OutputDevice::Open(Mixer& mixer, int periodFrames,
                                                  const std::string& device) {
   // SDL would otherwise take over SIGINT and SIGTERM from the toolkit.
   Sdl().SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  AskPulseAudioForBuffer(bufferMs);
   if (Sdl().InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
   SDL_AudioSpec want{};
   want.freq = kMixRate;

@@ -14,18 +14,22 @@ namespace zarbel::audio {
 
 class Mixer;
 
-// Owns SDL's audio subsystem and one device. Created and destroyed on the GUI
-// thread; while the device is open, SDL's audio thread calls Mixer::Mix.
+// Owns SDL's audio subsystem and one device. Opened on the GUI thread or on the
+// thread that keeps it, destroyed on the GUI thread; while the device is open,
+// SDL's audio thread calls Mixer::Mix.
 class OutputDevice : public OutputPort {
  public:
   // Tries the drivers in order (SDL_AUDIODRIVER when set, else the sound servers,
   // ALSA and last the silent dummy driver) and keeps the first device that opens.
-  // `periodFrames` is the size of one callback's mix; `bufferMs` how much the sound
-  // server keeps queued ahead of what is heard. `device` names the device to open
+  // `periodFrames` is the size of one callback's mix. `device` names the device to open
   // ("" or "default": the server's own choice); one that does not open gives way to
-  // the default.
-  static std::unique_ptr<OutputDevice> Open(Mixer& mixer, int periodFrames, int bufferMs,
+  // the default. Any one thread at a time, after Prepare.
+  static std::unique_ptr<OutputDevice> Open(Mixer& mixer, int periodFrames,
                                             const std::string& device = "");
+  // GUI thread, before the first Open: asks the sound server for `bufferMs` queued
+  // ahead of what is heard. Its client library reads that from the environment,
+  // which only this thread may change.
+  static void Prepare(int bufferMs);
   ~OutputDevice() override;  // stops the callback before anything else goes
   OutputDevice(const OutputDevice&) = delete;
   OutputDevice& operator=(const OutputDevice&) = delete;

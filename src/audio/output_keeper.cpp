@@ -9,7 +9,16 @@ OutputKeeper::OutputKeeper(std::unique_ptr<OutputPort> output, Mixer& mixer, Kee
     : output_(std::move(output)), mixer_(mixer), times_(times) {
   playing_.store(output_->IsOpen(), std::memory_order_release);
   if (output_->IsOpen()) output_->RefreshDevices();
+  port_.store(output_.get(), std::memory_order_release);
+  state_.store(State::Open, std::memory_order_release);
   thread_ = std::thread([this] { Run(); });
+}
+
+OutputKeeper::OutputKeeper(Opener open, Mixer& mixer, KeeperTimes times)
+    : open_(std::move(open)), mixer_(mixer), times_(times) {
+  thread_ = std::thread([this] {
+    if (OpenFirst()) Run();
+  });
 }
 
 OutputKeeper::~OutputKeeper() {
@@ -19,6 +28,49 @@ OutputKeeper::~OutputKeeper() {
   }
   changed_.notify_one();
   thread_.join();
+}
+
+bool OutputKeeper::OpenFirst() {
+  std::unique_ptr<OutputPort> output = open_();
+  open_ = nullptr;
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (!output) {
+    state_.store(State::Failed, std::memory_order_release);
+    // Nothing to keep: wait to be told to go.
+    changed_.wait(lock, [this] { return stop_; });
+    return false;
+  }
+  output_ = std::move(output);
+  if (pendingChoice_) output_->Choose(*pendingChoice_);
+  pendingChoice_.reset();
+  playing_.store(output_->IsOpen(), std::memory_order_release);
+  port_.store(output_.get(), std::memory_order_release);
+  state_.store(State::Open, std::memory_order_release);
+  return true;
+}
+
+std::string OutputKeeper::Problem() const {
+  const OutputPort* port = port_.load(std::memory_order_acquire);
+  return port ? port->Problem() : std::string();
+}
+
+void OutputKeeper::Choose(const std::string& name) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (OutputPort* port = port_.load(std::memory_order_acquire)) {
+    port->Choose(name);
+  } else {
+    pendingChoice_ = std::make_unique<std::string>(name);
+  }
+}
+
+std::vector<std::string> OutputKeeper::Devices() const {
+  const OutputPort* port = port_.load(std::memory_order_acquire);
+  return port ? port->Devices() : std::vector<std::string>{"default"};
+}
+
+bool OutputKeeper::TakeFallbackReport() {
+  OutputPort* port = port_.load(std::memory_order_acquire);
+  return port && port->TakeFallbackReport();
 }
 
 void OutputKeeper::Need() {

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -36,9 +37,16 @@ struct KeeperTimes {
 
 class OutputKeeper {
  public:
+  // Opens the output the first time: null when no output at all can be opened.
+  using Opener = std::function<std::unique_ptr<OutputPort>()>;
+
   // GUI thread. Takes over an open output; from now on only the keeper's thread
   // opens and closes it.
   OutputKeeper(std::unique_ptr<OutputPort> output, Mixer& mixer, KeeperTimes times = {});
+  // GUI thread. Returns at once: the output is opened on the keeper's thread, so a
+  // sound server that does not answer holds up nobody. Voices posted meanwhile wait,
+  // as for a lost output.
+  OutputKeeper(Opener open, Mixer& mixer, KeeperTimes times = {});
   ~OutputKeeper();  // GUI thread: joins the thread, then the output goes
   OutputKeeper(const OutputKeeper&) = delete;
   OutputKeeper& operator=(const OutputKeeper&) = delete;
@@ -46,8 +54,12 @@ class OutputKeeper {
   // GUI thread, after posting a voice to the mixer. Returns at once; the output
   // opens on the keeper's thread.
   void Need();
-  // GUI thread: fixed when the output was first opened.
-  const std::string& Problem() const { return output_->Problem(); }
+  // Any thread: the first opening has been tried (at once for an output taken over).
+  bool Tried() const { return state_.load(std::memory_order_acquire) != State::Opening; }
+  // Any thread: tried, and no output could be opened; nothing will ever play.
+  bool Failed() const { return state_.load(std::memory_order_acquire) == State::Failed; }
+  // Any thread: fixed when the output was first opened; empty before.
+  std::string Problem() const;
   // Any thread: true once for each time the output was lost and could not be
   // restored within KeeperTimes::reportAfter; false again until it has been
   // restored and lost anew. Reopening goes on meanwhile.
@@ -55,19 +67,27 @@ class OutputKeeper {
   // Any thread: the device to open from the next opening on, the devices to choose
   // from ("default" first) and the once-only report that the chosen one could not be
   // opened and the default plays instead (see OutputPort).
-  void Choose(const std::string& name) { output_->Choose(name); }
-  std::vector<std::string> Devices() const { return output_->Devices(); }
-  bool TakeFallbackReport() { return output_->TakeFallbackReport(); }
+  // A choice made while the first opening is under way counts from the next one.
+  void Choose(const std::string& name);
+  std::vector<std::string> Devices() const;
+  bool TakeFallbackReport();
   // Any thread: the output is open and not lost.
   bool Playing() const { return playing_.load(std::memory_order_acquire); }
 
  private:
   using Clock = std::chrono::steady_clock;
+  enum class State { Opening, Open, Failed };
+  // Keeper's thread: the first opening. False when it failed.
+  bool OpenFirst();
   void Run();
   // Keeper's thread, without the lock: one look at the output.
   void Look(bool needed, Clock::time_point now);
 
   std::unique_ptr<OutputPort> output_;  // the keeper's thread only, once it runs
+  Opener open_;                         // until the first opening
+  std::atomic<State> state_{State::Opening};
+  // The output for the members any thread may call, once it is there.
+  std::atomic<OutputPort*> port_{nullptr};
   Mixer& mixer_;
   const KeeperTimes times_;
   // Keeper's thread only.
@@ -80,7 +100,9 @@ class OutputKeeper {
 
   std::atomic<bool> lostReport_{false};
   std::atomic<bool> playing_{false};
-  std::mutex mutex_;  // guards needs_ and stop_; never held while the output opens or closes
+  // Guards needs_, stop_ and pendingChoice_; never held while the output opens or closes.
+  std::mutex mutex_;
+  std::unique_ptr<std::string> pendingChoice_;  // chosen before the output was there
   std::condition_variable changed_;
   unsigned long needs_ = 0;
   bool stop_ = false;

@@ -14,7 +14,7 @@ namespace {
 TEST(OutputChoice, AMissingDeviceFallsBackToTheDefaultAndIsReportedOncePerChoice) {
   testsupport::ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
   Mixer mixer;
-  std::unique_ptr<OutputDevice> output = OutputDevice::Open(mixer, 512, 200, "Gone");
+  std::unique_ptr<OutputDevice> output = OutputDevice::Open(mixer, 512, "Gone");
   ASSERT_NE(output, nullptr);
   EXPECT_TRUE(output->IsOpen());
   EXPECT_EQ(output->Devices().front(), "default");
@@ -44,7 +44,7 @@ TEST(OutputChoice, TheDefaultOpensWithoutAReport) {
   testsupport::ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
   Mixer mixer;
   for (const char* name : {"", "default"}) {
-    std::unique_ptr<OutputDevice> output = OutputDevice::Open(mixer, 512, 200, name);
+    std::unique_ptr<OutputDevice> output = OutputDevice::Open(mixer, 512, name);
     ASSERT_NE(output, nullptr);
     EXPECT_FALSE(output->TakeFallbackReport()) << name;
   }

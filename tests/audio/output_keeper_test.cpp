@@ -7,8 +7,10 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -53,12 +55,14 @@ class FakeOutput : public OutputPort {
   }
   bool Lost() const override { return away; }
   const std::string& Problem() const override { return problem_; }
+  void Choose(const std::string& name) override { chosen = name; }
 
   std::atomic<bool> stallWhenIdle{false};
   std::atomic<bool> stalled{false};
   std::atomic<bool> away{false};
   std::function<void()> beforeClose;  // set before the keeper starts
   bool soundLostInClose = false;
+  std::string chosen;  // the device last chosen
 
  private:
   void Pull() {
@@ -213,6 +217,58 @@ TEST(OutputKeeper, AnOutputLostWhileNothingPlaysIsOpenedAgainByTheNextStart) {
   EXPECT_TRUE(WaitFor([&] { return voice->framesPlayed > 0; }));
   mixer.Post({MixCommand::Stop, 0, nullptr, 0});
   ASSERT_TRUE(WaitFor([&] { return voice->released.load(); }));
+}
+
+// A sound server that does not answer: the output is opened on the keeper's thread, so
+// its owner goes on at once. A start and a choice of device made meanwhile count once the
+// output is there.
+TEST(OutputKeeper, TheFirstOpeningHoldsUpNobodyAndWhatCameMeanwhileCountsOnceItIsOpen) {
+  Mixer mixer;
+  std::promise<void> answer;
+  std::shared_future<void> answered = answer.get_future().share();
+  std::atomic<FakeOutput*> made{nullptr};
+  OutputKeeper keeper(
+      [&]() -> std::unique_ptr<OutputPort> {
+        answered.wait();
+        auto output = std::make_unique<FakeOutput>(mixer);
+        made = output.get();
+        return output;
+      },
+      mixer, Quick());
+  EXPECT_FALSE(keeper.Tried());
+  EXPECT_FALSE(keeper.Playing());
+  EXPECT_EQ(keeper.Devices(), std::vector<std::string>{"default"});
+  EXPECT_FALSE(keeper.TakeFallbackReport());
+  keeper.Choose("Headphones");
+  auto voice = LongVoice();
+  mixer.Post({MixCommand::Start, 0, voice.get(), 1.0f});
+  keeper.Need();
+  std::this_thread::sleep_for(50ms);
+  EXPECT_EQ(voice->framesPlayed, 0);
+
+  answer.set_value();
+  EXPECT_TRUE(WaitFor([&] { return voice->framesPlayed > 0; }));
+  EXPECT_TRUE(keeper.Tried());
+  EXPECT_FALSE(keeper.Failed());
+  EXPECT_TRUE(keeper.Playing());
+  ASSERT_NE(made.load(), nullptr);
+  EXPECT_EQ(made.load()->chosen, "Headphones");
+  mixer.Post({MixCommand::Stop, 0, nullptr, 0});
+  ASSERT_TRUE(WaitFor([&] { return voice->released.load(); }));
+}
+
+// No output at all: that is told, a start changes nothing, and the keeper goes at once.
+TEST(OutputKeeper, WhenNoOutputOpensThatIsToldAndTheKeeperStillGoesAtOnce) {
+  Mixer mixer;
+  auto keeper =
+      std::make_unique<OutputKeeper>([] { return std::unique_ptr<OutputPort>(); }, mixer, Quick());
+  ASSERT_TRUE(WaitFor([&] { return keeper->Tried(); }));
+  EXPECT_TRUE(keeper->Failed());
+  EXPECT_EQ(keeper->Problem(), "");
+  keeper->Choose("Headphones");
+  keeper->Need();
+  EXPECT_FALSE(keeper->Playing());
+  keeper.reset();
 }
 
 }  // namespace

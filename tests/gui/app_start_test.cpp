@@ -2,8 +2,14 @@
 #include <gtest/gtest.h>
 #include <wx/config.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -112,6 +118,60 @@ TEST_F(AppStart, WithoutASoundDeviceTheUserIsToldOnce) {
   testsupport::ScopedEnv env("SDL_AUDIODRIVER", "dummy");
   StartFrame();
   testsupport::RunEventLoopFor(100);
+}
+
+// A sound server that takes the connection and never answers (a socket nobody accepts
+// on) holds up neither the window nor its first track. Once the server is gone the output
+// opens on the next driver, and the track plays there.
+TEST_F(AppStart, ASoundServerThatDoesNotAnswerHoldsUpNothing) {
+  const std::string path = home_ + "/silent-server";
+  const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(listening, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
+  ASSERT_EQ(bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+  ASSERT_EQ(listen(listening, 8), 0);
+  testsupport::ToneSpec spec;
+  spec.seconds = 20.0;
+  const std::string tone = home_ + "/tone.wav";
+  ASSERT_TRUE(testsupport::MakeTone(tone, spec));
+
+  testsupport::ScopedEnv drivers("SDL_AUDIODRIVER", "pulseaudio,dummy");
+  const std::string server = "unix:" + path;
+  testsupport::ScopedEnv at("PULSE_SERVER", server.c_str());
+  const auto begun = std::chrono::steady_clock::now();
+  MyFrame* frame = StartFrame({tone});
+  testsupport::RunEventLoopFor(200);
+  EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(5));
+  EXPECT_TRUE(frame->IsShown());
+  EXPECT_FALSE(zarbel::audio::OutputTried());
+  MySoundSource* track = frame->Playlist(kLeft)->GetSource(0);
+  EXPECT_TRUE(track->IsPlaying());
+  const long waited = track->GetTime();
+
+  close(listening);  // the server goes away
+  ASSERT_TRUE(testsupport::RunUntil([] { return zarbel::audio::OutputTried(); }, 10000));
+  EXPECT_FALSE(zarbel::audio::OutputFailed());
+  EXPECT_TRUE(testsupport::RunUntil([&] { return track->GetTime() > waited + 200; }, 5000));
+  unlink(path.c_str());
+}
+
+// No output can be opened at all: told after the window shows, as when it was opened
+// before, and nothing is written.
+TEST_F(AppStart, NoOutputAtAllShowsTheFatalMessageOnceTried) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        testsupport::ScopedEnv drivers("SDL_AUDIODRIVER", "nosuchdriver");
+        StartWithFatalBox(this, [&] {
+          MyFrame* frame = StartFrame();
+          testsupport::RunEventLoopFor(2000);
+          return frame;
+        });
+      },
+      ::testing::ExitedWithCode(0), "BOX\\[Error <FSOUND_Init>\\|Error <FSOUND_Init>\\|");
+  EXPECT_FALSE(std::filesystem::exists(home_ + "/.zarbel"));
 }
 
 // The named track's start and the probes of the entries wait until the window shows, and

@@ -111,6 +111,10 @@ namespace {
   std::fflush(nullptr);
   _exit(0);  // at once: no destructor runs, so no session is written
 }
+
+[[noreturn]] void FatalInitError(wxWindow* parent) {
+  FatalAudioError(parent, "Error <FSOUND_Init>", "Error <FSOUND_Init>");
+}
 }  // namespace
 
 void MyFrame::InitAudio() {
@@ -126,20 +130,26 @@ void MyFrame::InitAudio() {
   FSOUND_SetOutput(FSOUND_GetOutput());
   FSOUND_SetDriver(FSOUND_GetDriver());
   FSOUND_SetMixer(FSOUND_GetMixer());
-  if (!FSOUND_Init(44100, 128, FSOUND_INIT_GLOBALFOCUS)) {
-    FatalAudioError(this, "Error <FSOUND_Init>", "Error <FSOUND_Init>");
-  }
-  // Only the silent stand-in driver opened: say so once, after the window is up.
+  // The output opens on a thread of its own: the window does not wait for the sound
+  // server, and a server that does not answer cannot hold it up.
+  zarbel::audio::OpenOutputInBackground(true);
+  if (!FSOUND_Init(44100, 128, FSOUND_INIT_GLOBALFOCUS)) FatalInitError(this);
+  m_outputCheck.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { TellHowTheOutputOpened(); });
+  m_outputCheck.Start(50);
+}
+
+void MyFrame::TellHowTheOutputOpened() {
+  if (!zarbel::audio::OutputTried()) return;
+  m_outputCheck.Stop();
+  if (zarbel::audio::OutputFailed()) FatalInitError(this);
+  // Only the silent stand-in driver opened: say so once.
   const std::string problem = zarbel::audio::OutputProblem();
-  if (!problem.empty()) {
-    CallAfter([this, problem] {
-      wxMessageBox(
-          "No sound device could be opened, so Zarbel runs without sound output: "
-          "tracks play, but nothing is heard.\n\nOutputs tried:\n" +
-              wxString::FromUTF8(problem),
-          "No sound output", wxOK | wxICON_WARNING, this);
-    });
-  }
+  if (problem.empty()) return;
+  wxMessageBox(
+      "No sound device could be opened, so Zarbel runs without sound output: "
+      "tracks play, but nothing is heard.\n\nOutputs tried:\n" +
+          wxString::FromUTF8(problem),
+      "No sound output", wxOK | wxICON_WARNING, this);
 }
 
 wxWindow* MyFrame::Control(int id) const { return m_panel ? m_panel->FindWindow(id) : nullptr; }

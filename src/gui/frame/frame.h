@@ -50,6 +50,9 @@ class MyFrame : public CachedAttributes<wxFrame>,
   bool Show(bool show = true) override;
   // Starts the audio library; shows the fatal message and ends the process on failure.
   void InitAudio();
+  // Polled until the output's first opening has been tried: ends the process when no
+  // output could be opened, says so when only the silent one could.
+  void TellHowTheOutputOpened();
 
   // ---- gui/frame/session.cpp: stored session, start-up sequence, title ----
   void ReadSession(long* showMixer, long* showMasterVolume);
@@ -354,6 +357,7 @@ class MyFrame : public CachedAttributes<wxFrame>,
     MySoundSource* track = nullptr;
   } m_firstTrack;
   bool m_building = true;                    // the constructor runs
+  wxTimer m_outputCheck;                     // until the output has been tried
   std::unique_ptr<PlayHistory> m_history;    // what played; outlives the decks, which report to it
   std::unique_ptr<DeckPair> m_deckPair;      // what the decks do
   std::unique_ptr<PlaylistKeeper> m_keeper;  // keeps both playlists between runs
