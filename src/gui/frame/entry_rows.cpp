@@ -27,16 +27,14 @@ void MyFrame::EntriesOpened(const std::vector<MySoundSource*>& sources) {
   for (int deck : {kLeft, kRight}) {
     MyPlayList* list = Playlist(deck);
     wxListCtrl* view = ListView(deck);
-    std::vector<int> changed;
+    // Their lengths are known now, and their tags may have changed their texts.
+    std::vector<int> rows;
     for (MySoundSource* source : sources) {
       if (!list->Holds(source)) continue;
-      list_columns::ShowLength(view, source->listIndex, source);
-      const wxString text = RowText(source);
-      if (view->GetItemText(source->listIndex) == text) continue;
-      view->SetItemText(source->listIndex, text);
-      changed.push_back(source->listIndex);
+      list->View()->ShowRow(source->listIndex);
+      rows.push_back(source->listIndex);
     }
-    list->WidenColumnFor(changed);
+    list->WidenColumnFor(rows);
     TotalsChanged();
 
     // An idle deck shows the length of its one selected row, which may be one of these.

@@ -15,6 +15,7 @@
 #include "gui/frame/frame_player_control.h"
 #include "gui/history/play_history.h"
 #include "gui/loudness/loudness_service.h"
+#include "gui/playlist/entry_list_view.h"
 #include "gui/playlist/entry_probes.h"
 #include "gui/playlist/playlist.h"
 #include "gui/widgets/ids.h"
@@ -160,8 +161,8 @@ bool MyFrame::IsChecked(int menuId) const {
   return item && item->IsChecked();
 }
 
-wxListCtrl* MyFrame::ListView(int deck) const {
-  return static_cast<wxListCtrl*>(Control(DeckOf(deck).controls().list));
+EntryListView* MyFrame::ListView(int deck) const {
+  return static_cast<EntryListView*>(Control(DeckOf(deck).controls().list));
 }
 
 const DeckFade& MyFrame::GetFade(int slot) const {

@@ -21,6 +21,7 @@
 
 class MySoundSource;
 class MyPlayList;
+class EntryListView;
 class SimpleTransientPopup;
 class FramePlayerControl;
 class EntryProbes;
@@ -254,7 +255,6 @@ class MyFrame : public CachedAttributes<wxFrame>,
   void OnListColumnDragged(wxListEvent& event);
 
   // ---- gui/frame/moving.cpp: moving entries ----
-  void SwapRows(wxListCtrl* view, int a, int b);
   void OnMoveUp(wxCommandEvent& event);
   void OnMoveDown(wxCommandEvent& event);
   void OnMoveToOtherList(wxCommandEvent& event);
@@ -274,7 +274,7 @@ class MyFrame : public CachedAttributes<wxFrame>,
   wxWindow* Control(int id) const;  // FindWindow on the main panel
   bool IsChecked(int menuId) const;
   MyPlayList* Playlist(int deck) const { return DeckOf(deck).playlist; }
-  wxListCtrl* ListView(int deck) const;
+  EntryListView* ListView(int deck) const;
 
   // ---- read-only views of the state, for collaborators and tests ----
   // The deck that a side code, a deck control's or a deck timer's identifier names.

@@ -42,9 +42,7 @@ void MyFrame::ForgetPlayedRows() {
 void MyFrame::ShowEntryLook(MySoundSource* entry) {
   if (entry->IsPlaying()) return;  // the playing look stays
   for (int deck : {kLeft, kRight}) {
-    if (Playlist(deck)->Holds(entry))
-      ShowRestingLook(ListView(deck), entry->listIndex, PlayedThisSession(entry),
-                      entry->unplayable);
+    if (Playlist(deck)->Holds(entry)) Playlist(deck)->View()->ShowRow(entry->listIndex);
   }
 }
 

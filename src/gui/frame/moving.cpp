@@ -7,7 +7,7 @@
 #include "gui/widgets/ids.h"
 #include "rules/playlist/move_rules.h"
 
-void MyPlayList::MoveSelectedTo(wxListCtrl* targetView, MyPlayList* target) {
+void MyPlayList::MoveSelectedTo(MyPlayList* target) {
   const std::vector<int> selected = SelectedRows(m_view);
   std::vector<bool> playing(m_entries.size(), false);
   for (int row : selected) playing[row] = m_entries[row]->IsPlaying();
@@ -17,10 +17,11 @@ void MyPlayList::MoveSelectedTo(wxListCtrl* targetView, MyPlayList* target) {
   for (const Transfer& t : plan) {
     MySoundSource* source = m_entries[t.from];
     const int to = t.to == -1 ? target->Count() : t.to;
-    // The sound source changes lists as it is: not stopped, not reopened.
+    // The sound source changes lists as it is: not stopped, not reopened. Its row there
+    // starts plain; the played look is put back after the move.
+    source->rowActive = false;
     target->m_entries.insert(target->m_entries.begin() + to, source);
-    targetView->InsertItem(to, m_frame->RowText(source));
-    list_columns::ShowLength(targetView, to, source);
+    target->m_view->RowsInserted(to, 1);
     m_entries.erase(m_entries.begin() + t.from);
     m_view->DeleteItem(t.from);
   }
@@ -29,19 +30,10 @@ void MyPlayList::MoveSelectedTo(wxListCtrl* targetView, MyPlayList* target) {
   target->Renumber();
 }
 
-void MyFrame::SwapRows(wxListCtrl* view, int a, int b) {
-  const wxString textA = view->GetItemText(a);
-  view->SetItemText(a, view->GetItemText(b));
-  view->SetItemText(b, textA);
-  const wxString lengthA = view->GetItemText(a, list_columns::kLength);
-  view->SetItem(a, list_columns::kLength, view->GetItemText(b, list_columns::kLength));
-  view->SetItem(b, list_columns::kLength, lengthA);
-}
-
 namespace {
 
-// Marks two neighbouring rows after their texts and entries were exchanged: each row
-// takes the look of the entry it now shows (playing, played or plain).
+// Marks two neighbouring rows after their entries were exchanged: each row takes the
+// look of the entry it now shows (playing, played or plain).
 void MarkExchanged(MyFrame* frame, int viewId, MyPlayList* list, int upper, int lower) {
   for (int row : {upper, lower}) frame->MarkRow(viewId, row, list->GetSource(row)->IsPlaying());
 }
@@ -56,7 +48,6 @@ void StepSelected(MyFrame* frame, int deck, bool up) {
   const StepPlan plan = up ? PlanMoveUp(selected) : PlanMoveDown(selected, list->Count());
   for (int d : plan.exchanges) {
     const int upper = up ? d - 1 : d;
-    frame->SwapRows(view, upper, upper + 1);
     if (up) list->MoveEntryUp(d);
     else list->MoveEntryDown(d);
     MarkExchanged(frame, frame->GetDeck(deck).controls().list, list, upper, upper + 1);
@@ -82,7 +73,7 @@ void MyFrame::OnMoveToOtherList(wxCommandEvent& event) {
   MySoundSource* playing = m_deckPair->Plays(from) ? m_deckPair->Voice(from) : nullptr;
   if (SelectedRows(ListView(from)).empty()) return;
 
-  Playlist(from)->MoveSelectedTo(ListView(to), Playlist(to));
+  Playlist(from)->MoveSelectedTo(Playlist(to));
   ShowPlayedRows();
   ResetTimeDisplay(playing, DeckOf(from).controls().list);
   PlaylistsEdited();

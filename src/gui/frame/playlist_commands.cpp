@@ -103,7 +103,7 @@ void MyFrame::AddPlaylistEntries(const std::vector<PlaylistEntry>& entries, bool
       const int row = first + static_cast<int>(i - from);
       if (!entries[i].stopAfter || row >= list->Count()) continue;
       m_deckPair->SetStopAfter(list->GetSource(row), true);
-      ListView(right ? kRight : kLeft)->SetItemText(row, RowText(list->GetSource(row)));
+      list->View()->ShowRow(row);
     }
     from = to;
   }

@@ -46,20 +46,11 @@ namespace {
 
 // Bold red text and the active picture, or the plain look (grey once played). A row the
 // view does not have is left alone.
-void PaintRow(MyPlayList* list, int row, bool active, bool played) {
-  wxListCtrl* view = list->View();
-  if (row < 0 || row >= view->GetItemCount()) return;
-  const bool unplayable = !active && row < list->Count() && list->GetSource(row)->unplayable;
-  wxFont font = *wxNORMAL_FONT;
-  font.SetWeight(active ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL);
-  if (unplayable) ApplyUnplayableFont(font);
-  wxListItem item;
-  item.SetId(row);
-  item.SetMask(wxLIST_MASK_IMAGE);
-  item.SetImage(active ? 1 : 0);
-  item.SetFont(font);
-  item.SetTextColour(active ? wxColour(255, 0, 0) : RestingRowColour(played, unplayable));
-  view->SetItem(item);
+void PaintRow(MyPlayList* list, int row, bool active) {
+  EntryListView* view = list->View();
+  if (row < 0 || row >= view->GetItemCount() || row >= list->Count()) return;
+  list->GetSource(row)->rowActive = active;
+  view->ShowRow(row);
   if (active) list->WidenColumnFor(row);
   view->SetItemState(row, 0, wxLIST_STATE_SELECTED);
   if (active) {
@@ -71,9 +62,7 @@ void PaintRow(MyPlayList* list, int row, bool active, bool played) {
 }  // namespace
 
 void MyFrame::MarkRow(int viewId, int row, bool active) {
-  MyPlayList* list = DeckOf(viewId).playlist;
-  const bool played = row >= 0 && row < list->Count() && PlayedThisSession(list->GetSource(row));
-  PaintRow(list, row, active, played);
+  PaintRow(DeckOf(viewId).playlist, row, active);
 }
 
 void MyFrame::SetShowTags(bool show) {
@@ -81,12 +70,9 @@ void MyFrame::SetShowTags(bool show) {
     m_showTags = show;
     for (int deck : {kLeft, kRight}) {
       MyPlayList* list = Playlist(deck);
-      wxListCtrl* view = ListView(deck);
+      list->View()->Refresh();
       std::vector<int> rows(static_cast<size_t>(list->Count()));
-      for (int i = 0; i < list->Count(); ++i) {
-        view->SetItemText(i, RowText(list->GetSource(i)));
-        rows[static_cast<size_t>(i)] = i;
-      }
+      for (int i = 0; i < list->Count(); ++i) rows[static_cast<size_t>(i)] = i;
       // The toolkit sizes the column for the view's font; the playing row is bold.
       list->FitTextColumn();
       list->WidenColumnFor(rows);
@@ -150,19 +136,6 @@ void MyFrame::RemoveSelected(int id) {
   m_modified = true;
   std::optional<wxBusyCursor> busy;
   if (rows.size() >= kBusyFrom) busy.emplace();
-  // Deleting rows one by one costs the view more than filling it again: when most rows
-  // go, the view is emptied once and the rest put back with their looks.
-  const bool rebuild = rows.size() * 2 > static_cast<size_t>(list->Count());
-  std::vector<int> looks;
-  if (rebuild) {
-    looks.assign(list->Count(), -1);
-    for (int row = 0; row < list->Count(); ++row) {
-      wxListItem item;
-      item.SetId(row);
-      item.SetMask(wxLIST_MASK_IMAGE);
-      if (view->GetItem(item)) looks[row] = item.GetImage();
-    }
-  }
   std::vector<char> goes(static_cast<size_t>(list->Count()), 0);
   for (int row : rows) goes[static_cast<size_t>(row)] = 1;
   // A deck playing a track that goes stops (it may be the other deck, when the track was
@@ -174,29 +147,8 @@ void MyFrame::RemoveSelected(int id) {
     m_deckPair->EntryGoes(list->GetSource(row),
                           next < list->Count() ? list->GetSource(next) : nullptr);
   }
-  if (rebuild) {
-    std::vector<int> kept;
-    kept.reserve(looks.size() - rows.size());
-    for (size_t row = 0; row < looks.size(); ++row)
-      if (!goes[row]) kept.push_back(looks[row]);
-    looks.swap(kept);
-  }
   list->RemoveEntries(rows);
-  // With the view frozen it neither renumbers nor paints a row per removal; bottom up,
-  // every row above keeps its number.
-  view->Freeze();
-  if (rebuild) {
-    view->DeleteAllItems();
-    for (int row = 0; row < list->Count(); ++row) {
-      view->InsertItem(row, RowText(list->GetSource(row)));
-      list_columns::ShowLength(view, row, list->GetSource(row));
-      if (looks[row] >= 0)
-        PaintRow(list, row, looks[row] == 1, PlayedThisSession(list->GetSource(row)));
-    }
-  } else {
-    for (auto it = rows.rbegin(); it != rows.rend(); ++it) view->DeleteItem(*it);
-  }
-  view->Thaw();
+  list->View()->RowsRemoved(rows);
   if (refresh) ResetTimeDisplay(nullptr, DeckOf(deck).controls().list);
 }
 

@@ -20,14 +20,14 @@ Side FocusedList(MyFrame& frame) {
 
 void MyFrame::ToggleStopAfter(Side deck, const std::vector<int>& rows) {
   MyPlayList* list = Playlist(deck);
-  wxListCtrl* view = ListView(deck);
+  EntryListView* view = ListView(deck);
   // Any unmarked row among them: all are marked; else all lose the mark.
   bool mark = false;
   for (int row : rows) mark = mark || !list->GetSource(row)->stopAfter;
   for (int row : rows) {
     MySoundSource* source = list->GetSource(row);
     m_deckPair->SetStopAfter(source, mark);
-    view->SetItemText(row, RowText(source));
+    view->ShowRow(row);
   }
   list->WidenColumnFor(rows);
   if (!rows.empty()) PlaylistsEdited();

@@ -13,9 +13,3 @@ inline wxColour RestingRowColour(bool played, bool unplayable = false) {
   if (unplayable) return UnplayableRowColour();
   return played ? wxColour(128, 128, 128) : wxColour(0, 0, 0);
 }
-
-// Sets a resting row's text colour; a row the view does not have is left alone.
-inline void ShowRestingLook(wxListCtrl* view, long row, bool played, bool unplayable = false) {
-  if (row >= 0 && row < view->GetItemCount())
-    view->SetItemTextColour(row, RestingRowColour(played, unplayable));
-}

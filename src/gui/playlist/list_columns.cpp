@@ -29,10 +29,6 @@ wxString LengthCell(MySoundSource* source) {
   return wxString::FromUTF8(LengthText(source->GetLength()));
 }
 
-void ShowLength(wxListCtrl* view, int row, MySoundSource* source) {
-  view->SetItem(row, kLength, LengthCell(source));
-}
-
 bool ReadWidths(wxConfigBase* config, const wxString& prefix, wxListCtrl* view) {
   const long text = config->Read(prefix + "titlewidth", -1L);
   const long length = config->Read(prefix + "lengthwidth", -1L);

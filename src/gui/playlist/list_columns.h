@@ -16,7 +16,6 @@ constexpr int kLength = 1;
 void AddColumns(wxListCtrl* view);
 // What the Length cell of the source's row shows.
 wxString LengthCell(MySoundSource* source);
-void ShowLength(wxListCtrl* view, int row, MySoundSource* source);
 
 // The widths stored under `prefix` ("/MainFrame/left": ...titlewidth, ...lengthwidth).
 // False, and the view left as it is, when none are stored or they are not widths.

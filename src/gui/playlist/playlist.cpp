@@ -26,7 +26,8 @@ constexpr size_t kMeasuredRows = 24;
 constexpr int kEdgeGap = 2;
 }  // namespace
 
-MyPlayList::MyPlayList(MyFrame* frame, wxListCtrl* view) : m_view(view), m_frame(frame) {
+MyPlayList::MyPlayList(MyFrame* frame, EntryListView* view) : m_view(view), m_frame(frame) {
+  m_view->SetRows(this);
   m_view->SetDropTarget(this);
   m_view->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
     event.Skip();
@@ -88,15 +89,25 @@ void MyPlayList::InsertBlock(int position, const std::vector<std::string>& paths
   }
   m_entries.insert(m_entries.begin() + position, added.begin(), added.end());
   Renumber(position);
-  std::vector<int> rows;
-  rows.reserve(added.size());
-  for (MySoundSource* source : added) {
-    m_view->InsertItem(source->listIndex, m_frame->RowText(source));
-    list_columns::ShowLength(m_view, source->listIndex, source);
-    rows.push_back(source->listIndex);
-  }
+  m_view->RowsInserted(position, static_cast<int>(added.size()));
+  std::vector<int> rows(added.size());
+  for (size_t i = 0; i < added.size(); ++i) rows[i] = position + static_cast<int>(i);
   WidenColumnFor(rows);
   m_frame->EntriesAdded(added);
+}
+
+wxString MyPlayList::RowText(int row) const {
+  return row < Count() ? m_frame->RowText(m_entries[row]) : wxString();
+}
+
+wxString MyPlayList::RowLength(int row) const {
+  return row < Count() ? list_columns::LengthCell(m_entries[row]) : wxString();
+}
+
+RowLook MyPlayList::RowLookOf(int row) const {
+  if (row >= Count()) return {};
+  const MySoundSource* entry = m_entries[row];
+  return {entry->rowActive, m_frame->PlayedThisSession(entry), entry->unplayable};
 }
 
 void MyPlayList::WidenColumnFor(int row) { WidenColumnFor(std::vector<int>{row}); }
@@ -106,14 +117,16 @@ void MyPlayList::WidenColumnFor(const std::vector<int>& rows) {
   // Measuring text is the costly part of a row: of many rows in the view's font only those
   // with the most characters are measured, which in a proportional font hold the widest
   // texts. A row in a font of its own (the bold playing row) is always measured in it.
-  const wxFont plain = m_view->GetFont();
+  const wxFont plain = EntryListView::FontFor(RowLook{});
   std::vector<std::pair<size_t, wxString>> texts;
   std::vector<std::pair<wxFont, wxString>> ownFont;
   texts.reserve(rows.size());
   for (int row : rows) {
-    wxString text = m_view->GetItemText(row);
-    const wxFont font = m_view->GetItemFont(row);
-    if (font.IsOk() && font != plain) ownFont.emplace_back(font, std::move(text));
+    if (row < 0 || row >= Count()) continue;
+    wxString text = RowText(row);
+    const RowLook look = RowLookOf(row);
+    if (look.active || look.unplayable)
+      ownFont.emplace_back(EntryListView::FontFor(look), std::move(text));
     else texts.emplace_back(text.length(), std::move(text));
   }
   const size_t measured = std::min(texts.size(), kMeasuredRows);

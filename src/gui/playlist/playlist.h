@@ -1,5 +1,6 @@
 // One deck's playlist: owns its sound sources in order and keeps its list view
-// in step (row i shows entry i; every listIndex equals its position).
+// in step (row i shows entry i; every listIndex equals its position). The view asks it
+// what each row shows.
 // It is also the view's drop target for file lists. GUI thread only.
 #pragma once
 #include <wx/dnd.h>
@@ -8,16 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "gui/playlist/entry_list_view.h"
 #include "rules/playlist/list_totals.h"
 
 class LongWork;
 class MyFrame;
 class MySoundSource;
 
-class MyPlayList : public wxFileDropTarget {
+class MyPlayList : public wxFileDropTarget, public RowSource {
  public:
   // Registers itself as the view's drop target; the view owns it from then on.
-  MyPlayList(MyFrame* frame, wxListCtrl* view);
+  MyPlayList(MyFrame* frame, EntryListView* view);
   // Deletes the sound sources, last to first.
   ~MyPlayList() override;
 
@@ -45,7 +47,7 @@ class MyPlayList : public wxFileDropTarget {
   // Exchange an entry with its neighbour (not in the view); nothing at either end.
   void MoveEntryUp(int index);
   void MoveEntryDown(int index);
-  void MoveSelectedTo(wxListCtrl* targetView, MyPlayList* target);
+  void MoveSelectedTo(MyPlayList* target);
   bool OnDropFiles(wxCoord x, wxCoord y, const wxArrayString& files) override;
 
   int Count() const { return static_cast<int>(m_entries.size()); }
@@ -56,7 +58,11 @@ class MyPlayList : public wxFileDropTarget {
   void WidenColumnFor(int row);
   // The same for several rows, with one measuring pass.
   void WidenColumnFor(const std::vector<int>& rows);
-  wxListCtrl* View() const { return m_view; }
+  EntryListView* View() const { return m_view; }
+  // What the view shows of the entry at `row`.
+  wxString RowText(int row) const override;
+  wxString RowLength(int row) const override;
+  RowLook RowLookOf(int row) const override;
   // The user sized the columns (by dragging, or in a stored session): rows no longer widen
   // the text column, and the widths are stored.
   void SetWidthsChosen(bool chosen) { m_widthsChosen = chosen; }
@@ -78,7 +84,7 @@ class MyPlayList : public wxFileDropTarget {
   int FirstSelected() const;
 
   std::vector<MySoundSource*> m_entries;
-  wxListCtrl* m_view;
+  EntryListView* m_view;
   MyFrame* m_frame;
   bool m_widthsChosen = false;
   int m_textWidth = 0;  // what the widest row's text needs, image and padding included

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "gui/playlist/entry_list_view.h"
 #include "gui/widgets/ids.h"
 #include "gui/widgets/pictures.h"
 #include "gui/widgets/preset_swatch.h"
@@ -216,9 +217,8 @@ wxSizer* PlaylistBox(wxWindow* parent, const DeckControls& d, bool left) {
   AddListButtons(parent, row, last.buttons, last.border);
   const int rowFit = left ? int{wxEXPAND} : int{wxALIGN_CENTRE};
   group->Add(row, 0, rowFit | wxLEFT | wxRIGHT, kBorder);
-  group->Add(new wxListCtrl(parent, d.list, wxDefaultPosition, wxSize(400, 200),
-                            wxLC_REPORT | wxSUNKEN_BORDER),
-             1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, kBorder);
+  group->Add(new EntryListView(parent, d.list, wxSize(400, 200)), 1,
+             wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, kBorder);
   return group.sizer();
 }
 
