@@ -58,15 +58,18 @@ long Focused(const wxListCtrl* view) {
 void EntryListView::RowsInserted(int position, int count) {
   if (count <= 0) return;
   // The view keeps its selection by row number: the rows below move it down themselves.
-  const std::vector<int> selected = SelectedRows(this);
-  const long focused = Focused(this);
+  // Only those are looked at, so that appending looks at none.
+  std::vector<long> below;
+  for (long row = GetNextItem(position - 1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); row != -1;
+       row = GetNextItem(row, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
+    below.push_back(row);
+  const long focused = GetNextItem(position - 1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
   SetItemCount(GetItemCount() + count);
-  for (auto it = selected.rbegin(); it != selected.rend() && *it >= position; ++it) {
+  for (auto it = below.rbegin(); it != below.rend(); ++it) {
     SetItemState(*it, 0, wxLIST_STATE_SELECTED);
     SetItemState(*it + count, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
   }
-  if (focused >= position)
-    SetItemState(focused + count, wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);
+  if (focused >= 0) SetItemState(focused + count, wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);
   RefreshItems(position, GetItemCount() - 1);
 }
 
