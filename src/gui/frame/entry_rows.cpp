@@ -10,7 +10,6 @@
 #include "gui/frame/frame.h"
 #include "gui/history/play_history.h"
 #include "gui/playlist/entry_probes.h"
-#include "gui/playlist/list_columns.h"
 #include "gui/playlist/long_work.h"
 #include "gui/playlist/playlist.h"
 #include "gui/playlist/selection.h"

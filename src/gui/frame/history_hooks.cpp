@@ -6,7 +6,6 @@
 #include "gui/frame/frame.h"
 #include "gui/history/history_window.h"
 #include "gui/history/play_history.h"
-#include "gui/history/played_look.h"
 #include "gui/playlist/playlist.h"
 
 void MyFrame::PlayStarted(const PlayStart& start) {

@@ -1,7 +1,6 @@
 // The move buttons: selected entries one row up or down, or into the other playlist.
 #include "audio/sound_source.h"
 #include "gui/frame/frame.h"
-#include "gui/playlist/list_columns.h"
 #include "gui/playlist/playlist.h"
 #include "gui/playlist/selection.h"
 #include "gui/widgets/ids.h"

@@ -7,9 +7,7 @@
 
 #include "audio/sound_source.h"
 #include "gui/frame/frame.h"
-#include "gui/history/played_look.h"
 #include "gui/playlist/entry_probes.h"
-#include "gui/playlist/list_columns.h"
 #include "gui/playlist/path_text.h"
 #include "gui/playlist/playlist.h"
 #include "gui/playlist/selection.h"
