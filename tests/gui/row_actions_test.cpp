@@ -6,8 +6,12 @@
 
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <vector>
+
+#include "gui/playlist/selection.h"
 
 using testsupport::AnswerFileDialog;
 using testsupport::ExpectDialog;
@@ -172,6 +176,51 @@ TEST_F(RowActions, SpaceKeyPlaysTheFocusedRow) {
   RunEventLoopFor(50);
   wxUIActionSimulator().Char(WXK_SPACE);
   EXPECT_TRUE(RunUntil([&] { return Plays(kLeft, 2); }, 2000));
+}
+
+// The view keeps no rows of its own, only the selection and the focus by row number:
+// when entries are put in above them, removed or sorted, both stay with their entries.
+TEST_F(RowActions, SelectionAndFocusGoWithTheirEntries) {
+  const struct {
+    const char* what;
+    int focused;  // a row of a b c d a b, with rows 1 and 3 selected
+    std::function<void()> change;
+    int count;
+    bool selectionGoes;
+  } cases[] = {
+      {"two put in at the selection", 3,
+       [this] {
+         frame_->Playlist(kLeft)->InsertFiles({tones_[0], tones_[1]}, -1);
+       },
+       8, false},
+      {"the selected rows removed", 4, [this] { Click(ids::LeftRemove); }, 4, true},
+      {"sorted", 3, [this] { Click(ids::LeftSort); }, 6, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartFrame();
+    Fill(kLeft, 6);
+    wxListCtrl* view = List(kLeft);
+    Select(kLeft, {1, 3});
+    view->SetItemState(c.focused, wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);
+    MySoundSource* focused = Row(kLeft, c.focused);
+    std::vector<MySoundSource*> selected = {Row(kLeft, 1), Row(kLeft, 3)};
+    c.change();
+    ASSERT_EQ(view->GetItemCount(), c.count);
+    ASSERT_EQ(frame_->Playlist(kLeft)->Count(), c.count);
+    std::vector<MySoundSource*> selectedNow;
+    for (int row : SelectedRows(view)) selectedNow.push_back(Row(kLeft, row));
+    std::sort(selectedNow.begin(), selectedNow.end());
+    std::sort(selected.begin(), selected.end());
+    if (c.selectionGoes) EXPECT_TRUE(selectedNow.empty());
+    else EXPECT_EQ(selectedNow, selected);
+    const long focusRow = view->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+    ASSERT_GE(focusRow, 0);
+    EXPECT_EQ(Row(kLeft, static_cast<int>(focusRow)), focused);
+    for (int row = 0; row < c.count; ++row)
+      EXPECT_EQ(view->GetItemText(row), frame_->RowText(Row(kLeft, row)));
+    CloseFrame();
+  }
 }
 
 }  // namespace

@@ -8,7 +8,8 @@
 #include "gui/playlist/unplayable_look.h"
 
 EntryListView::EntryListView(wxWindow* parent, wxWindowID id, const wxSize& size)
-    : wxListCtrl(parent, id, wxDefaultPosition, size, wxLC_REPORT | wxLC_VIRTUAL | wxSUNKEN_BORDER) {
+    : wxListCtrl(parent, id, wxDefaultPosition, size,
+                 wxLC_REPORT | wxLC_VIRTUAL | wxSUNKEN_BORDER) {
   const RowLook looks[] = {{true, false, false},
                            {false, false, false},
                            {false, true, false},
