@@ -72,7 +72,10 @@ class MySoundSource {
   int channel = -1;
   int listIndex;
   bool stopAfter = false;  // the mix ends after this entry (a mark kept in the playlist file)
-  bool rowActive = false;  // its playlist row shows the playing look
+  // Its playlist row's mark: none until the row is first marked (text alone, no
+  // picture), then resting or playing.
+  enum class RowMark : unsigned char { None, Resting, Playing };
+  RowMark rowMark = RowMark::None;
   // Its file could not be played (gone, or not decodable): the automatic choice of the
   // next track passes it over until the file looks different from `unplayableStamp`.
   bool unplayable = false;

@@ -42,13 +42,14 @@ class RowActions : public DeckFixture {
     MySoundSource* track = frame_->Decks().Current(SideOf(deck));
     return track && track->listIndex == row && track == Row(deck, row) && track->IsPlaying();
   }
-  // The active look: the active picture in the row.
-  bool LooksActive(int deck, int row) {
+  // The row's picture: -1 none, 0 resting, 1 active.
+  int Picture(int deck, int row) {
     wxListItem item;
     item.SetId(row);
     item.SetMask(wxLIST_MASK_IMAGE);
-    return List(deck)->GetItem(item) && item.GetImage() == 1;
+    return List(deck)->GetItem(item) ? item.GetImage() : -2;
   }
+  bool LooksActive(int deck, int row) { return Picture(deck, row) == 1; }
   std::vector<std::string> tones_;
 };
 
@@ -221,6 +222,23 @@ TEST_F(RowActions, SelectionAndFocusGoWithTheirEntries) {
       EXPECT_EQ(view->GetItemText(row), frame_->RowText(Row(kLeft, row)));
     CloseFrame();
   }
+}
+
+// A row shows its text alone until it is first marked; from then on it has a picture. A
+// row moved to the other playlist starts there with its text alone again.
+TEST_F(RowActions, ARowShowsItsTextAloneUntilItIsFirstMarked) {
+  StartFrame();
+  Fill(kLeft, 3);
+  EXPECT_EQ(Picture(kLeft, 0), -1);
+  Click(ids::LeftPlay);
+  EXPECT_EQ(Picture(kLeft, 0), 1);
+  Click(ids::LeftStop);
+  EXPECT_EQ(Picture(kLeft, 0), 0);
+  EXPECT_EQ(Picture(kLeft, 1), -1);
+  EXPECT_EQ(List(kLeft)->GetItemTextColour(1), wxNullColour);
+  Select(kLeft, {0});
+  Click(ids::MoveToRight);
+  EXPECT_EQ(Picture(kRight, 0), -1);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ void MyPlayList::MoveSelectedTo(MyPlayList* target) {
     const int to = t.to == -1 ? target->Count() : t.to;
     // The sound source changes lists as it is: not stopped, not reopened. Its row there
     // starts plain; the played look is put back after the move.
-    source->rowActive = false;
+    source->rowMark = MySoundSource::RowMark::None;
     target->m_entries.insert(target->m_entries.begin() + to, source);
     target->m_view->RowsInserted(to, 1);
     m_entries.erase(m_entries.begin() + t.from);

@@ -47,7 +47,8 @@ namespace {
 void PaintRow(MyPlayList* list, int row, bool active) {
   EntryListView* view = list->View();
   if (row < 0 || row >= view->GetItemCount() || row >= list->Count()) return;
-  list->GetSource(row)->rowActive = active;
+  list->GetSource(row)->rowMark =
+      active ? MySoundSource::RowMark::Playing : MySoundSource::RowMark::Resting;
   view->ShowRow(row);
   if (active) list->WidenColumnFor(row);
   view->SetItemState(row, 0, wxLIST_STATE_SELECTED);

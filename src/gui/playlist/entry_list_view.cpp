@@ -7,27 +7,43 @@
 #include "gui/playlist/selection.h"
 #include "gui/playlist/unplayable_look.h"
 
-EntryListView::EntryListView(wxWindow* parent, wxWindowID id, const wxSize& size)
-    : wxListCtrl(parent, id, wxDefaultPosition, size,
-                 wxLC_REPORT | wxLC_VIRTUAL | wxSUNKEN_BORDER) {
-  const RowLook looks[] = {{true, false, false},
-                           {false, false, false},
-                           {false, true, false},
-                           {false, false, true},
-                           {false, true, true}};
-  for (size_t i = 0; i < m_looks.size(); ++i) {
-    const RowLook& look = looks[i];
-    m_looks[i].SetFont(FontFor(look));
-    m_looks[i].SetTextColour(look.active ? wxColour(255, 0, 0)
-                                         : RestingRowColour(look.played, look.unplayable));
-  }
+namespace {
+// The index of a resting look in the tables below.
+size_t RestingIndex(const RowLook& look) {
+  return (look.played ? 1 : 0) + (look.unplayable ? 2 : 0);
 }
 
-wxFont EntryListView::FontFor(const RowLook& look) {
+wxFont MarkedFont(const RowLook& look) {
   wxFont font = *wxNORMAL_FONT;
   font.SetWeight(look.active ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL);
   if (!look.active && look.unplayable) ApplyUnplayableFont(font);
   return font;
+}
+
+// The focused row, or -1.
+long Focused(const wxListCtrl* view) {
+  return view->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+}
+}  // namespace
+
+EntryListView::EntryListView(wxWindow* parent, wxWindowID id, const wxSize& size)
+    : wxListCtrl(parent, id, wxDefaultPosition, size,
+                 wxLC_REPORT | wxLC_VIRTUAL | wxSUNKEN_BORDER) {
+  m_active.SetFont(MarkedFont({true, true, false, false}));
+  m_active.SetTextColour(wxColour(255, 0, 0));
+  for (bool played : {false, true}) {
+    for (bool unplayable : {false, true}) {
+      const RowLook look{false, true, played, unplayable};
+      const size_t i = RestingIndex(look);
+      m_marked[i].SetFont(MarkedFont(look));
+      m_marked[i].SetTextColour(RestingRowColour(played, unplayable));
+      m_unmarked[i].SetTextColour(RestingRowColour(played, unplayable));
+    }
+  }
+}
+
+wxFont EntryListView::FontOf(const RowLook& look) const {
+  return look.active || look.marked ? MarkedFont(look) : GetFont();
 }
 
 wxString EntryListView::OnGetItemText(long item, long column) const {
@@ -37,24 +53,21 @@ wxString EntryListView::OnGetItemText(long item, long column) const {
 }
 
 int EntryListView::OnGetItemImage(long item) const {
-  if (!m_rows || item < 0 || item >= GetItemCount()) return 0;
-  return m_rows->RowLookOf(static_cast<int>(item)).active ? 1 : 0;
+  if (!m_rows || item < 0 || item >= GetItemCount()) return -1;
+  const RowLook look = m_rows->RowLookOf(static_cast<int>(item));
+  if (look.active) return 1;
+  return look.marked ? 0 : -1;
 }
 
 wxItemAttr* EntryListView::OnGetItemAttr(long item) const {
   if (!m_rows || item < 0 || item >= GetItemCount()) return nullptr;
   const RowLook look = m_rows->RowLookOf(static_cast<int>(item));
-  if (look.active) return &m_looks[0];
-  if (look.unplayable) return &m_looks[look.played ? 4 : 3];
-  return &m_looks[look.played ? 2 : 1];
+  if (look.active) return &m_active;
+  const size_t i = RestingIndex(look);
+  if (look.marked) return &m_marked[i];
+  // A row never marked keeps the view's font and colour, unless it has played.
+  return i == 0 ? nullptr : &m_unmarked[i];
 }
-
-namespace {
-// The focused row, or -1.
-long Focused(const wxListCtrl* view) {
-  return view->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
-}
-}  // namespace
 
 void EntryListView::RowsInserted(int position, int count) {
   if (count <= 0) return;

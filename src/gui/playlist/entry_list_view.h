@@ -7,11 +7,13 @@
 #include <array>
 #include <vector>
 
-// How a row looks.
+// How a row looks. A row shows its text alone until it is first marked; from then on it
+// has a picture and a font of its own.
 struct RowLook {
   bool active = false;      // its track plays: bold red, with the playing picture
+  bool marked = false;      // marked before: the resting picture
   bool played = false;      // it has played: grey
-  bool unplayable = false;  // its file could not be played: dark orange italic
+  bool unplayable = false;  // its file could not be played: dark orange (italic once marked)
 };
 
 // What the view asks of its playlist, for rows it has.
@@ -40,7 +42,7 @@ class EntryListView : public wxListCtrl {
   void ShowRow(int row);
 
   // The font a row with this look is drawn in.
-  static wxFont FontFor(const RowLook& look);
+  wxFont FontOf(const RowLook& look) const;
 
  private:
   wxString OnGetItemText(long item, long column) const override;
@@ -48,6 +50,9 @@ class EntryListView : public wxListCtrl {
   wxItemAttr* OnGetItemAttr(long item) const override;
 
   const RowSource* m_rows = nullptr;
-  // One per look, handed to the toolkit, which does not keep them.
-  mutable std::array<wxItemAttr, 5> m_looks;
+  // Marked looks: resting, played, unplayable, both. Unmarked ones: the same colours in
+  // the view's own font. Handed to the toolkit, which does not keep them.
+  mutable wxItemAttr m_active;
+  mutable std::array<wxItemAttr, 4> m_marked;
+  mutable std::array<wxItemAttr, 4> m_unmarked;
 };

@@ -107,7 +107,9 @@ wxString MyPlayList::RowLength(int row) const {
 RowLook MyPlayList::RowLookOf(int row) const {
   if (row >= Count()) return {};
   const MySoundSource* entry = m_entries[row];
-  return {entry->rowActive, m_frame->PlayedThisSession(entry), entry->unplayable};
+  return {entry->rowMark == MySoundSource::RowMark::Playing,
+          entry->rowMark != MySoundSource::RowMark::None, m_frame->PlayedThisSession(entry),
+          entry->unplayable};
 }
 
 void MyPlayList::WidenColumnFor(int row) { WidenColumnFor(std::vector<int>{row}); }
@@ -117,16 +119,15 @@ void MyPlayList::WidenColumnFor(const std::vector<int>& rows) {
   // Measuring text is the costly part of a row: of many rows in the view's font only those
   // with the most characters are measured, which in a proportional font hold the widest
   // texts. A row in a font of its own (the bold playing row) is always measured in it.
-  const wxFont plain = EntryListView::FontFor(RowLook{});
+  const wxFont plain = m_view->GetFont();
   std::vector<std::pair<size_t, wxString>> texts;
   std::vector<std::pair<wxFont, wxString>> ownFont;
   texts.reserve(rows.size());
   for (int row : rows) {
     if (row < 0 || row >= Count()) continue;
     wxString text = RowText(row);
-    const RowLook look = RowLookOf(row);
-    if (look.active || look.unplayable)
-      ownFont.emplace_back(EntryListView::FontFor(look), std::move(text));
+    const wxFont font = m_view->FontOf(RowLookOf(row));
+    if (font != plain) ownFont.emplace_back(font, std::move(text));
     else texts.emplace_back(text.length(), std::move(text));
   }
   const size_t measured = std::min(texts.size(), kMeasuredRows);
