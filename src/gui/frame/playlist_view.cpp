@@ -42,8 +42,9 @@ wxString MyFrame::RowText(MySoundSource* source) {
 
 namespace {
 
-// Bold red text and the active picture, or the plain look (grey once played). A row the
-// view does not have is left alone.
+// Marks the row's entry playing (bold red, the active picture) or resting (the resting
+// picture, grey once played) and draws the row again. A row the view does not have is
+// left alone.
 void PaintRow(MyPlayList* list, int row, bool active) {
   EntryListView* view = list->View();
   if (row < 0 || row >= view->GetItemCount() || row >= list->Count()) return;

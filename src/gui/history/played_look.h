@@ -3,7 +3,6 @@
 #pragma once
 
 #include <wx/colour.h>
-#include <wx/listctrl.h>
 
 #include "gui/playlist/unplayable_look.h"
 
