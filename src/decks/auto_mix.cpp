@@ -10,12 +10,18 @@
 
 const char* MixPhaseName(MixPhase phase) {
   switch (phase) {
-    case MixPhase::kIdle: return "idle";
-    case MixPhase::kPlaying: return "playing";
-    case MixPhase::kHandingOver: return "handing over";
-    case MixPhase::kQueued: return "queued";
-    case MixPhase::kPaused: return "paused";
-    case MixPhase::kEnded: return "ended";
+    case MixPhase::kIdle:
+      return "idle";
+    case MixPhase::kPlaying:
+      return "playing";
+    case MixPhase::kHandingOver:
+      return "handing over";
+    case MixPhase::kQueued:
+      return "queued";
+    case MixPhase::kPaused:
+      return "paused";
+    case MixPhase::kEnded:
+      return "ended";
   }
   return "?";
 }
@@ -24,7 +30,8 @@ AutoMix::AutoMix(TickClock& clock, DeckPlaylists& playlists, const LoudnessLooku
                  DeckEvents& events, SoundPort& port)
     : wiring_{port, clock, playlists, loudness, events, events},
       points_(wiring_, settings_.modes),
-      decks_{{DeckPlayer(kLeft, wiring_, settings_, points_), DeckPlayer(kRight, wiring_, settings_, points_)}},
+      decks_{{DeckPlayer(kLeft, wiring_, settings_, points_),
+              DeckPlayer(kRight, wiring_, settings_, points_)}},
       choice_(wiring_, settings_.modes, decks_),
       watch_(&SteadyWatch()),
       queue_(port) {
@@ -33,7 +40,13 @@ AutoMix::AutoMix(TickClock& clock, DeckPlaylists& playlists, const LoudnessLooku
 
 MixState AutoMix::State() const {
   const int lead = LeadingDeck();
-  if (lead == 0) return {ended_ ? MixPhase::kEnded : MixPhase::kIdle, kLeft, kLeft};
+  if (lead == 0) {
+    // A track that ended is the mix's until its deck's next tick has seen it.
+    for (Side side : {kLeft, kRight}) {
+      if (deck(side).Voice() && deck(side).Ticks()) return {MixPhase::kPlaying, side, side};
+    }
+    return {ended_ ? MixPhase::kEnded : MixPhase::kIdle, kLeft, kLeft};
+  }
   const Side leading = lead == kLeft ? kLeft : kRight;
   const Side other = OtherOf(leading);
   if (paused_) return {MixPhase::kPaused, leading, leading};
@@ -146,10 +159,10 @@ void AutoMix::Tick(Side side) {
   wiring_.view.Ticked(side);
   wiring_.view.DesktopChanged();
   // The tick lands on the other deck's early start, so that it begins where it is due.
-  const long due = settings_.modes.autoCrossfade && d.Voice() && !deck(OtherOf(side)).Plays() &&
-                           !EndsMix(side)
-                       ? StartDueInMs(side, t, r)
-                       : -1;
+  const long due =
+      settings_.modes.autoCrossfade && d.Voice() && !deck(OtherOf(side)).Plays() && !EndsMix(side)
+          ? StartDueInMs(side, t, r)
+          : -1;
   d.PlanNextTick(t, r, deck(OtherOf(side)).Fade(true).length, due);
   // The watchdog's limit is kept to the tick, not to the next one after it. A limit that
   // has passed was looked at in this tick already (and left alone: the mix's last track).
@@ -305,8 +318,7 @@ RunOut AutoMix::PlanRunOut() const {
   auto left = [this, &port](Side side) {
     MySoundSource* track = deck(side).Voice();
     const long t = port.PositionMs(track);
-    const long r =
-        port.IsStream(track) ? points_.ToMixPointMs(track, t) : port.LengthMs(track) - t;
+    const long r = port.IsStream(track) ? points_.ToMixPointMs(track, t) : port.LengthMs(track) - t;
     return std::max(0L, HandoverRemaining(deck(side).HandoverOf(), t, r));
   };
   if (state.leading != 0) {
@@ -414,8 +426,7 @@ void AutoMix::FadeNow() {
   if (fadeOut.length <= 0 || !wiring_.port.IsStream(outgoing)) {
     Stop(leading, EndedBy::kHandOver);
   } else {
-    deck(leading).HandoverOf() = {t + fadeOut.length, !autoCrossfade, fadeOut.type,
-                                  fadeOut.length};
+    deck(leading).HandoverOf() = {t + fadeOut.length, !autoCrossfade, fadeOut.type, fadeOut.length};
   }
   // Without automatic crossfade the crossfader goes over to the incoming deck; it counts
   // again for each deck once that deck's fade is over.
@@ -500,9 +511,9 @@ bool AutoMix::PlanQueue(Side side, long r, QueuedHandover::Plan* plan) {
     plan->atMs = std::max(0L, ending->lastSoundMs);
   plan->fromMs = start.startMs;
   plan->level = start.gain;
-  plan->volume = DeckVolume(incoming.Volume(), CrossfaderFactor(nextSide == kLeft,
-                                                                settings_.crossfader,
-                                                                incoming.FadesRun()));
+  plan->volume =
+      DeckVolume(incoming.Volume(),
+                 CrossfaderFactor(nextSide == kLeft, settings_.crossfader, incoming.FadesRun()));
   return true;
 }
 

@@ -17,7 +17,8 @@ class MySoundSource;
 
 class DeckPlayer {
  public:
-  DeckPlayer(Side side, const DeckWiring& wiring, const MixSettings& settings, const MixPoints& points)
+  DeckPlayer(Side side, const DeckWiring& wiring, const MixSettings& settings,
+             const MixPoints& points)
       : side_(side), wiring_(wiring), settings_(settings), points_(points) {}
   DeckPlayer(const DeckPlayer&) = delete;
   DeckPlayer& operator=(const DeckPlayer&) = delete;
@@ -113,7 +114,7 @@ class DeckPlayer {
   DeckFade fadeIn_, fadeOut_;
   int volume_ = 255;
   bool ticking_ = false;
-  int tickDelay_ = 0;  // the delay last armed
+  int tickDelay_ = 0;      // the delay last armed
   bool reported_ = false;  // its play's start was reported and its end not yet
   long startMs_ = 0;
   bool awaitsLevel_ = false;

@@ -13,9 +13,7 @@ void EngineSoundPort::Halt(MySoundSource* track) { track->Stop(); }
 bool EngineSoundPort::Sounds(MySoundSource* track) { return track && track->IsPlaying(); }
 long EngineSoundPort::PositionMs(MySoundSource* track) { return track->GetTime(); }
 long EngineSoundPort::LengthMs(MySoundSource* track) { return track->GetLength(); }
-bool EngineSoundPort::IsStream(const MySoundSource* track) const {
-  return track && track->stream;
-}
+bool EngineSoundPort::IsStream(const MySoundSource* track) const { return track && track->stream; }
 bool EngineSoundPort::SeekTo(MySoundSource* track, long ms) {
   return track->stream && FSOUND_Stream_SetTime(track->stream, static_cast<int>(ms));
 }
