@@ -23,7 +23,7 @@ PACKAGES=(
   desktop-file-utils
   # packaging checks: the install tree, the manual page and the .deb
   appstream lintian dpkg-dev file binutils man-db
-  dbus playerctl
+  dbus playerctl strace
   clang libclang-rt-14-dev
 )
 
