@@ -115,7 +115,7 @@ TEST_F(ListColumns, WidthsTheUserChoseComeBackAfterARestart) {
 // Until the user sizes them, the lengths stand at the view's right edge (a vertical scroll
 // bar's room left free), also after the window grows; a text wider than the room widens
 // its column past it.
-TEST_F(ListColumns, TheLengthsStandAtTheRightEdgeUntilATextNeedsTheRoom) {
+TEST_F(ListColumns, TheLengthsStandAtTheRightEdgeWhateverTheTitles) {
   StartFrame();
   frame_->Playlist(kLeft)->AddFile(Tone("a.wav", 1));
   RunEventLoopFor(50);
@@ -133,9 +133,17 @@ TEST_F(ListColumns, TheLengthsStandAtTheRightEdgeUntilATextNeedsTheRoom) {
   ASSERT_GT(List(kLeft)->GetClientSize().x, before);
   EXPECT_GE(free(), scrollBar);
   EXPECT_LE(free(), scrollBar + 4);
+  // A title far wider than the view is shortened; the lengths stay in view, for the
+  // playing row's bold text and with tags shown too.
   frame_->Playlist(kLeft)->AddFile(Tone(std::string(200, 'x') + ".wav", 1));
   RunEventLoopFor(50);
-  EXPECT_LT(free(), 0);
+  EXPECT_GE(free(), scrollBar);
+  EXPECT_LE(free(), scrollBar + 4);
+  frame_->MarkRow(ids::LeftList, 1, true);
+  frame_->SetShowTags(true);
+  RunEventLoopFor(50);
+  EXPECT_GE(free(), scrollBar);
+  EXPECT_LE(free(), scrollBar + 4);
   CloseFrame();
 }
 
