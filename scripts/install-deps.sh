@@ -21,7 +21,7 @@ PACKAGES=(
   ffmpeg sox lame
   pulseaudio pulseaudio-utils
   desktop-file-utils
-  dbus playerctl
+  dbus playerctl strace
   clang libclang-rt-14-dev
 )
 

@@ -6,7 +6,9 @@ set -euo pipefail
 program="$1"
 
 if [ "${2:-}" = "--inside-display" ]; then
-  "$program" &
+  # Every process the program starts is traced: it is to start none (a library forking
+  # a bus daemon from one of its threads, say).
+  strace -f -qq -e trace=execve -o "$HOME/exec.log" "$program" &
   pid=$!
   win=""
   for _ in $(seq 1 150); do
@@ -28,9 +30,19 @@ fi
 
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
+# No session bus, as on a machine without a desktop session.
+unset DBUS_SESSION_BUS_ADDRESS
+mkdir -p "$home/runtime"
+chmod 700 "$home/runtime"
 export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
-  XDG_CACHE_HOME="$home/.cache" SDL_AUDIODRIVER=dummy
+  XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$home/runtime" SDL_AUDIODRIVER=dummy
 xvfb-run -a -s "-screen 0 1600x1200x24" "$0" "$program" --inside-display
+started=$(grep -c 'execve(' "$home/exec.log" || true)
+if [ "$started" -ne 1 ]; then
+  echo "the program started other programs:"
+  grep 'execve(' "$home/exec.log" | tail -n +2
+  exit 1
+fi
 test -f "$home/.zarbel" || { echo "no session was stored"; exit 1; }
 grep -q '^release=100' "$home/.zarbel" || { echo "session lacks release=100"; cat "$home/.zarbel"; exit 1; }
 echo "started, closed and stored the session"
