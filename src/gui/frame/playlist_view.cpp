@@ -20,12 +20,6 @@ namespace {
 // Removing this many rows at once shows the busy cursor.
 constexpr size_t kBusyFrom = 200;
 
-// Tag text is UTF-8 when the file says so; older tags carry Latin-1 bytes.
-wxString TagToDisplay(const std::string& tag) {
-  const wxString utf8 = wxString::FromUTF8(tag.data(), tag.size());
-  return utf8.empty() ? wxString(tag.data(), wxConvISO8859_1, tag.size()) : utf8;
-}
-
 }  // namespace
 
 wxString MyFrame::RowText(MySoundSource* source) {
