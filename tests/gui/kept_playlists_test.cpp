@@ -13,6 +13,7 @@
 #include "gui/playlist/selection.h"
 #include "gui/widgets/ids.h"
 #include "rules/playlist/kept_playlists.h"
+#include "rules/playlist/m3u.h"
 #include "support/gui_harness.h"
 #include "support/test_media.h"
 #include "support/test_songs.h"
@@ -116,6 +117,35 @@ TEST_F(KeptPlaylistsTest, ANamedFileKeepsItsQuestionAndItsMark) {
   StartFrame();
   EXPECT_TRUE(PathsOf(kLeft).empty());
   EXPECT_EQ(Title(), "Zarbel - Zarbel");
+}
+
+// A playlist named relative to the working folder is kept by its full path: started
+// again from another folder, the playlists still belong to the same file.
+TEST_F(KeptPlaylistsTest, APlaylistNamedFromTheWorkingFolderIsKeptByItsFullPath) {
+  testsupport::TempDir a, b;
+  ASSERT_TRUE(std::filesystem::create_directory(a.File("pl")));
+  ASSERT_TRUE(std::filesystem::create_directory(b.File("pl")));
+  const std::string list = a.File("pl/list.m3u");
+  ASSERT_TRUE(testsupport::WriteText(list, WriteM3u({{"/m/x.mp3", 0}}, {}, list)));
+  struct WorkingFolder {
+    std::filesystem::path before = std::filesystem::current_path();
+    ~WorkingFolder() { std::filesystem::current_path(before); }
+  } workingFolder;
+  std::filesystem::current_path(a.path());
+  StartFrame({"pl/list.m3u"});
+  frame_->AddChosenFiles(kLeft, {"/m/y.mp3"});
+  CloseFrame();
+  std::filesystem::current_path(b.path());
+  StartFrame();
+  const auto kept = ParseKeptPlaylists(testsupport::ReadText(KeptPlaylistsFile()), "/");
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->playlistFile, std::filesystem::path(list).lexically_normal().string());
+  EXPECT_EQ(PathsOf(kLeft), (Paths{"/m/x.mp3", "/m/y.mp3"}));
+  EXPECT_EQ(Title(), "Zarbel - Zarbel - [list.m3u *]");
+  // The save goes to the file the playlists came from, not to one under this folder.
+  frame_->ProcessCommand(ids::SavePlaylist);
+  EXPECT_FALSE(std::filesystem::exists(b.File("pl/list.m3u")));
+  EXPECT_NE(testsupport::ReadText(list).find("/m/y.mp3"), std::string::npos);
 }
 
 // Loading a playlist over hand-built ones would lose them: that is asked, as for a file.

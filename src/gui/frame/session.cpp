@@ -183,7 +183,7 @@ void MyFrame::StartupSequence(int argc, char** argv, long showMixer, long showMa
           addTracks();
           if (ReadPlaylistFile(arg, showMixer != 0, i == 1 ? &m_playlistIdentity : nullptr) &&
               i == 1)
-            m_playlistFile = arg;
+            m_playlistFile = AbsolutePath(arg);  // named from the working folder
           work.Step();
           break;
         case ArgumentKind::Skipped:
