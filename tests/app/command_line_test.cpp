@@ -41,7 +41,7 @@ TEST(CommandLine, ParsesTheGnuForms) {
       {{"--help"}, "help=;", ""},
       {{"-h", "a.mp3"}, "help=;", "a.mp3|"},
       {{"a.mp3", "-v", "b.mp3"}, "verbose=;", "a.mp3|b.mp3|"},  // options among operands
-      {{"-hv"}, "help=;verbose=;", ""},                           // switches together
+      {{"-hv"}, "help=;verbose=;", ""},                         // switches together
       {{"--record=mix.wav"}, "record=mix.wav;", ""},
       {{"--record", "mix.wav", "a.mp3"}, "record=mix.wav;", "a.mp3|"},
       {{"--record="}, "record=;", ""},

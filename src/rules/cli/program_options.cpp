@@ -45,9 +45,8 @@ std::optional<EarlyAnswer> AnswerWithoutWindow(const ParsedCommandLine& parsed,
                                                const std::string& version) {
   const std::string name = program.empty() ? "zarbel" : FileNameOf(program);
   if (!parsed.error.empty()) {
-    return EarlyAnswer{2, "",
-                       name + ": " + parsed.error + "\nTry '" + name +
-                           " --help' for more information.\n"};
+    return EarlyAnswer{
+        2, "", name + ": " + parsed.error + "\nTry '" + name + " --help' for more information.\n"};
   }
   if (parsed.Has(kHelp)) return EarlyAnswer{0, ProgramOptions().Help(name, kAbout) + kFiles, ""};
   if (parsed.Has(kVersion)) {
