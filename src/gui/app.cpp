@@ -2,6 +2,7 @@
 
 #include "audio/decoders/decoder_table.h"
 #include "audio/sdl_audio.h"
+#include "gui/desktop/quit_signals.h"
 #include "gui/desktop/session_bus.h"
 #include "gui/frame/frame.h"
 #include "gui/frame/idle_modes.h"
@@ -32,6 +33,9 @@ bool MyApp::OnInit() {
   auto* frame =
       new MyFrame(g_argc, g_argv, "", wxPoint(50, 50), wxSize(5000, 5000), kMainFrameStyle);
   frame->Show(true);
+  QuitOnTerminationSignals([] {
+    if (auto* top = dynamic_cast<MyFrame*>(wxTheApp->GetTopWindow())) top->QuitWithoutAsking();
+  });
   // The decoders load beside the window a moment after it is up (unless a file needed
   // them sooner), so that the first file added or played does not wait for them.
   m_loadDecoders.Bind(wxEVT_TIMER,
