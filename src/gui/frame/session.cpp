@@ -13,6 +13,7 @@
 #include "gui/playlist/long_work.h"
 #include "gui/playlist/path_text.h"
 #include "gui/playlist/playlist.h"
+#include "gui/session_store.h"
 #include "gui/widgets/ids.h"
 #include "gui/widgets/pictures.h"
 #include "rules/playlist/absolute_path.h"
@@ -61,7 +62,7 @@ void MapCdDrivesFromStore(wxConfigBase* config) {
 }  // namespace
 
 void MyFrame::ReadSession(long* showMixer, long* showMasterVolume) {
-  wxConfigBase* config = wxConfigBase::Get();
+  wxConfigBase* config = TheSessionStore();
   MapCdDrivesFromStore(config);
   config->SetPath("/Controls");
   config->SetPath("../MainFrame");
@@ -117,7 +118,7 @@ void MyFrame::StartupSequence(int argc, char** argv, long showMixer, long showMa
     wxListCtrl* view = ListView(deck);
     list_columns::AddColumns(view);
     view->SetImageList(m_rowImages.get(), wxIMAGE_LIST_SMALL);
-    if (list_columns::ReadWidths(wxConfigBase::Get(), ColumnsKey(deck), view))
+    if (list_columns::ReadWidths(TheSessionStore(), ColumnsKey(deck), view))
       Playlist(deck)->SetWidthsChosen(true);
   }
   InstallRowTips();
@@ -211,7 +212,7 @@ void MyFrame::StartupSequence(int argc, char** argv, long showMixer, long showMa
 }
 
 bool MyFrame::WriteSession() {
-  wxConfigBase* config = wxConfigBase::Get();
+  wxConfigBase* config = TheSessionStore();
   if (!config) return true;
   config->Write("/MainFrame/release", 100L);
   const wxPoint position = GetPosition();
