@@ -15,13 +15,20 @@
 wxIMPLEMENT_APP_NO_MAIN(MyApp);
 
 namespace {
-int g_argc = 0;
-char** g_argv = nullptr;
+zarbel::cli::ParsedCommandLine g_commandLine;
+// The program's name and the operands, as the window's argument vector.
+std::vector<std::string> g_argStorage;
+std::vector<char*> g_argv;
 }  // namespace
 
-void MyApp::SetRawArgs(int argc, char** argv) {
-  g_argc = argc;
-  g_argv = argv;
+void MyApp::SetCommandLine(const std::string& program, zarbel::cli::ParsedCommandLine parsed) {
+  g_commandLine = std::move(parsed);
+  g_argStorage.assign(1, program);
+  g_argStorage.insert(g_argStorage.end(), g_commandLine.operands.begin(),
+                      g_commandLine.operands.end());
+  g_argv.clear();
+  for (std::string& arg : g_argStorage) g_argv.push_back(arg.data());
+  g_argv.push_back(nullptr);
 }
 
 namespace {
@@ -53,8 +60,8 @@ bool MyApp::OnInit() {
   SendIdleEventsOnlyWhereAsked();
   // Before any file dialog can open the shared session connection.
   KeepRunningWithoutSessionBus();
-  auto* frame =
-      new MyFrame(g_argc, g_argv, "", wxPoint(50, 50), wxSize(5000, 5000), kMainFrameStyle);
+  auto* frame = new MyFrame(static_cast<int>(g_argStorage.size()), g_argv.data(), "",
+                            wxPoint(50, 50), wxSize(5000, 5000), kMainFrameStyle);
   frame->Show(true);
   QuitOnTerminationSignals([] {
     if (auto* top = dynamic_cast<MyFrame*>(wxTheApp->GetTopWindow())) top->QuitWithoutAsking();
