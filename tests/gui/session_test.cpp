@@ -242,7 +242,9 @@ TEST_F(Session, AStoreThatIsALinkIsWrittenThroughTheLink) {
     std::filesystem::create_symlink(target, store);
     delete wxConfigBase::Set(nullptr);
     MyFrame* frame = StartFrame();
-    if (target == file) EXPECT_EQ(frame->GetPosition().x, 130);
+    if (target == file) {
+      EXPECT_EQ(frame->GetPosition().x, 130);
+    }
     CloseFrame();
     EXPECT_TRUE(std::filesystem::is_symlink(store)) << target;
     EXPECT_EQ(std::filesystem::read_symlink(store), target);

@@ -184,7 +184,7 @@ void MyFrame::StartupSequence(int argc, char** argv, long showMixer, long showMa
           addTracks();
           if (ReadPlaylistFile(arg, showMixer != 0, i == 1 ? &m_playlistIdentity : nullptr) &&
               i == 1)
-            m_playlistFile = AbsolutePath(arg);  // named from the working folder
+            m_playlistFile = arg;
           work.Step();
           break;
         case ArgumentKind::Skipped:

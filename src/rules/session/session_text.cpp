@@ -10,9 +10,7 @@ std::string_view Trimmed(std::string_view text) {
   return text;
 }
 
-bool IsComment(std::string_view line) {
-  return line.empty() || line[0] == ';' || line[0] == '#';
-}
+bool IsComment(std::string_view line) { return line.empty() || line[0] == ';' || line[0] == '#'; }
 
 bool IsGoodGroup(std::string_view line) {
   const std::size_t close = line.find(']');
