@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "audio/layer.h"
-#include "decks/deck_pair.h"
+#include "decks/auto_mix.h"
 #include "gui/frame/frame.h"
 #include "gui/loudness/loudness_service.h"
 #include "gui/playlist/list_columns.h"
@@ -137,8 +137,8 @@ void MyFrame::StartupSequence(int argc, char** argv, long showMixer, long showMa
   }
 
   m_chooser = nullptr;
-  if (m_crossfader) m_deckPair->SetCrossfaderRange(m_crossfader->GetMin(), m_crossfader->GetMax());
-  m_deckPair->SetLevels(m_loudness->settings);
+  if (m_crossfader) m_mix->SetCrossfaderRange(m_crossfader->GetMin(), m_crossfader->GetMax());
+  m_mix->SetLevels(m_loudness->settings);
 
   if (auto* master = dynamic_cast<wxSlider*>(Control(ids::MasterVolume))) {
     wxCommandEvent event(wxEVT_SLIDER, ids::MasterVolume);
@@ -148,7 +148,7 @@ void MyFrame::StartupSequence(int argc, char** argv, long showMixer, long showMa
   }
 
   m_showTags = IsChecked(ids::ShowTags);
-  m_deckPair->SetLoop(IsChecked(ids::PlayLoop));
+  m_mix->SetLoop(IsChecked(ids::PlayLoop));
   SyncLoopMode();
   SetShowTags(m_showTags);
 
