@@ -71,6 +71,9 @@ class MyFrame : public CachedAttributes<wxFrame>,
   // when the step would lose them (`keptAnyway` false): they are kept between runs.
   bool SettleUnsavedChanges(const wxString& what, bool keptAnyway = false);
   void OnClose(wxCloseEvent& event);
+  // The system asks the program to end (a logout, a shutdown, `kill`): the window closes
+  // asking nothing, with the history, the session and the kept playlists written.
+  void QuitWithoutAsking();
 
   // ---- gui/frame/frame_events.cpp: frame-level handlers that do nothing, exit, keys ----
   void OnFrameKillFocus(wxFocusEvent& event);
