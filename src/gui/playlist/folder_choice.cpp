@@ -14,8 +14,8 @@ void FolderChoiceHook::AddCustomControls(wxFileDialogCustomize& customizer) {
 
 std::vector<std::string> AskFolders(wxWindow* parent, const wxString& caption,
                                     const wxString& start) {
-  wxDirDialog dialog(parent, caption, start, wxDD_DIR_MUST_EXIST | wxDD_MULTIPLE,
-                     wxDefaultPosition, wxDefaultSize, "dirdlg");
+  wxDirDialog dialog(parent, caption, start, wxDD_DIR_MUST_EXIST | wxDD_MULTIPLE, wxDefaultPosition,
+                     wxDefaultSize, "dirdlg");
   std::vector<std::string> folders;
   if (dialog.ShowModal() != wxID_OK) return folders;
   wxArrayString chosen;
