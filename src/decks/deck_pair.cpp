@@ -233,7 +233,7 @@ void DeckPair::Tick(Side side) {
   const long t = track->GetTime();
   if (HandoverStep(side, t)) return;
   const TickReadout readout = ReadoutAt(t, track->GetLength());
-  const long r = track->stream ? HandOverRemaining(track, t) : readout.remainingMs;
+  const long r = track->stream || track->song ? HandOverRemaining(track, t) : readout.remainingMs;
   if (track->stream && FadesRun(side)) FadeStep(side, t, r);
   if (track->stream && modes_.autoCrossfade) EarlyStartStep(side, r);
   QueueStep(side, r);
@@ -603,10 +603,13 @@ bool DeckPair::EndsMix(Side side) const {
 }
 
 bool DeckPair::MusicOver(MySoundSource* track) const {
-  if (!track->stream || !modes_.autoCrossfade || modes_.levels.mixPoint == analysis::MixPoint::kEnd)
+  if ((!track->stream && !track->song) || !modes_.autoCrossfade ||
+      modes_.levels.mixPoint == analysis::MixPoint::kEnd)
     return false;
   const analysis::Loudness* known = loudness_.Measured(track->GetPath());
-  return known && !known->silent && track->GetTime() >= known->lastSoundMs;
+  // Positions read in whole milliseconds: the first one wholly past the last sound's frame,
+  // where its queue has followed it.
+  return known && !known->silent && track->GetTime() >= known->SoundOverMs();
 }
 
 analysis::StartPlan DeckPair::PlanLevel(Side side, MySoundSource* track, bool automatic) {
@@ -756,14 +759,14 @@ bool DeckPair::PlanQueue(Side side, long r, QueuedHandover::Plan* plan) {
   // Where the tick would see the track's music over (MusicOver), also when that is its
   // reported length: a decoder may deliver padding of silence beyond it. Else where it
   // runs dry.
-  plan->atMs = -1;
+  plan->atFrame = -1;
   const analysis::Loudness* ending = loudness_.Measured(track->GetPath());
   // At the outro the next track starts early, over the outgoing's fade: no queue.
   if (analysis::OutroStartMs(ending, modes_.levels) >= 0) return false;
-  if (track->stream && modes_.autoCrossfade && modes_.levels.mixPoint != analysis::MixPoint::kEnd &&
-      ending && !ending->silent)
-    plan->atMs = std::max(0L, ending->lastSoundMs);
-  plan->fromMs = start.startMs;
+  if ((track->stream || track->song) && modes_.autoCrossfade &&
+      modes_.levels.mixPoint != analysis::MixPoint::kEnd && ending && !ending->silent)
+    plan->atFrame = std::max<int64_t>(0, ending->lastSoundFrame);
+  plan->fromFrame = start.startFrame;
   plan->level = start.gain;
   plan->volume = DeckVolume(deck(nextSide).volume,
                             CrossfaderFactor(nextSide == kLeft, crossfader_, FadesRun(nextSide)));

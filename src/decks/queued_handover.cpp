@@ -4,8 +4,8 @@
 
 bool QueuedHandover::Arm(const Plan& plan) {
   const bool same = !handedOver_ && plan.next == plan_.next && plan.outgoing == plan_.outgoing &&
-                    plan.nextSide == plan_.nextSide && plan.atMs == plan_.atMs &&
-                    plan.fromMs == plan_.fromMs;
+                    plan.nextSide == plan_.nextSide && plan.atFrame == plan_.atFrame &&
+                    plan.fromFrame == plan_.fromFrame;
   // The same queue stays while its track waits there (or has just begun: the outgoing
   // deck's next tick takes it over); one stopped meanwhile is queued again.
   if (same && plan_.next->QueueBegun()) return true;
@@ -18,7 +18,7 @@ bool QueuedHandover::Arm(const Plan& plan) {
   }
   Cancel();
   plan.next->SetLevel(plan.level);
-  if (plan.next->QueueAfter(*plan.outgoing, plan.atMs, plan.volume, plan.fromMs) != 0) {
+  if (plan.next->QueueAfter(*plan.outgoing, plan.atFrame, plan.volume, plan.fromFrame) != 0) {
     plan.next->Stop();
     return false;
   }
