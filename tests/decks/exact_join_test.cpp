@@ -85,17 +85,40 @@ TEST_F(Decks, OddLengthTracksJoinToTheFrameWithTheDefaultSettings) {
     // rate lasts a fraction of a frame more or less than the whole frames it plays.
     double shift;
   } cases[] = {
-      {"16-bit WAV, cut at 80123", "wav", "-c:a pcm_s16le", 44100, {80123, 91214, 91144}, 0,
-       0.01, 0.01},
+      {"16-bit WAV, cut at 80123",
+       "wav",
+       "-c:a pcm_s16le",
+       44100,
+       {80123, 91214, 91144},
+       0,
+       0.01,
+       0.01},
       // Each starts at its first sound (all at one level: the silence lowers their loudness).
-      {"the same, each after silence", "wav", "-c:a pcm_s16le", 44100, {80123, 91214}, 12345,
-       0.01, 0.01},
-      {"24-bit FLAC after silence", "flac", "-c:a flac -sample_fmt s32", 44100, {80123, 91214},
-       4321, 0.01, 0.01},
-      {"24-bit FLAC, CD lengths", "flac", "-c:a flac -sample_fmt s32", 44100,
-       {588 * 137, 588 * 151, 588 * 99}, 0, 0.01, 0.01},
-      {"24-bit WAV at 48 kHz", "wav", "-c:a pcm_s24le", 48000, {80123, 91211, 61000}, 0, 0.1,
-       0.7},
+      {"the same, each after silence",
+       "wav",
+       "-c:a pcm_s16le",
+       44100,
+       {80123, 91214},
+       12345,
+       0.01,
+       0.01},
+      {"24-bit FLAC after silence",
+       "flac",
+       "-c:a flac -sample_fmt s32",
+       44100,
+       {80123, 91214},
+       4321,
+       0.01,
+       0.01},
+      {"24-bit FLAC, CD lengths",
+       "flac",
+       "-c:a flac -sample_fmt s32",
+       44100,
+       {588 * 137, 588 * 151, 588 * 99},
+       0,
+       0.01,
+       0.01},
+      {"24-bit WAV at 48 kHz", "wav", "-c:a pcm_s24le", 48000, {80123, 91211, 61000}, 0, 0.1, 0.7},
       {"16-bit FLAC at 48 kHz", "flac", "-c:a flac", 48000, {77777, 88200}, 0, 0.1, 0.7},
       {"MP3", "mp3", "-c:a libmp3lame -b:a 320k", 44100, {80123, 91214, 91144}, 0, 0.1, 0.2},
       {"Opus", "opus", "-c:a libopus -b:a 256k", 48000, {80123, 91211, 61000}, 0, 0.1, 0.7},
@@ -111,10 +134,8 @@ TEST_F(Decks, OddLengthTracksJoinToTheFrameWithTheDefaultSettings) {
     long from = 0;
     double outFrames = 0;
     for (std::size_t i = 0; i < c.lengths.size(); ++i) {
-      const std::string path =
-          dir_.File(std::to_string(made++) + "." + std::string(c.extension));
-      ASSERT_TRUE(WritePiece(path, c.rate, from, c.lengths[i], c.lead, c.codec))
-          << path;
+      const std::string path = dir_.File(std::to_string(made++) + "." + std::string(c.extension));
+      ASSERT_TRUE(WritePiece(path, c.rate, from, c.lengths[i], c.lead, c.codec)) << path;
       from += c.lengths[i];
       outFrames += static_cast<double>(c.lengths[i]) * 44100 / c.rate;
       Add(i % 2 == 0 ? kLeft : kRight, path);
@@ -122,7 +143,8 @@ TEST_F(Decks, OddLengthTracksJoinToTheFrameWithTheDefaultSettings) {
     }
     ASSERT_TRUE(decks_.Play(kLeft, Row(kLeft, 0)));
     std::vector<float> mix;
-    for (int step = 0; step < 1000 && (decks_.Ticks(kLeft) || decks_.Ticks(kRight)); ++step) {
+    for (int step = 0; step < 1000 && (decks_.At(kLeft).Ticks() || decks_.At(kRight).Ticks());
+         ++step) {
       const std::vector<float> part = Render(10);
       mix.insert(mix.end(), part.begin(), part.end());
     }
