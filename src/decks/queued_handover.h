@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "rules/controls/deck_controls.h"
+#include "rules/controls/side.h"
 
 class SoundPort;
 
