@@ -12,12 +12,15 @@ wxIMPLEMENT_APP_NO_MAIN(MyApp);
 namespace {
 int g_argc = 0;
 char** g_argv = nullptr;
+onair::OnAirArguments g_onAir;
 }  // namespace
 
 void MyApp::SetRawArgs(int argc, char** argv) {
   g_argc = argc;
   g_argv = argv;
 }
+
+void MyApp::SetOnAirArgs(const onair::OnAirArguments& arguments) { g_onAir = arguments; }
 
 bool MyApp::OnInit() {
   // The sound output's library loads beside the toolkit's start, on the other core; the
@@ -32,6 +35,7 @@ bool MyApp::OnInit() {
   auto* frame =
       new MyFrame(g_argc, g_argv, "", wxPoint(50, 50), wxSize(5000, 5000), kMainFrameStyle);
   frame->Show(true);
+  frame->StartOnAir(g_onAir);
   // The decoders load beside the window a moment after it is up (unless a file needed
   // them sooner), so that the first file added or played does not wait for them.
   m_loadDecoders.Bind(wxEVT_TIMER,

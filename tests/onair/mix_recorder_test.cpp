@@ -29,8 +29,8 @@ using zarbel::audio::ProgramUse;
 // The file decoded by ffmpeg to 16-bit stereo at 44.1 kHz.
 std::vector<int16_t> DecodeS16(const std::string& path) {
   const std::string raw = path + ".raw";
-  if (!RunQuiet("ffmpeg -v quiet -y -i " + ShellQuote(path) +
-                " -f s16le -ac 2 -ar 44100 " + ShellQuote(raw)))
+  if (!RunQuiet("ffmpeg -v quiet -y -i " + ShellQuote(path) + " -f s16le -ac 2 -ar 44100 " +
+                ShellQuote(raw)))
     return {};
   std::ifstream in(raw, std::ios::binary);
   std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -12,9 +12,10 @@ TEST(RecordingRules, FormatsFollowTheExtensionAndNamesTheStartTime) {
   const struct {
     const char* name;
     std::optional<Format> format;
-  } cases[] = {{"a.flac", Format::kFlac},   {"/x/b.FLAC", Format::kFlac}, {"c.ogg", Format::kVorbis},
-               {"c.oga", Format::kVorbis},  {"d.opus", Format::kOpus},    {"e.Mp3", Format::kMp3},
-               {"f.wav", std::nullopt},     {"flac", std::nullopt},       {"/a.flac/b", std::nullopt}};
+  } cases[] = {
+      {"a.flac", Format::kFlac},  {"/x/b.FLAC", Format::kFlac}, {"c.ogg", Format::kVorbis},
+      {"c.oga", Format::kVorbis}, {"d.opus", Format::kOpus},    {"e.Mp3", Format::kMp3},
+      {"f.wav", std::nullopt},    {"flac", std::nullopt},       {"/a.flac/b", std::nullopt}};
   for (const auto& c : cases) EXPECT_EQ(onair::FormatOfName(c.name), c.format) << c.name;
 
   std::tm start{};
@@ -27,8 +28,9 @@ TEST(RecordingRules, FormatsFollowTheExtensionAndNamesTheStartTime) {
 }
 
 TEST(RecordingRules, TheFolderIsZarbelInTheMusicFolder) {
-  const std::string dirs = "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
-                           "XDG_MUSIC_DIR=\"$HOME/Musik\"\n";
+  const std::string dirs =
+      "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+      "XDG_MUSIC_DIR=\"$HOME/Musik\"\n";
   EXPECT_EQ(onair::DefaultRecordingFolder("/data/music/", dirs, "/home/u"), "/data/music/Zarbel");
   EXPECT_EQ(onair::DefaultRecordingFolder("", dirs, "/home/u"), "/home/u/Musik/Zarbel");
   EXPECT_EQ(onair::DefaultRecordingFolder("", "", "/home/u"), "/home/u/Music/Zarbel");

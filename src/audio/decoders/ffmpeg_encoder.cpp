@@ -110,8 +110,8 @@ class FfmpegEncoder final : public AudioEncoder {
         return Fail("out of memory");
       const int got = swr_convert(resampler_.get(), converted_, room, &in, n);
       const bool stored =
-          got >= 0 && av_audio_fifo_write(fifo_.get(), reinterpret_cast<void**>(converted_), got) ==
-                          got;
+          got >= 0 &&
+          av_audio_fifo_write(fifo_.get(), reinterpret_cast<void**>(converted_), got) == got;
       av_freep(&converted_[0]);
       if (!stored) return Fail("the codec refused the samples");
       frames += n;
@@ -243,8 +243,7 @@ class FfmpegEncoder final : public AudioEncoder {
       const int got = avcodec_receive_packet(codecContext_.get(), packet_.get());
       if (got == AVERROR(EAGAIN) || got == AVERROR_EOF) return true;
       if (got < 0) return Fail(ErrorText(got));
-      av_packet_rescale_ts(packet_.get(), codecContext_->time_base,
-                           output_->streams[0]->time_base);
+      av_packet_rescale_ts(packet_.get(), codecContext_->time_base, output_->streams[0]->time_base);
       packet_->stream_index = 0;
       const int written = av_write_frame(output_.get(), packet_.get());
       av_packet_unref(packet_.get());
@@ -256,7 +255,7 @@ class FfmpegEncoder final : public AudioEncoder {
   EncoderSettings settings_;
   Codec codec_;
   ByteSink* sink_;
-  IoPtr io_;                    // a stream's, into the sink
+  IoPtr io_;                     // a stream's, into the sink
   AVIOContext* file_ = nullptr;  // a file's, closed by Finish or the destructor
   OutputPtr output_;
   CodecPtr codecContext_;

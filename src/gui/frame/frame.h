@@ -27,6 +27,10 @@ class FramePlayerControl;
 class EntryProbes;
 class PlaylistKeeper;
 class PlayHistory;
+class OnAirControl;
+namespace onair {
+struct OnAirArguments;
+}
 class wxBitmapButton;
 class wxConfigBase;
 namespace analysis {
@@ -167,6 +171,15 @@ class MyFrame : public CachedAttributes<wxFrame>,
   // A history file that could not be written is said once.
   void ReportHistoryTrouble();
   void OnHistory(wxCommandEvent& event);
+
+  // ---- gui/frame/on_air_hooks.cpp: the mix recorded ----
+  // What the command line asked for at start-up (--record), once the window is up.
+  void StartOnAir(const onair::OnAirArguments& arguments);
+  OnAirControl* OnAir() { return m_onAir.get(); }
+  void OnRecordMix(wxCommandEvent& event);
+  // The deck's new track becomes the one heard at the middle of its hand-over: this many
+  // ms from now (0 when nothing else plays).
+  long HandOverMiddleInMs(Side side);
 
   // ---- gui/frame/fade_chooser.cpp: the fade-type popup ----
   void OnChooseFadeType(wxCommandEvent& event);
@@ -361,6 +374,7 @@ class MyFrame : public CachedAttributes<wxFrame>,
   std::unique_ptr<PlayHistory> m_history;    // what played; outlives the decks, which report to it
   std::unique_ptr<DeckPair> m_deckPair;      // what the decks do
   std::unique_ptr<PlaylistKeeper> m_keeper;  // keeps both playlists between runs
+  std::unique_ptr<OnAirControl> m_onAir;     // the recording
   bool m_totalsDue = false;                  // a ShowTotals is queued
   int m_findDeck = kLeft;                    // the list that had the focus last
   std::array<wxWindow*, 3> m_runOutTexts{};  // countdown, left and right end times

@@ -5,6 +5,7 @@
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
+#include "gui/onair/on_air_lights.h"
 #include "gui/widgets/ids.h"
 #include "gui/widgets/pictures.h"
 
@@ -38,6 +39,7 @@ wxMenuBar* BuildMenuBar() {
   options->Append(ids::FadeNow, "Fade now\tF");
   options->AppendCheckItem(ids::Pause, "Pause\tCtrl-P");
   options->Append(ids::StopAfter, "Stop after selected track\tCtrl-E");
+  options->AppendCheckItem(ids::RecordMix, "Record the mix\tCtrl-R");
   options->AppendSeparator();
   options->Append(ids::Settings, "Settings...");
 
@@ -88,5 +90,8 @@ void BuildToolBar(wxToolBar* toolbar) {
       wxSize(toolbar->GetTextExtent("Find in playlist (Ctrl+F)").x + 40, -1), wxTE_PROCESS_ENTER);
   find->SetHint("Find in playlist (Ctrl+F)");
   toolbar->AddControl(find);
+  // The on-air lights at the toolbar's far end.
+  toolbar->AddStretchableSpace();
+  toolbar->AddControl(new OnAirLights(toolbar));
   toolbar->Realize();
 }

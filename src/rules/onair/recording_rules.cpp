@@ -28,8 +28,8 @@ std::string Quoted(const std::string& text) {
 
 // mm:ss:ff, ff in the 75ths of a second a CUE sheet counts in.
 std::string CueTime(std::uint64_t frames, int rate) {
-  const std::uint64_t sectors = (frames * 75 + static_cast<std::uint64_t>(rate) / 2) /
-                                static_cast<std::uint64_t>(rate);
+  const std::uint64_t sectors =
+      (frames * 75 + static_cast<std::uint64_t>(rate) / 2) / static_cast<std::uint64_t>(rate);
   char text[32];
   std::snprintf(text, sizeof text, "%02llu:%02llu:%02llu",
                 static_cast<unsigned long long>(sectors / (75 * 60)),
