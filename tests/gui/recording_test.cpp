@@ -47,9 +47,7 @@ void ReadCue(const std::string& path, std::vector<double>* times,
 class RecordingWiring : public RenderedDecks {
  protected:
   OnAirControl& OnAir() { return *frame_->OnAir(); }
-  std::string Light() {
-    return OnAir().Lights()->RecordingText().utf8_string();
-  }
+  std::string Light() { return OnAir().Lights()->RecordingText().utf8_string(); }
   std::string TaggedTone(const std::string& file, const std::string& title, double hz) {
     testsupport::ToneSpec spec;
     spec.seconds = 4;

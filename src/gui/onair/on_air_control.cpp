@@ -94,9 +94,9 @@ void OnAirControl::TrackHeard(MySoundSource& track, long inMs) {
   std::string performer, title;
   NamesOf(track, &performer, &title);
   const auto& tap = zarbel::audio::Program(zarbel::audio::ProgramUse::kRecording);
-  const std::uint64_t at = tap.MixedFrames() + static_cast<std::uint64_t>(
-                                                   std::max(0L, inMs) * zarbel::audio::kMixRate /
-                                                   1000);
+  const std::uint64_t at =
+      tap.MixedFrames() +
+      static_cast<std::uint64_t>(std::max(0L, inMs) * zarbel::audio::kMixRate / 1000);
   recorder_.TrackHeard(performer, title, at);
 }
 

@@ -80,8 +80,8 @@ wxSizer* RecordingOptionsBox(wxWindow* dialog) {
               wxALIGN_CENTER_VERTICAL | wxALL, 5);
   wxArrayString formats;
   for (onair::Format f : kFormats) formats.Add(onair::FormatName(f));
-  format->Add(new wxChoice(box->GetStaticBox(), wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                           formats, 0, wxDefaultValidator, "recordFormat"),
+  format->Add(new wxChoice(box->GetStaticBox(), wxID_ANY, wxDefaultPosition, wxDefaultSize, formats,
+                           0, wxDefaultValidator, "recordFormat"),
               0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
   format->Add(new wxStaticText(box->GetStaticBox(), wxID_ANY, "Bitrate (lossy formats):"), 0,
               wxALIGN_CENTER_VERTICAL | wxALL, 5);
