@@ -6,21 +6,26 @@
 #include "gui/frame/frame.h"
 #include "gui/frame/idle_modes.h"
 #include "gui/frame/window_sizing.h"
+#include "rules/cli/program_options.h"
 
 wxIMPLEMENT_APP_NO_MAIN(MyApp);
 
 namespace {
-int g_argc = 0;
-char** g_argv = nullptr;
-onair::OnAirArguments g_onAir;
+zarbel::cli::ParsedCommandLine g_commandLine;
+// The program's name and the operands, as the window's argument vector.
+std::vector<std::string> g_argStorage;
+std::vector<char*> g_argv;
 }  // namespace
 
-void MyApp::SetRawArgs(int argc, char** argv) {
-  g_argc = argc;
-  g_argv = argv;
+void MyApp::SetCommandLine(const std::string& program, zarbel::cli::ParsedCommandLine parsed) {
+  g_commandLine = std::move(parsed);
+  g_argStorage.assign(1, program);
+  g_argStorage.insert(g_argStorage.end(), g_commandLine.operands.begin(),
+                      g_commandLine.operands.end());
+  g_argv.clear();
+  for (std::string& arg : g_argStorage) g_argv.push_back(arg.data());
+  g_argv.push_back(nullptr);
 }
-
-void MyApp::SetOnAirArgs(const onair::OnAirArguments& arguments) { g_onAir = arguments; }
 
 bool MyApp::OnInit() {
   // The sound output's library loads beside the toolkit's start, on the other core; the
@@ -32,10 +37,11 @@ bool MyApp::OnInit() {
   SendIdleEventsOnlyWhereAsked();
   // Before any file dialog can open the shared session connection.
   KeepRunningWithoutSessionBus();
-  auto* frame =
-      new MyFrame(g_argc, g_argv, "", wxPoint(50, 50), wxSize(5000, 5000), kMainFrameStyle);
+  auto* frame = new MyFrame(static_cast<int>(g_argStorage.size()), g_argv.data(), "",
+                            wxPoint(50, 50), wxSize(5000, 5000), kMainFrameStyle);
   frame->Show(true);
-  frame->StartOnAir(g_onAir);
+  if (g_commandLine.Has(zarbel::cli::kRecord))
+    frame->StartRecordingAtStart(g_commandLine.Value(zarbel::cli::kRecord));
   // The decoders load beside the window a moment after it is up (unless a file needed
   // them sooner), so that the first file added or played does not wait for them.
   m_loadDecoders.Bind(wxEVT_TIMER,

@@ -2,16 +2,15 @@
 #include <wx/app.h>
 #include <wx/timer.h>
 
-#include "rules/onair/on_air_arguments.h"
+#include "rules/cli/option_table.h"
 
 class MyApp : public wxApp {
  public:
   bool OnInit() override;
   ~MyApp() override;
-  // The command line as the process received it (bytes, not converted).
-  static void SetRawArgs(int argc, char** argv);
-  // What the command line asked of the recording (taken out of it before).
-  static void SetOnAirArgs(const onair::OnAirArguments& arguments);
+  // The command line as main() parsed it: its operands are what the player is to take
+  // (bytes, not converted), already made independent of the working folder.
+  static void SetCommandLine(const std::string& program, zarbel::cli::ParsedCommandLine parsed);
 
  private:
   wxTimer m_loadDecoders;  // once, a moment after the window is up

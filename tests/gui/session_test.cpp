@@ -221,8 +221,7 @@ TEST_F(CommandLine, OnlyTheFirstArgumentNamesThePlaylistAndTracksGoLeft) {
   const std::string a = Tone("a.wav");
   const std::string b = Tone("b.wav");
   const std::string list = Playlist("second.m3u", a);
-  // "party.m3u" has no directory part and is skipped.
-  MyFrame* frame = StartFrame({a, list, "party.m3u", b});
+  MyFrame* frame = StartFrame({a, list, b});
   EXPECT_EQ(frame->PlaylistFile(), "");
   EXPECT_EQ(frame->GetTitle(), "Zarbel - Zarbel");
   MyPlayList* left = frame->Playlist(kLeft);
@@ -230,8 +229,27 @@ TEST_F(CommandLine, OnlyTheFirstArgumentNamesThePlaylistAndTracksGoLeft) {
   EXPECT_EQ(left->GetSource(0)->GetPath(), a);
   EXPECT_EQ(left->GetSource(left->Count() - 1)->GetPath(), b);
   for (int i = 0; i < left->Count(); ++i)
-    EXPECT_NE(FileNameOf(left->GetSource(i)->GetPath()), "party.m3u");
+    EXPECT_NE(FileNameOf(left->GetSource(i)->GetPath()), "second.m3u");
   EXPECT_EQ(frame->ListView(kLeft)->GetItemText(0), "a.wav");
+}
+
+// From the working folder, a playlist's bare name is read as a path to it would be, and
+// an address is a stream of its own row, not a file under that folder.
+TEST_F(CommandLine, BarePlaylistNameIsReadAndAnAddressStaysAnAddress) {
+  const std::string track = Tone("a.wav");
+  Playlist("party.m3u", track);
+  const std::string address = "http://127.0.0.1:9/live.m3u";
+  char* before = getcwd(nullptr, 0);
+  ASSERT_EQ(chdir(dir_.path().c_str()), 0);
+  MyFrame* frame = StartFrame({"party.m3u", address});
+  ASSERT_EQ(chdir(before), 0);
+  free(before);
+  EXPECT_EQ(frame->PlaylistFile(), dir_.File("party.m3u"));
+  EXPECT_EQ(frame->GetTitle(), "Zarbel - Zarbel - [party.m3u]");
+  MyPlayList* left = frame->Playlist(kLeft);
+  ASSERT_EQ(left->Count(), 2);
+  EXPECT_EQ(left->GetSource(0)->GetPath(), track);
+  EXPECT_EQ(left->GetSource(1)->GetPath(), address);
 }
 
 TEST_F(CommandLine, ANameThatIsNotUtf8IsKeptAsBytes) {

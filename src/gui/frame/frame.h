@@ -28,9 +28,6 @@ class EntryProbes;
 class PlaylistKeeper;
 class PlayHistory;
 class OnAirControl;
-namespace onair {
-struct OnAirArguments;
-}
 class wxBitmapButton;
 class wxConfigBase;
 namespace analysis {
@@ -173,8 +170,8 @@ class MyFrame : public CachedAttributes<wxFrame>,
   void OnHistory(wxCommandEvent& event);
 
   // ---- gui/frame/on_air_hooks.cpp: the mix recorded ----
-  // What the command line asked for at start-up (--record), once the window is up.
-  void StartOnAir(const onair::OnAirArguments& arguments);
+  // The command line's --record, once the window is up.
+  void StartRecordingAtStart(const std::string& path);
   OnAirControl* OnAir() { return m_onAir.get(); }
   void OnRecordMix(wxCommandEvent& event);
   // The deck's new track becomes the one heard at the middle of its hand-over: this many

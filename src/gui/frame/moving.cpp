@@ -24,7 +24,6 @@ void MyPlayList::MoveSelectedTo(MyPlayList* target) {
     m_entries.erase(m_entries.begin() + t.from);
     m_view->DeleteItem(t.from);
   }
-  if (!plan.empty()) target->FitTextColumn();
   Renumber();
   target->Renumber();
 }

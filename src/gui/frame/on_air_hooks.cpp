@@ -6,13 +6,12 @@
 #include "audio/sound_source.h"
 #include "gui/frame/frame.h"
 #include "gui/onair/on_air_control.h"
-#include "rules/onair/on_air_arguments.h"
 
 void MyFrame::OnRecordMix(wxCommandEvent&) { m_onAir->ToggleRecording(); }
 
-void MyFrame::StartOnAir(const onair::OnAirArguments& arguments) {
-  if (!arguments.record.empty() && !m_onAir->StartRecording(arguments.record))
-    std::fprintf(stderr, "zarbel: the mix cannot be recorded to %s\n", arguments.record.c_str());
+void MyFrame::StartRecordingAtStart(const std::string& path) {
+  if (!m_onAir->StartRecording(path))
+    std::fprintf(stderr, "zarbel: the mix cannot be recorded to %s\n", path.c_str());
 }
 
 long MyFrame::HandOverMiddleInMs(Side side) {

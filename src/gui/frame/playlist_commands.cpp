@@ -196,8 +196,8 @@ void MyFrame::OnSavePlaylist(wxCommandEvent& event) {
   const bool otherKind =
       !m_playlistFile.empty() && HoldsOtherProgramsText(AbsolutePlaylistPath(m_playlistFile));
   if (m_playlistFile.empty() || event.GetId() == ids::SavePlaylistAs || otherKind) {
-    const std::string name =
-        AskSaveName(this, otherKind ? M3uNameBeside(AbsolutePlaylistPath(m_playlistFile)) : "");
+    const std::string name = AskSaveName(
+        this, otherKind ? M3uNameBeside(AbsolutePlaylistPath(m_playlistFile), PathExists) : "");
     if (name.empty()) return;
     m_playlistFile = name;
   } else if (ChangedSince(AbsolutePlaylistPath(m_playlistFile), m_playlistIdentity) &&

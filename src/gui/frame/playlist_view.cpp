@@ -20,12 +20,6 @@ namespace {
 // Removing this many rows at once shows the busy cursor.
 constexpr size_t kBusyFrom = 200;
 
-// Tag text is UTF-8 when the file says so; older tags carry Latin-1 bytes.
-wxString TagToDisplay(const std::string& tag) {
-  const wxString utf8 = wxString::FromUTF8(tag.data(), tag.size());
-  return utf8.empty() ? wxString(tag.data(), wxConvISO8859_1, tag.size()) : utf8;
-}
-
 }  // namespace
 
 wxString MyFrame::RowText(MySoundSource* source) {
@@ -51,7 +45,6 @@ void PaintRow(MyPlayList* list, int row, bool active) {
   list->GetSource(row)->rowMark =
       active ? MySoundSource::RowMark::Playing : MySoundSource::RowMark::Resting;
   view->ShowRow(row);
-  if (active) list->WidenColumnFor(row);
   view->SetItemState(row, 0, wxLIST_STATE_SELECTED);
   if (active) {
     wxRect rect;
@@ -68,15 +61,7 @@ void MyFrame::MarkRow(int viewId, int row, bool active) {
 void MyFrame::SetShowTags(bool show) {
   if (show != m_showTags) {
     m_showTags = show;
-    for (int deck : {kLeft, kRight}) {
-      MyPlayList* list = Playlist(deck);
-      list->View()->Refresh();
-      std::vector<int> rows(static_cast<size_t>(list->Count()));
-      for (int i = 0; i < list->Count(); ++i) rows[static_cast<size_t>(i)] = i;
-      // The toolkit sizes the column for the view's font; the playing row is bold.
-      list->FitTextColumn();
-      list->WidenColumnFor(rows);
-    }
+    for (int deck : {kLeft, kRight}) Playlist(deck)->View()->Refresh();
   }
   SetToggle(ids::ShowTags, ids::ToolTags, show, show ? "Show filename" : "Show ID3 tags");
 }

@@ -17,6 +17,7 @@
 #include "gui/widgets/pictures.h"
 #include "rules/playlist/absolute_path.h"
 #include "rules/playlist/playable_files.h"
+#include "rules/playlist/web_address.h"
 #include "rules/session/session_rules.h"
 
 namespace {
@@ -56,6 +57,12 @@ void MapCdDrivesFromStore(wxConfigBase* config) {
     if (!target.empty()) zarbel::audio::MapCdDrive(static_cast<char>(key[0].GetValue()), target);
   }
   config->SetPath(old);
+}
+
+// An address on the command line is a stream, whatever its name ends in; a path is
+// taken from the working folder, so a playlist named without a folder part is read too.
+ArgumentKind KindOfNamedItem(const std::string& arg) {
+  return IsWebAddress(arg) ? ArgumentKind::Track : ClassifyArgument(AbsolutePath(arg));
 }
 
 }  // namespace
@@ -148,7 +155,7 @@ void MyFrame::StartupSequence(int argc, char** argv, long showMixer, long showMa
   StartKeepingPlaylists();
   bool playlistNamed = false;
   for (int i = 1; i < argc; ++i)
-    playlistNamed = playlistNamed || ClassifyArgument(argv[i]) == ArgumentKind::Playlist;
+    playlistNamed = playlistNamed || KindOfNamedItem(argv[i]) == ArgumentKind::Playlist;
   bool keptModified = !playlistNamed && RestoreKeptPlaylists();
   const int leftKept = Playlist(kLeft)->Count();
   const int rightKept = Playlist(kRight)->Count();
@@ -164,17 +171,19 @@ void MyFrame::StartupSequence(int argc, char** argv, long showMixer, long showMa
       tracks.clear();
     };
     for (int i = 1; i < argc; ++i) {
-      const std::string arg = argv[i];
-      switch (ClassifyArgument(arg)) {
+      const bool address = IsWebAddress(argv[i]);
+      // Named from the working folder; a saved playlist must find it from its own.
+      const std::string arg = address ? argv[i] : AbsolutePath(argv[i]);
+      switch (KindOfNamedItem(arg)) {
         case ArgumentKind::Track:
-          // Named from the working folder; a saved playlist must find it from its own.
-          AppendNamedPath(AbsolutePath(arg), m_allowCd, &tracks);
+          if (address) tracks.push_back(arg);
+          else AppendNamedPath(arg, m_allowCd, &tracks);
           break;
         case ArgumentKind::Playlist:
           addTracks();
           if (ReadPlaylistFile(arg, showMixer != 0, i == 1 ? &m_playlistIdentity : nullptr) &&
               i == 1)
-            m_playlistFile = arg;
+            m_playlistFile = AbsolutePath(arg);  // named from the working folder
           work.Step();
           break;
         case ArgumentKind::Skipped:

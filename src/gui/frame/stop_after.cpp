@@ -29,7 +29,6 @@ void MyFrame::ToggleStopAfter(Side deck, const std::vector<int>& rows) {
     m_deckPair->SetStopAfter(source, mark);
     view->ShowRow(row);
   }
-  list->WidenColumnFor(rows);
   if (!rows.empty()) PlaylistsEdited();
 }
 
