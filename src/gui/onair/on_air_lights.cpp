@@ -3,7 +3,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-#include "rules/mix/time_format.h"
+#include "gui/widgets/ids.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ wxString HoursText(long ms) {
 }  // namespace
 
 OnAirLights::OnAirLights(wxWindow* parent)
-    : wxControl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE,
+    : wxControl(parent, ids::OnAirLights, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE,
                 wxDefaultValidator, "onAirLights") {
   auto* row = new wxBoxSizer(wxHORIZONTAL);
   recording_ = new wxStaticText(this, wxID_ANY, "", wxDefaultPosition, wxDefaultSize,

@@ -98,6 +98,7 @@ enum : int {
   History = 10401,
   // Options: the mix leaves the room
   RecordMix = 10501,
+  OnAirLights = 10502,
 
   // The decks' own commands and read-outs
   Pause = 10301,
