@@ -61,10 +61,10 @@ class LoudnessLookup {
   virtual void MeasureFirst(const std::string& path) const = 0;
 };
 
-// What the decks tell whoever shows them.
-class DeckEvents {
+// What the decks show: their buttons, read-outs, pictures, rows and the crossfader.
+class DeckView {
  public:
-  virtual ~DeckEvents() = default;
+  virtual ~DeckView() = default;
   // A deck started a track, or stopped (its Play button shows it).
   virtual void PlayShown(Side side, bool playing) = 0;
   // The deck's read-outs start over for `track` (length, 0:00); null empties them.
@@ -87,7 +87,16 @@ class DeckEvents {
   virtual void RunOutShown(const RunOut& runOut) = 0;
   // A row's entry was found unplayable (its file gone or not decodable), or playable again.
   virtual void RowUnplayable(Side /*list*/, int /*row*/, bool /*unplayable*/) {}
+};
+
+// What happened, for the record: each play's start and end.
+class PlayReports {
+ public:
+  virtual ~PlayReports() = default;
   // A play began, and later ended: once each per play, in that order.
   virtual void PlayStarted(const PlayStart&) {}
   virtual void PlayEnded(const PlayEnd&) {}
 };
+
+// Both, as the window and the tests implement them.
+class DeckEvents : public DeckView, public PlayReports {};

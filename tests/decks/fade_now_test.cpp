@@ -70,7 +70,7 @@ TEST_F(FadeNow, HandsOverAtOnceWithTheSetFadesWithAndWithoutAutomaticCrossfade) 
     }
     // The outgoing deck stopped after its fade-out and nothing followed it there.
     EXPECT_FALSE(out->IsPlaying());
-    EXPECT_FALSE(decks_.Ticks(kLeft));
+    EXPECT_FALSE(decks_.At(kLeft).Ticks());
     EXPECT_FALSE(Row(kLeft, 1)->IsPlaying());
     if (!autoCrossfade) {
       EXPECT_EQ(decks_.Crossfader().value, decks_.Crossfader().max);
@@ -102,7 +102,7 @@ TEST_F(FadeNow, LengthsOfZeroCutAndPlayerModeMovesToTheNextRow) {
   ASSERT_TRUE(decks_.Play(kLeft, Row(kLeft, 0)));
   Block();
   decks_.FadeNow();
-  EXPECT_EQ(decks_.Current(kLeft), Row(kLeft, 1));
+  EXPECT_EQ(decks_.At(kLeft).Current(), Row(kLeft, 1));
   EXPECT_TRUE(Row(kLeft, 1)->IsPlaying());
   EXPECT_FALSE(Row(kLeft, 0)->IsPlaying());
   // After the last row, with loop mode off, nothing changes.

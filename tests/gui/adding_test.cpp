@@ -262,16 +262,16 @@ TEST_F(Adding, RemovingTheCurrentTrackMovesItToTheNextRow) {
   StartFrame();
   Drop(kLeft, 0, {"0.mp3", "1.mp3", "2.mp3"});
   MyPlayList* list = frame_->Playlist(kLeft);
-  frame_->Decks().SetCurrent(kLeft, list->GetSource(1));
+  frame_->Decks().At(kLeft).SetCurrent(list->GetSource(1));
   Select(kLeft, 1);
   frame_->RemoveSelected(ids::LeftList);
-  EXPECT_EQ(frame_->Decks().Current(kLeft), list->GetSource(1));
-  EXPECT_EQ(frame_->Decks().Current(kLeft)->GetPath(), dir_.File("2.mp3"));
+  EXPECT_EQ(frame_->Decks().At(kLeft).Current(), list->GetSource(1));
+  EXPECT_EQ(frame_->Decks().At(kLeft).Current()->GetPath(), dir_.File("2.mp3"));
 
   // The last row: no current track any more.
   Select(kLeft, 1);
   frame_->RemoveSelected(ids::LeftList);
-  EXPECT_EQ(frame_->Decks().Current(kLeft), nullptr);
+  EXPECT_EQ(frame_->Decks().At(kLeft).Current(), nullptr);
   ExpectInStep(kLeft);
 }
 

@@ -14,7 +14,7 @@
 struct FrameTestAccess {
   static Deck& DeckOf(MyFrame& frame, int side) { return frame.DeckOf(side); }
   static DeckFade& Fade(MyFrame& frame, int slot) {
-    return frame.Decks().Fade(slot < kRightFadeIn ? kLeft : kRight, slot % 2 == 0);
+    return frame.Decks().At(slot < kRightFadeIn ? kLeft : kRight).Fade(slot % 2 == 0);
   }
   static bool& Modified(MyFrame& frame) { return frame.m_modified; }
   static std::string& PlaylistFile(MyFrame& frame) { return frame.m_playlistFile; }

@@ -33,7 +33,7 @@ void MyFrame::EntriesOpened(const std::vector<MySoundSource*>& sources) {
     TotalsChanged();
 
     // An idle deck shows the length of its one selected row, which may be one of these.
-    if (m_deckPair->Plays(DeckOf(deck).side()) || CountSelectedRows(view, 2) != 1) continue;
+    if (m_mix->At(DeckOf(deck).side()).Plays() || CountSelectedRows(view, 2) != 1) continue;
     const int row = FirstSelectedRow(view);
     if (row < 0 || row >= list->Count()) continue;
     MySoundSource* shown = list->GetSource(row);

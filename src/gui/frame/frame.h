@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "decks/deck_pair.h"
+#include "decks/auto_mix.h"
 #include "gui/frame/deck.h"
 #include "gui/widgets/cached_attributes.h"
 #include "gui/widgets/main_panel.h"
@@ -34,7 +34,7 @@ namespace analysis {
 class LoudnessService;
 }
 
-// The window shows the decks and runs their clock: it is what the DeckPair reports to.
+// The window shows the decks and runs their clock: it is what the AutoMix reports to.
 class MyFrame : public CachedAttributes<wxFrame>,
                 private TickClock,
                 private DeckPlaylists,
@@ -72,6 +72,9 @@ class MyFrame : public CachedAttributes<wxFrame>,
   // when the step would lose them (`keptAnyway` false): they are kept between runs.
   bool SettleUnsavedChanges(const wxString& what, bool keptAnyway = false);
   void OnClose(wxCloseEvent& event);
+  // The system asks the program to end (a logout, a shutdown, `kill`): the window closes
+  // asking nothing, with the history, the session and the kept playlists written.
+  void QuitWithoutAsking();
 
   // ---- gui/frame/frame_events.cpp: frame-level handlers that do nothing, exit, keys ----
   void OnFrameKillFocus(wxFocusEvent& event);
@@ -98,8 +101,8 @@ class MyFrame : public CachedAttributes<wxFrame>,
 
   // ---- gui/frame/transport.cpp: the window's side of the decks ----
   // The decks' behaviour; the window pushes its modes and values in and shows what it reports.
-  DeckPair& Decks() { return *m_deckPair; }
-  const DeckPair& Decks() const { return *m_deckPair; }
+  AutoMix& Decks() { return *m_mix; }
+  const AutoMix& Decks() const { return *m_mix; }
   void ResetTimeDisplay(MySoundSource* track, int listId);
   void SetPlayImage(int buttonId, int index);
   int CountSelected(wxListCtrl* list);
@@ -300,9 +303,9 @@ class MyFrame : public CachedAttributes<wxFrame>,
   const std::vector<std::string>& Recent() const { return m_recent; }
   bool ShowTags() const { return m_showTags; }
   bool MidiAsStream() const { return m_midiAsStream; }
-  bool Loop() const { return m_deckPair->Modes().loop; }
+  bool Loop() const { return m_mix->Modes().loop; }
   bool AllowCd() const { return m_allowCd; }
-  bool Paused() const { return m_deckPair->Paused(); }
+  bool Paused() const { return m_mix->Paused(); }
   wxPanel* Panel() const { return m_panel; }
   SimpleTransientPopup* Chooser() const { return m_chooser; }
   const analysis::LoudnessService& Loudness() const { return *m_loudness; }
@@ -369,7 +372,7 @@ class MyFrame : public CachedAttributes<wxFrame>,
   bool m_building = true;                    // the constructor runs
   wxTimer m_outputCheck;                     // until the output has been tried
   std::unique_ptr<PlayHistory> m_history;    // what played; outlives the decks, which report to it
-  std::unique_ptr<DeckPair> m_deckPair;      // what the decks do
+  std::unique_ptr<AutoMix> m_mix;            // the decks and their mix
   std::unique_ptr<PlaylistKeeper> m_keeper;  // keeps both playlists between runs
   std::unique_ptr<OnAirControl> m_onAir;     // the recording
   bool m_totalsDue = false;                  // a ShowTotals is queued

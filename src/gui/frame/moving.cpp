@@ -68,7 +68,7 @@ void MyFrame::OnMoveDown(wxCommandEvent& event) {
 void MyFrame::OnMoveToOtherList(wxCommandEvent& event) {
   const Side from = DeckOf(event.GetId()).side();
   const int to = DeckOf(from).other();
-  MySoundSource* playing = m_deckPair->Plays(from) ? m_deckPair->Voice(from) : nullptr;
+  MySoundSource* playing = m_mix->At(from).Plays() ? m_mix->At(from).Voice() : nullptr;
   if (SelectedRows(ListView(from)).empty()) return;
 
   Playlist(from)->MoveSelectedTo(Playlist(to));

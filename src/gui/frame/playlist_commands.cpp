@@ -102,7 +102,7 @@ void MyFrame::AddPlaylistEntries(const std::vector<PlaylistEntry>& entries, bool
     for (size_t i = from; i < to; ++i) {
       const int row = first + static_cast<int>(i - from);
       if (!entries[i].stopAfter || row >= list->Count()) continue;
-      m_deckPair->SetStopAfter(list->GetSource(row), true);
+      m_mix->SetStopAfter(list->GetSource(row), true);
       list->View()->ShowRow(row);
     }
     from = to;

@@ -75,7 +75,7 @@ void MyFrame::OnShowTagsTool(wxCommandEvent&) {
 void MyFrame::OnListItemSelected(wxListEvent& event) {
   const Side deck = DeckOf(event.GetId()).side();
   if (CountSelectedRows(ListView(deck), 2) > 1) return;  // every row of a range sends this
-  if (m_deckPair->Plays(deck)) return;
+  if (m_mix->At(deck).Plays()) return;
   MySoundSource* selected = Playlist(deck)->GetSource(event.GetIndex());
   m_probes->Prefer(selected);  // its length is shown when its probe ends
   ResetTimeDisplay(selected, DeckOf(deck).controls().list);
@@ -87,7 +87,7 @@ void MyFrame::OnListItemActivated(wxListEvent& event) {
   const int selected = CountSelected(view);
   DeselectAll(view);
   if (selected > 1) return;
-  m_deckPair->Play(deck, Playlist(deck)->GetSource(event.GetIndex()));
+  m_mix->Play(deck, Playlist(deck)->GetSource(event.GetIndex()));
 }
 
 void MyFrame::OnListKeyDown(wxListEvent& event) {
@@ -114,7 +114,7 @@ void MyFrame::RemoveSelected(int id) {
   const Side deck = DeckOf(id).side();
   wxListCtrl* view = ListView(deck);
   MyPlayList* list = Playlist(deck);
-  bool refresh = !m_deckPair->Plays(deck);
+  bool refresh = !m_mix->At(deck).Plays();
 
   const std::vector<int> rows = SelectedRows(view);
   if (rows.empty()) return;
@@ -128,9 +128,8 @@ void MyFrame::RemoveSelected(int id) {
   for (int row : rows) {
     int next = row;
     while (next < list->Count() && goes[static_cast<size_t>(next)]) ++next;
-    if (m_deckPair->Voice(deck) == list->GetSource(row) && m_deckPair->Plays(deck)) refresh = true;
-    m_deckPair->EntryGoes(list->GetSource(row),
-                          next < list->Count() ? list->GetSource(next) : nullptr);
+    if (m_mix->At(deck).Voice() == list->GetSource(row) && m_mix->At(deck).Plays()) refresh = true;
+    m_mix->EntryGoes(list->GetSource(row), next < list->Count() ? list->GetSource(next) : nullptr);
   }
   list->RemoveEntries(rows);
   list->View()->RowsRemoved(rows);

@@ -32,10 +32,10 @@ void MyFrame::RunOutShown(const RunOut& runOut) {
 }
 
 void MyFrame::RunOutLater() {
-  if (m_runOutDue || !m_deckPair) return;
+  if (m_runOutDue || !m_mix) return;
   m_runOutDue = true;
   CallAfter([this] {
     m_runOutDue = false;
-    m_deckPair->ShowRunOut();
+    m_mix->ShowRunOut();
   });
 }

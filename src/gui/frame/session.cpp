@@ -6,13 +6,14 @@
 #include <algorithm>
 
 #include "audio/layer.h"
-#include "decks/deck_pair.h"
+#include "decks/auto_mix.h"
 #include "gui/frame/frame.h"
 #include "gui/loudness/loudness_service.h"
 #include "gui/playlist/list_columns.h"
 #include "gui/playlist/long_work.h"
 #include "gui/playlist/path_text.h"
 #include "gui/playlist/playlist.h"
+#include "gui/session_store.h"
 #include "gui/widgets/ids.h"
 #include "gui/widgets/pictures.h"
 #include "rules/playlist/absolute_path.h"
@@ -68,7 +69,7 @@ ArgumentKind KindOfNamedItem(const std::string& arg) {
 }  // namespace
 
 void MyFrame::ReadSession(long* showMixer, long* showMasterVolume) {
-  wxConfigBase* config = wxConfigBase::Get();
+  wxConfigBase* config = TheSessionStore();
   MapCdDrivesFromStore(config);
   config->SetPath("/Controls");
   config->SetPath("../MainFrame");
@@ -124,7 +125,7 @@ void MyFrame::StartupSequence(int argc, char** argv, long showMixer, long showMa
     wxListCtrl* view = ListView(deck);
     list_columns::AddColumns(view);
     view->SetImageList(m_rowImages.get(), wxIMAGE_LIST_SMALL);
-    if (list_columns::ReadWidths(wxConfigBase::Get(), ColumnsKey(deck), view))
+    if (list_columns::ReadWidths(TheSessionStore(), ColumnsKey(deck), view))
       Playlist(deck)->SetWidthsChosen(true);
   }
   InstallRowTips();
@@ -136,8 +137,8 @@ void MyFrame::StartupSequence(int argc, char** argv, long showMixer, long showMa
   }
 
   m_chooser = nullptr;
-  if (m_crossfader) m_deckPair->SetCrossfaderRange(m_crossfader->GetMin(), m_crossfader->GetMax());
-  m_deckPair->SetLevels(m_loudness->settings);
+  if (m_crossfader) m_mix->SetCrossfaderRange(m_crossfader->GetMin(), m_crossfader->GetMax());
+  m_mix->SetLevels(m_loudness->settings);
 
   if (auto* master = dynamic_cast<wxSlider*>(Control(ids::MasterVolume))) {
     wxCommandEvent event(wxEVT_SLIDER, ids::MasterVolume);
@@ -147,7 +148,7 @@ void MyFrame::StartupSequence(int argc, char** argv, long showMixer, long showMa
   }
 
   m_showTags = IsChecked(ids::ShowTags);
-  m_deckPair->SetLoop(IsChecked(ids::PlayLoop));
+  m_mix->SetLoop(IsChecked(ids::PlayLoop));
   SyncLoopMode();
   SetShowTags(m_showTags);
 
@@ -183,7 +184,7 @@ void MyFrame::StartupSequence(int argc, char** argv, long showMixer, long showMa
           addTracks();
           if (ReadPlaylistFile(arg, showMixer != 0, i == 1 ? &m_playlistIdentity : nullptr) &&
               i == 1)
-            m_playlistFile = AbsolutePath(arg);  // named from the working folder
+            m_playlistFile = arg;
           work.Step();
           break;
         case ArgumentKind::Skipped:
@@ -220,7 +221,7 @@ void MyFrame::StartupSequence(int argc, char** argv, long showMixer, long showMa
 }
 
 bool MyFrame::WriteSession() {
-  wxConfigBase* config = wxConfigBase::Get();
+  wxConfigBase* config = TheSessionStore();
   if (!config) return true;
   config->Write("/MainFrame/release", 100L);
   const wxPoint position = GetPosition();
