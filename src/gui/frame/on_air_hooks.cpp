@@ -18,9 +18,9 @@ long MyFrame::HandOverMiddleInMs(Side side) {
   // The hand-over runs from the new track's start until the other deck's track has faded
   // out: over its fade-out, or what is left of it when that is shorter.
   const Side other = side == kLeft ? kRight : kLeft;
-  MySoundSource* outgoing = m_deckPair->Voice(other);
+  MySoundSource* outgoing = Decks().At(other).Voice();
   if (!outgoing || !outgoing->IsPlaying()) return 0;
-  long overlap = m_deckPair->Fade(other, false).length;
+  long overlap = Decks().At(other).Fade(false).length;
   const long length = outgoing->GetLength();
   if (length > 0) overlap = std::min(overlap, std::max(0L, length - outgoing->GetTime()));
   return overlap / 2;
