@@ -10,6 +10,7 @@
 #include "audio/layer.h"
 #include "audio/sound_source.h"
 #include "gui/onair/on_air_lights.h"
+#include "gui/session_store.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ void NamesOf(MySoundSource& track, std::string* performer, std::string* title) {
 OnAirControl::OnAirControl(wxWindow* messages, OnAirLights* lights)
     : messages_(messages),
       lights_(lights),
-      settings_(RecordingSettings::Load(wxConfigBase::Get())),
+      settings_(RecordingSettings::Load(TheSessionStore())),
       recorder_(zarbel::audio::Program(zarbel::audio::ProgramUse::kRecording)),
       tick_(this) {
   Bind(wxEVT_TIMER, &OnAirControl::OnTick, this);
@@ -62,7 +63,7 @@ OnAirControl::~OnAirControl() {
   recorder_.Stop();
 }
 
-void OnAirControl::SaveSettings() const { settings_.Save(wxConfigBase::Get()); }
+void OnAirControl::SaveSettings() const { settings_.Save(TheSessionStore()); }
 
 void OnAirControl::ToggleRecording() {
   if (recorder_.Running()) {

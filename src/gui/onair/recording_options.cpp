@@ -44,19 +44,19 @@ int IndexOf(const T (&values)[N], T value) {
 RecordingSettings RecordingSettings::Load(wxConfigBase* config) {
   RecordingSettings s;
   if (!config) return s;
-  s.folder = config->Read("RecordFolder", "").ToStdString(wxConvUTF8);
-  const long format = config->ReadLong("RecordFormat", 0);
+  s.folder = config->Read("/Recording/folder", "").ToStdString(wxConvUTF8);
+  const long format = config->ReadLong("/Recording/format", 0);
   s.format = kFormats[format >= 0 && format < 4 ? format : 0];
-  const long bitrate = config->ReadLong("RecordBitrate", s.bitrateKbps);
+  const long bitrate = config->ReadLong("/Recording/bitrate", s.bitrateKbps);
   s.bitrateKbps = kBitrates[IndexOf(kBitrates, static_cast<int>(bitrate))];
   return s;
 }
 
 void RecordingSettings::Save(wxConfigBase* config) const {
   if (!config) return;
-  config->Write("RecordFolder", wxString::FromUTF8(folder));
-  config->Write("RecordFormat", static_cast<long>(IndexOf(kFormats, format)));
-  config->Write("RecordBitrate", static_cast<long>(bitrateKbps));
+  config->Write("/Recording/folder", wxString::FromUTF8(folder));
+  config->Write("/Recording/format", static_cast<long>(IndexOf(kFormats, format)));
+  config->Write("/Recording/bitrate", static_cast<long>(bitrateKbps));
 }
 
 std::string RecordingSettings::Folder() const {
