@@ -135,7 +135,7 @@ void MixRecorder::Run() {
         firstFrame_ = tap_.FirstFrame();
         firstKnown_ = true;
       }
-      if (!encoder_->Encode(slice.data(), got)) {
+      if (!encoder_->Encode(&slice[0].left, got)) {
         Fail(encoder_->Error());
         break;
       }

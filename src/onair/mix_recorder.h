@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "audio/audio_encoder.h"
+#include "audio/decoders/audio_encoder.h"
 #include "audio/program_tap.h"
 #include "rules/onair/recording_rules.h"
 

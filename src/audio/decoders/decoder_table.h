@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "audio/audio_encoder.h"
 #include "audio/decoder.h"
+#include "audio/decoders/audio_encoder.h"
 
 namespace zarbel::audio {
 

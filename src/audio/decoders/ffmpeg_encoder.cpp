@@ -10,8 +10,8 @@ extern "C" {
 #include <libavutil/opt.h>
 }
 
-#include "audio/audio_encoder.h"
 #include "audio/decoder.h"
+#include "audio/decoders/audio_encoder.h"
 #include "audio/decoders/ffmpeg_handles.h"
 
 namespace zarbel::audio {
@@ -100,7 +100,7 @@ class FfmpegEncoder final : public AudioEncoder {
     return Begin(settings_.title);
   }
 
-  bool Encode(const StereoFrame* frames, std::size_t count) override {
+  bool Encode(const float* frames, std::size_t count) override {
     if (failed_) return false;
     while (count > 0) {
       const int n = static_cast<int>(std::min<std::size_t>(count, kSlice));
@@ -114,7 +114,7 @@ class FfmpegEncoder final : public AudioEncoder {
           av_audio_fifo_write(fifo_.get(), reinterpret_cast<void**>(converted_), got) == got;
       av_freep(&converted_[0]);
       if (!stored) return Fail("the codec refused the samples");
-      frames += n;
+      frames += 2 * n;
       count -= static_cast<std::size_t>(n);
       while (av_audio_fifo_size(fifo_.get()) >= frameSize_) {
         if (!SendFrame(frameSize_)) return false;

@@ -7,8 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "audio/voice.h"
-
 namespace zarbel::audio {
 
 enum class EncodedFormat { kFlac, kVorbis, kOpus, kMp3 };
@@ -32,11 +30,11 @@ class ByteSink {
 class AudioEncoder {
  public:
   virtual ~AudioEncoder() = default;
-  // Encodes `count` frames of the program (stereo, kMixRate, -1..1). Written out as the
-  // codec delivers; a file is flushed to the system after every write, so that a killed
+  // Encodes `count` frames of the program (interleaved stereo floats, kMixRate, -1..1). Written out
+  // as the codec delivers; a file is flushed to the system after every write, so that a killed
   // process leaves it playable up to the last packet. False when writing failed (a full
   // disk); Error says why, and nothing more is written.
-  virtual bool Encode(const StereoFrame* frames, std::size_t count) = 0;
+  virtual bool Encode(const float* frames, std::size_t count) = 0;
   // A stream only: from the next frame on, the stream carries `title` (Ogg: a new chained
   // stream with the title in its comments). False where the format cannot.
   virtual bool SetTitle(const std::string& title) = 0;
