@@ -3,6 +3,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "gui/widgets/accessible.h"
 #include "gui/widgets/ids.h"
 
 namespace {
@@ -28,6 +29,7 @@ OnAirLights::OnAirLights(wxWindow* parent)
   recording_->SetForegroundColour(wxColour(0xd0, 0x10, 0x10));
   // Room for the longest text, so that the toolbar keeps its layout as it counts.
   recording_->SetMinSize(recording_->GetTextExtent("REC 00:00:00  "));
+  accessible::Name(recording_, "Recording");
   row->Add(recording_, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 6);
   SetSizerAndFit(row);
 }

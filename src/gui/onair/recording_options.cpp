@@ -6,10 +6,13 @@
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+
+#include "gui/widgets/accessible.h"
 
 namespace {
 
@@ -70,10 +73,11 @@ wxSizer* RecordingOptionsBox(wxWindow* dialog) {
   auto* folder = new wxBoxSizer(wxHORIZONTAL);
   folder->Add(new wxStaticText(box->GetStaticBox(), wxID_ANY, "Folder:"), 0,
               wxALIGN_CENTER_VERTICAL | wxALL, 5);
-  folder->Add(new wxDirPickerCtrl(box->GetStaticBox(), wxID_ANY, "", "Folder for recordings",
-                                  wxDefaultPosition, wxDefaultSize, wxDIRP_USE_TEXTCTRL,
-                                  wxDefaultValidator, "recordFolder"),
-              1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+  auto* picker = new wxDirPickerCtrl(box->GetStaticBox(), wxID_ANY, "", "Folder for recordings",
+                                     wxDefaultPosition, wxDefaultSize, wxDIRP_USE_TEXTCTRL,
+                                     wxDefaultValidator, "recordFolder");
+  if (picker->GetTextCtrl()) accessible::Name(picker->GetTextCtrl(), "Folder for recordings");
+  folder->Add(picker, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
   box->Add(folder, 0, wxEXPAND);
   auto* format = new wxBoxSizer(wxHORIZONTAL);
   format->Add(new wxStaticText(box->GetStaticBox(), wxID_ANY, "Format:"), 0,
