@@ -32,8 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   KeptPlaylists again = *kept;
   Split(*kept, &again.left, &again.right);
   for (int row : kept->selectedLeft) Check(row >= 0 && row < static_cast<int>(again.left.size()));
-  for (int row : kept->selectedRight)
-    Check(row >= 0 && row < static_cast<int>(again.right.size()));
+  for (int row : kept->selectedRight) Check(row >= 0 && row < static_cast<int>(again.right.size()));
   if (kept->playlistFile.empty()) Check(!kept->modified && !kept->fileIdentity);
   else Check(kept->playlistFile[0] == '/');
 

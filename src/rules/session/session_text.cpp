@@ -4,7 +4,7 @@
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
 
 std::string_view Trimmed(std::string_view text) {
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
@@ -54,10 +54,13 @@ std::string SessionTextWithoutDamage(std::string_view text) {
   std::set<std::string> groups;
   bool inDroppedGroup = false;
   while (!text.empty()) {
-    std::size_t end = text.find('\n');
+    // The reader ends a line at a line feed, a carriage return or both.
+    std::size_t end = text.find_first_of("\r\n");
     if (end == std::string_view::npos) end = text.size();
     const std::string_view raw = text.substr(0, end);
-    text.remove_prefix(end < text.size() ? end + 1 : end);
+    std::size_t next = end < text.size() ? end + 1 : end;
+    if (end < text.size() && text[end] == '\r' && next < text.size() && text[next] == '\n') ++next;
+    text.remove_prefix(next);
     const std::string_view line = Trimmed(raw);
     bool good;
     if (IsComment(line)) {

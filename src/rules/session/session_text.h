@@ -10,5 +10,6 @@
 // group, entry or comment, and a group header whose name is empty, has an empty, "." or
 // ".." part ("[/a]", "[a//b]", "[a/]"), holds a '\', has more than a comment after its ']'
 // or names a group that came before (in any case); the entries under a header left out go
-// with it. Every line of what is kept ends in a line feed.
+// with it. A line ends at a line feed, a carriage return or both, as the reader has it;
+// every line of what is kept ends in a line feed.
 std::string SessionTextWithoutDamage(std::string_view text);
