@@ -5,7 +5,6 @@
 #include "audio/decoder.h"
 #include "audio/layer.h"
 #include "audio/sound_source.h"
-#include "gui/widgets/ids.h"
 #include "rules/mix/tick_plan.h"
 
 const char* MixPhaseName(MixPhase phase) {
@@ -255,8 +254,8 @@ void AutoMix::SetCrossfaderValue(int value) {
   deck(kRight).ApplyVolume();
 }
 
-void AutoMix::MoveCrossfader(int code) {
-  const int value = CrossfaderTarget(code, settings_.crossfader);
+void AutoMix::MoveCrossfader(CrossfaderMove move) {
+  const int value = CrossfaderTarget(move, settings_.crossfader);
   wiring_.view.CrossfaderMoved(value);
   SetCrossfaderValue(value);
 }
@@ -430,7 +429,7 @@ void AutoMix::FadeNow() {
   }
   // Without automatic crossfade the crossfader goes over to the incoming deck; it counts
   // again for each deck once that deck's fade is over.
-  if (!autoCrossfade) MoveCrossfader(side);
+  if (!autoCrossfade) MoveCrossfader(CrossfaderTowards(side));
   deck(kLeft).ApplyVolume();
   deck(kRight).ApplyVolume();
   HurryTicks();
@@ -586,15 +585,15 @@ void AutoMix::SetAutoCrossfade(bool on) {
   settings_.modes.autoCrossfade = on;
   if (settings_.modes.mixer) {
     if (deck(kLeft).Plays()) {
-      MoveCrossfader(kLeft);
+      MoveCrossfader(CrossfaderMove::kToLeft);
     } else if (deck(kRight).Plays()) {
-      MoveCrossfader(kRight);
+      MoveCrossfader(CrossfaderMove::kToRight);
     } else {
-      MoveCrossfader(static_cast<int>(ids::SetCenter));
+      MoveCrossfader(CrossfaderMove::kToCentre);
     }
   } else {
     ResetFadeTypes();
-    MoveCrossfader(kLeft);
+    MoveCrossfader(CrossfaderMove::kToLeft);
   }
   HurryTicks();
 }

@@ -106,7 +106,7 @@ class AutoMix {
   void SetCrossfaderRange(int min, int max);
   // The crossfader moved by hand, or a preset code (CrossfaderTarget) applied.
   void SetCrossfaderValue(int value);
-  void MoveCrossfader(int code);
+  void MoveCrossfader(CrossfaderMove move);
   const CrossfaderPosition& Crossfader() const { return settings_.crossfader; }
   // Every fade type back to none, with its picture.
   void ResetFadeTypes();

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "decks/play_report.h"
-#include "rules/controls/deck_controls.h"
+#include "rules/controls/side.h"
 #include "rules/mix/run_out.h"
 #include "rules/mix/time_format.h"
 
@@ -15,7 +15,7 @@ namespace analysis {
 struct Loudness;
 }
 
-// Runs each deck's ticks: one tick per arming, delivered as DeckPair::Tick(side).
+// Runs each deck's ticks: one tick per arming, delivered as AutoMix::Tick(side).
 class TickClock {
  public:
   virtual ~TickClock() = default;
@@ -57,7 +57,7 @@ class LoudnessLookup {
   // Null while the track is not measured, and when its measurement failed.
   virtual const analysis::Loudness* Measured(const std::string& path) const = 0;
   // The track is about to start, or next in line: it is measured before any other. Its
-  // measurement is reported to DeckPair::LevelArrived, as every other.
+  // measurement is reported to AutoMix::LevelArrived, as every other.
   virtual void MeasureFirst(const std::string& path) const = 0;
 };
 

@@ -4,7 +4,7 @@
 // the plan changes and cancels what is no longer wanted. No toolkit.
 #pragma once
 
-#include "rules/controls/deck_controls.h"
+#include "rules/controls/side.h"
 
 class SoundPort;
 

@@ -41,7 +41,8 @@ TEST_F(FadeNow, HandsOverAtOnceWithTheSetFadesWithAndWithoutAutomaticCrossfade) 
     decks_.Stop(kRight);
     lists_.selected[1] = 0;  // the other deck's next track: its selected row
     ASSERT_TRUE(decks_.Play(kLeft, out));
-    decks_.MoveCrossfader(kLeft);  // the left deck heard alone, as the crossfader is left
+    decks_.MoveCrossfader(
+        CrossfaderMove::kToLeft);  // the left deck heard alone, as the crossfader is left
     // Between two seconds, while the outgoing deck waits for its next read-out: the
     // hand-over must not wait for that tick.
     for (int i = 0; i < 15; ++i) Block();

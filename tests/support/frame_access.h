@@ -25,4 +25,5 @@ struct FrameTestAccess {
   static bool& AllowCd(MyFrame& frame) { return frame.m_allowCd; }
   static analysis::LoudnessService& Loudness(MyFrame& frame) { return *frame.m_loudness; }
   static std::unique_ptr<EntryProbes>& Probes(MyFrame& frame) { return frame.m_probes; }
+  static bool EndTimesClockRuns(MyFrame& frame) { return frame.m_endTimesClock.IsRunning(); }
 };

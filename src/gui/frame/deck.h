@@ -4,8 +4,8 @@
 
 #include <wx/timer.h>
 
+#include "gui/widgets/deck_controls.h"
 #include "gui/widgets/main_panel.h"
-#include "rules/controls/deck_controls.h"
 
 class MyPlayList;
 class wxBitmapButton;

@@ -145,6 +145,8 @@ class MyFrame : public CachedAttributes<wxFrame>,
   // The rows, their lengths or measurements changed: the read-outs follow once the events
   // queued now are handled.
   void RunOutLater();
+  // The playlists' end times, from what the decks reported last and the clock.
+  void ShowEndTimes();
 
   // ---- gui/frame/stop_after.cpp: the "stop after this track" mark ----
   // Marks the rows (or, when all are marked, unmarks them) and shows it in their text.
@@ -368,6 +370,8 @@ class MyFrame : public CachedAttributes<wxFrame>,
   int m_findDeck = kLeft;                    // the list that had the focus last
   std::array<wxWindow*, 3> m_runOutTexts{};  // countdown, left and right end times
   bool m_runOutDue = false;                  // RunOutLater has queued its update
+  RunOut m_runOutShown;                      // what the run-out read-outs show
+  wxTimer m_endTimesClock;                   // moves the end times while the decks stand still
   wxSize m_restoredClient = wxDefaultSize;   // client size when neither maximised nor minimised
 
   wxDECLARE_EVENT_TABLE();

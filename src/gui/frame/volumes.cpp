@@ -4,6 +4,7 @@
 
 #include "audio/fmod_api.h"
 #include "gui/frame/frame.h"
+#include "gui/widgets/deck_controls.h"
 #include "gui/widgets/ids.h"
 #include "gui/widgets/main_panel.h"
 #include "rules/mix/gain_law.h"
@@ -35,7 +36,7 @@ void MyFrame::OnCrossfader(wxCommandEvent& event) {
   if (event.GetId() == ids::Crossfader) {
     m_mix->SetCrossfaderValue(m_crossfader->GetValue());
   } else {
-    m_mix->MoveCrossfader(event.GetId());  // a preset button
+    m_mix->MoveCrossfader(CrossfaderMoveOf(event.GetId()));  // a preset button
   }
   m_crossfader->SetToolTip(CrossfaderToolTip(m_mix->Crossfader()));
 }
