@@ -538,14 +538,25 @@ bool AutoMix::HandoverStep(Side side, long t) {
   return false;
 }
 
-bool AutoMix::PlayPreviousRow() {
+AutoMix::Previous AutoMix::PreviousChoice() const {
   const int lead = LeadingDeck();
-  if (lead == 0) return false;
+  if (lead == 0) return {};
   const Side side = lead == kLeft ? kLeft : kRight;
   MySoundSource* track = deck(side).Voice();
   // A track moved into the other playlist has no previous row on this deck.
-  if (!wiring_.playlists.Holds(side, track) || track->listIndex <= 0) return false;
-  return Play(side, wiring_.playlists.At(side, track->listIndex - 1));
+  if (!wiring_.playlists.Holds(side, track)) return {};
+  if (track->listIndex > 0) return {side, wiring_.playlists.At(side, track->listIndex - 1)};
+  // On its deck's first row the track before it in the mix is the one the other deck
+  // handed over from: that one again, on its own deck.
+  const Side other = OtherOf(side);
+  MySoundSource* before = deck(other).Current();
+  if (!settings_.modes.mixer || !wiring_.playlists.Holds(other, before)) return {};
+  return {other, before};
+}
+
+bool AutoMix::PlayPreviousRow() {
+  const Previous previous = PreviousChoice();
+  return previous.track && Play(previous.side, previous.track);
 }
 
 bool AutoMix::CanGoNext() const {
@@ -556,13 +567,7 @@ bool AutoMix::CanGoNext() const {
   return choice_.Peek(lead == kLeft ? kLeft : kRight, true) != 0;
 }
 
-bool AutoMix::CanGoPrevious() const {
-  const int lead = LeadingDeck();
-  if (lead == 0) return false;
-  const Side side = lead == kLeft ? kLeft : kRight;
-  const MySoundSource* track = deck(side).Voice();
-  return wiring_.playlists.Holds(side, track) && track->listIndex > 0;
-}
+bool AutoMix::CanGoPrevious() const { return PreviousChoice().track != nullptr; }
 
 void AutoMix::SetPaused(bool paused) {
   if (paused && LeadingDeck() == 0) return;  // nothing to hold

@@ -232,6 +232,12 @@ TEST_F(MixPolicy, NextAndPreviousArePossibleExactlyWhenTheyGoSomewhere) {
          t.Add(kLeft, "n.wav", 60000);
        },
        true, false},
+      {"the right deck's first row took over: previous is the left track it followed",
+       [](MixPolicy& t) {
+         MySoundSource* r = t.Add(kRight, "r.wav", 60000);
+         ASSERT_TRUE(t.mix_.Play(kRight, r));
+       },
+       false, true},
   };
   // Each case twice: once for next, once for previous.
   for (const Case& c : cases) {

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -219,9 +220,9 @@ TEST_F(Face, MenuBarHoldsEveryItemInOrder) {
   MyFrame* frame = Start();
   wxMenuBar* bar = frame->GetMenuBar();
   ASSERT_EQ(bar->GetMenuCount(), 4u);
-  EXPECT_EQ(bar->GetMenuLabel(0), "File");
-  EXPECT_EQ(bar->GetMenuLabel(1), "Options");
-  EXPECT_EQ(bar->GetMenuLabel(2), "Help");
+  EXPECT_EQ(bar->GetMenuLabel(0), "&File");
+  EXPECT_EQ(bar->GetMenuLabel(1), "&Options");
+  EXPECT_EQ(bar->GetMenuLabel(2), "&Help");
   EXPECT_EQ(bar->GetMenuLabel(3).Strip(wxString::both), "");
 
   const int sep = wxID_SEPARATOR;
@@ -260,6 +261,7 @@ TEST_F(Face, MenuBarHoldsEveryItemInOrder) {
       {3, 10018, "\tShift-S", wxITEM_NORMAL},
   };
   std::vector<size_t> position(4, 0);
+  std::vector<std::set<wxUniChar>> mnemonics(3);
   for (const MenuCase& c : items) {
     SCOPED_TRACE(c.label);
     wxMenu* menu = bar->GetMenu(c.menu);
@@ -269,7 +271,16 @@ TEST_F(Face, MenuBarHoldsEveryItemInOrder) {
     EXPECT_EQ(item->GetKind(), c.kind);
     if (c.kind == wxITEM_SEPARATOR) continue;
     EXPECT_EQ(item->GetId(), c.id);
-    EXPECT_EQ(item->GetItemLabel(), wxString(c.label));
+    // The texts as they stand, with a mnemonic of their own in every titled menu.
+    EXPECT_EQ(wxStripMenuCodes(item->GetItemLabel(), wxStrip_Mnemonics), wxString(c.label));
+    if (c.menu < 3) {
+      const wxString label = item->GetItemLabel();
+      const int amp = label.Find('&');
+      ASSERT_NE(amp, wxNOT_FOUND);
+      const wxUniChar letter = wxString(label[amp + 1]).Lower()[0];
+      EXPECT_EQ(mnemonics[c.menu].count(letter), 0u) << "twice in one menu";
+      mnemonics[c.menu].insert(letter);
+    }
     // The toolkit gives its stock items (Exit, About) a help text of its own.
     if (!wxIsStockID(c.id)) {
       EXPECT_EQ(item->GetHelp(), "");
@@ -461,6 +472,18 @@ TEST_F(FaceKeys, PlainKeysBecomeCommandsFromListAndButton) {
     Press('t', wxMOD_CONTROL);
     EXPECT_EQ(commands_, std::vector<int>{10071});
   }
+}
+
+// The menus are worked by their mnemonics from a list: Alt+O opens Options, T picks
+// "Show ID3 tags".
+TEST_F(FaceKeys, AltAndAMnemonicOpenAMenuAndPickAnItem) {
+  Focus(ids::LeftList);
+  commands_.clear();
+  Press('o', wxMOD_ALT);
+  RunEventLoopFor(300);
+  Press('t');
+  RunEventLoopFor(300);
+  EXPECT_EQ(commands_, std::vector<int>{10071});
 }
 
 // A greyed item's key does nothing: in player mode Ctrl+A leaves automatic crossfade as
