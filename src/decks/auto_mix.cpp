@@ -149,7 +149,7 @@ void AutoMix::Tick(Side side) {
   const long length = port.LengthMs(track);
   const TickReadout readout = ReadoutAt(t, length);
   const bool stream = port.IsStream(track);
-  const long r = stream ? points_.ToMixPointMs(track, t) : readout.remainingMs;
+  const long r = port.EndsAtLastSound(track) ? points_.ToMixPointMs(track, t) : readout.remainingMs;
   if (stream && d.FadesRun()) d.FadeStep(t, r);
   if (stream && settings_.modes.autoCrossfade) EarlyStartStep(side, r);
   QueueStep(side, r);
@@ -317,7 +317,8 @@ RunOut AutoMix::PlanRunOut() const {
   auto left = [this, &port](Side side) {
     MySoundSource* track = deck(side).Voice();
     const long t = port.PositionMs(track);
-    const long r = port.IsStream(track) ? points_.ToMixPointMs(track, t) : port.LengthMs(track) - t;
+    const long r =
+        port.EndsAtLastSound(track) ? points_.ToMixPointMs(track, t) : port.LengthMs(track) - t;
     return std::max(0L, HandoverRemaining(deck(side).HandoverOf(), t, r));
   };
   if (state.leading != 0) {
@@ -501,14 +502,14 @@ bool AutoMix::PlanQueue(Side side, long r, QueuedHandover::Plan* plan) {
   // Where the tick would see the track's music over (MusicOver), also when that is its
   // reported length: a decoder may deliver padding of silence beyond it. Else where it
   // runs dry.
-  plan->atMs = -1;
+  plan->atFrame = -1;
   const analysis::Loudness* ending = wiring_.loudness.Measured(track->GetPath());
   // At the outro the next track starts early, over the outgoing's fade: no queue.
   if (analysis::OutroStartMs(ending, modes.levels) >= 0) return false;
-  if (wiring_.port.IsStream(track) && modes.autoCrossfade &&
+  if (wiring_.port.EndsAtLastSound(track) && modes.autoCrossfade &&
       modes.levels.mixPoint != analysis::MixPoint::kEnd && ending && !ending->silent)
-    plan->atMs = std::max(0L, ending->lastSoundMs);
-  plan->fromMs = start.startMs;
+    plan->atFrame = std::max<int64_t>(0, ending->lastSoundFrame);
+  plan->fromFrame = start.startFrame;
   plan->level = start.gain;
   plan->volume =
       DeckVolume(incoming.Volume(),

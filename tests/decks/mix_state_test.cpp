@@ -45,7 +45,7 @@ class FakePort : public SoundPort {
   long QuietMs(MySoundSource*) override { return 0; }
   void PauseAll(bool on) override { paused = on; }
   // The engine refuses every queue: hand-overs without fades start at the tick.
-  bool QueueAfter(MySoundSource*, MySoundSource*, long, int, long) override { return false; }
+  bool QueueAfter(MySoundSource*, MySoundSource*, int64_t, int, int64_t) override { return false; }
   bool QueueBegun(MySoundSource*) override { return false; }
   bool Queued(MySoundSource*) override { return false; }
 

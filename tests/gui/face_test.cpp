@@ -582,6 +582,31 @@ TEST_F(Face, EveryPictureSetGivesItsSizeAndNothingOutside) {
 
 // A picture is made once: asking again gives the same bitmap, so a button that changes
 // its picture on every start holds no new image data.
+// In a dark theme the near-black ink is drawn in the theme's light text colour; in a
+// light theme the drawings stay as they are.
+TEST_F(Face, PicturesAreInkedForADarkTheme) {
+  const std::string play =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\" viewBox=\"0 0 16 "
+      "16\"><path d=\"M4,2L13,8L4,14Z\" fill=\"#1E2228\"/><rect x=\"0\" y=\"0\" width=\"2\" "
+      "height=\"2\" fill=\"#2F5FA8\" stroke=\"#1E2228\"/></svg>";
+  const auto centre = [](const std::string& svg) {
+    const wxImage image = wxBitmapBundle::FromSVG(reinterpret_cast<const wxByte*>(svg.data()),
+                                                  svg.size(), wxSize(16, 16))
+                              .GetBitmap(wxSize(16, 16))
+                              .ConvertToImage();
+    return wxColour(image.GetRed(7, 8), image.GetGreen(7, 8), image.GetBlue(7, 8));
+  };
+  const wxColour light(246, 245, 244), darkText(46, 52, 54);
+  const wxColour dark(53, 53, 53), lightText(238, 238, 236);
+  EXPECT_EQ(InkedForTheme(play, light, darkText), play);
+  EXPECT_EQ(InkedForTheme(play, dark, wxColour(20, 20, 20)), play);  // no better ink
+  const std::string inked = InkedForTheme(play, dark, lightText);
+  EXPECT_EQ(inked.find("#1E2228"), std::string::npos);
+  EXPECT_NE(inked.find("#2F5FA8"), std::string::npos);  // other colours stay
+  EXPECT_EQ(centre(inked), lightText);
+  EXPECT_EQ(centre(play), wxColour(0x1E, 0x22, 0x28));
+}
+
 TEST_F(Face, EachPictureIsMadeOnce) {
   const std::vector<std::function<wxBitmapBundle()>> pictures = {
       [] { return TransportPicture(2); },   [] { return FadePicture(1, true); },
