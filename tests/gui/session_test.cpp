@@ -29,7 +29,7 @@ namespace {
 
 class Session : public GuiTest {
  protected:
-  void WriteStore(const std::string& text) { std::ofstream(home_ + "/.zarbel") << text; }
+  void WriteStore(const std::string& text) { std::ofstream(StoreFile()) << text; }
 
   wxMenu* SubMenu(int id) { return frame_->GetMenuBar()->FindItem(id)->GetSubMenu(); }
   bool Enabled(int id) { return frame_->GetMenuBar()->IsEnabled(id); }
@@ -42,6 +42,7 @@ class Session : public GuiTest {
 };
 
 TEST_F(Session, FirstRunOnAnEmptyStoreUsesTheDefaults) {
+  std::filesystem::remove(StoreFile());
   MyFrame* frame = StartFrame();
   EXPECT_EQ(frame->GetPosition(), wxPoint(50, 50));
   EXPECT_TRUE(frame->IsChecked(ids::ShowMixer));
@@ -134,7 +135,7 @@ TEST_F(Session, CloseWritesEveryKeyAndARestartReadsThemBack) {
   CloseFrame();
 
   {
-    wxFileConfig stored("", "", home_ + "/.zarbel", "", wxCONFIG_USE_LOCAL_FILE);
+    wxFileConfig stored("", "", StoreFile(), "", wxCONFIG_USE_LOCAL_FILE);
     stored.SetPath("/MainFrame");
     const struct {
       const char* key;

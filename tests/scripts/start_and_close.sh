@@ -43,6 +43,6 @@ if [ "$started" -ne 1 ]; then
   grep 'execve(' "$home/exec.log" | tail -n +2
   exit 1
 fi
-test -f "$home/.zarbel" || { echo "no session was stored"; exit 1; }
-grep -q '^release=100' "$home/.zarbel" || { echo "session lacks release=100"; cat "$home/.zarbel"; exit 1; }
+test -f "$home/.config/zarbel/zarbel.conf" || { echo "no session was stored"; exit 1; }
+grep -q '^release=100' "$home/.config/zarbel/zarbel.conf" || { echo "session lacks release=100"; cat "$home/.config/zarbel/zarbel.conf"; exit 1; }
 echo "started, closed and stored the session"

@@ -1,13 +1,13 @@
 // Leaving the window or the playlists: the question about unsaved changes, and the close
 // that stores the session and says so once when it cannot.
 #include <wx/config.h>
-#include <wx/fileconf.h>
 #include <wx/log.h>
 
 #include "gui/frame/frame.h"
 #include "gui/frame/unsaved_question.h"
 #include "gui/playlist/path_text.h"
 #include "gui/playlist/playlist.h"
+#include "gui/settings/settings_store.h"
 #include "gui/widgets/ids.h"
 #include "rules/playlist/path_helpers.h"
 
@@ -45,7 +45,7 @@ void MyFrame::OnClose(wxCloseEvent& event) {
   if (!WriteSession()) {
     wxMessageBox(wxString::Format("The settings (window position, view options and recent "
                                   "playlists) could not be stored in\n%s.",
-                                  wxFileConfig::GetLocalFileName(wxTheApp->GetAppName())),
+                                  PathToDisplay(SettingsPath())),
                  "Zarbel", wxOK | wxICON_WARNING, this);
   }
   m_sessionWritten = true;

@@ -13,6 +13,7 @@
 #include "gui/playlist/long_work.h"
 #include "gui/playlist/path_text.h"
 #include "gui/playlist/playlist.h"
+#include "gui/settings/settings_store.h"
 #include "gui/widgets/ids.h"
 #include "gui/widgets/pictures.h"
 #include "rules/playlist/absolute_path.h"
@@ -68,7 +69,7 @@ ArgumentKind KindOfNamedItem(const std::string& arg) {
 }  // namespace
 
 void MyFrame::ReadSession(long* showMixer, long* showMasterVolume) {
-  wxConfigBase* config = wxConfigBase::Get();
+  wxConfigBase* config = UseSettingsStore();
   MapCdDrivesFromStore(config);
   config->SetPath("/Controls");
   config->SetPath("../MainFrame");
@@ -130,10 +131,7 @@ void MyFrame::StartupSequence(int argc, char** argv, long showMixer, long showMa
   InstallRowTips();
   InstallFind();
 
-  for (int id : {ids::LeftFadeInLength, ids::LeftFadeOutLength, ids::RightFadeInLength,
-                 ids::RightFadeOutLength}) {
-    if (auto* field = dynamic_cast<wxComboBox*>(Control(id))) field->SetValue("0");
-  }
+  RestoreFades(wxConfigBase::Get());
 
   m_chooser = nullptr;
   if (m_crossfader) m_deckPair->SetCrossfaderRange(m_crossfader->GetMin(), m_crossfader->GetMax());
@@ -214,6 +212,15 @@ void MyFrame::StartupSequence(int argc, char** argv, long showMixer, long showMa
   CheckItem(bar, ids::ShowMasterVolume, showMasterVolume != 0);
   SetAutoCrossfade(IsChecked(ids::AutoCrossfade));
   SetMasterVolumeVisible(IsChecked(ids::ShowMasterVolume));
+  // Where the user left the crossfader, over the centre the mode put it at; a track
+  // that starts moves it to its deck as ever.
+  if (m_crossfader) {
+    const long stored = wxConfigBase::Get()->Read("/MainFrame/crossfader", 0L);
+    m_crossfader->SetValue(
+        static_cast<int>(std::clamp(stored, static_cast<long>(m_crossfader->GetMin()),
+                                    static_cast<long>(m_crossfader->GetMax()))));
+    m_deckPair->SetCrossfaderValue(m_crossfader->GetValue());
+  }
 
   m_modified = keptModified;
   UpdateTitle();
@@ -243,6 +250,8 @@ bool MyFrame::WriteSession() {
   config->Write("/MainFrame/targetlufs", static_cast<long>(levels.targetLufs));
   config->Write("/MainFrame/outputdevice", wxString::FromUTF8(zarbel::audio::ChosenOutputDevice()));
   config->Write("/MainFrame/silencelimit", static_cast<long>(Decks().SilenceLimit() / 1000));
+  StoreFades(config);
+  config->Write("/MainFrame/crossfader", static_cast<long>(m_deckPair->Crossfader().value));
   for (int deck : {kLeft, kRight}) {
     if (Playlist(deck) && Playlist(deck)->WidthsChosen())
       list_columns::WriteWidths(config, ColumnsKey(deck), ListView(deck));
