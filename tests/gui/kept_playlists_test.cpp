@@ -2,6 +2,7 @@
 // (so a crash loses at most that moment) and at the close, and back at the next start
 // unless a playlist file is named on the command line.
 #include <gtest/gtest.h>
+#include <wx/uiaction.h>
 
 #include <chrono>
 #include <filesystem>
@@ -117,6 +118,34 @@ TEST_F(KeptPlaylistsTest, ANamedFileKeepsItsQuestionAndItsMark) {
   StartFrame();
   EXPECT_TRUE(PathsOf(kLeft).empty());
   EXPECT_EQ(Title(), "Zarbel - Zarbel");
+}
+
+// The restored selection is a selection as the user left it, current row included: a
+// plain click afterwards selects the clicked row alone, so Delete removes that row only.
+TEST_F(KeptPlaylistsTest, AClickAfterARestartSelectsTheClickedRowAlone) {
+  const Paths paths = {"/m/a.mp3", "/m/b.mp3", "/m/c.mp3", "/m/d.mp3"};
+  StartFrame();
+  frame_->AddChosenFiles(kLeft, paths);
+  frame_->ListView(kLeft)->SetItemState(2, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                                        wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+  EXPECT_FALSE(KeptOnceItHolds(4).empty());
+  CloseFrame();
+  StartFrame();
+  wxListCtrl* view = frame_->ListView(kLeft);
+  ASSERT_EQ(SelectedRows(view), std::vector<int>{2});
+  EXPECT_EQ(view->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED), 2);
+
+  wxRect row;
+  ASSERT_TRUE(view->GetItemRect(1, row));
+  wxUIActionSimulator mouse;
+  mouse.MouseMove(view->ClientToScreen(row.GetPosition() + wxPoint(30, row.height / 2)));
+  RunEventLoopFor(50);
+  mouse.MouseClick();
+  RunEventLoopFor(150);
+  EXPECT_EQ(SelectedRows(view), std::vector<int>{1});
+  mouse.Char(WXK_DELETE);
+  RunEventLoopFor(150);
+  EXPECT_EQ(PathsOf(kLeft), (Paths{"/m/a.mp3", "/m/c.mp3", "/m/d.mp3"}));
 }
 
 // A playlist named relative to the working folder is kept by its full path: started

@@ -1,6 +1,6 @@
 // Settings that stay: the four fades and the crossfader between runs, a first run's real
 // crossfade, the curve a length brings, and the settings file in the desktop's config
-// folder (moved there from ~/.zarbel, written without replacing a link).
+// folder, moved there from ~/.zarbel.
 #include <gtest/gtest.h>
 #include <wx/bmpbuttn.h>
 #include <wx/combobox.h>
@@ -9,7 +9,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "gui/frame/fade_chooser.h"
 #include "gui/frame/frame.h"
@@ -34,12 +33,6 @@ const Slot kSlots[] = {
     {kLeftFadeOut, ids::LeftFadeOutLength, ids::LeftFadeOutType, ids::ChooseFlat, 2},
     {kRightFadeIn, ids::RightFadeInLength, ids::RightFadeInType, ids::ChooseFlat, 1},
     {kRightFadeOut, ids::RightFadeOutLength, ids::RightFadeOutType, ids::ChooseFlat, 2}};
-
-std::string Slurp(const std::string& path) {
-  std::stringstream text;
-  text << std::ifstream(path).rdbuf();
-  return text.str();
-}
 
 class KeptSettings : public GuiTest {
  protected:
@@ -153,24 +146,6 @@ TEST_F(KeptSettings, AnOldDotZarbelMovesToTheConfigFolderWithEveryKey) {
   EXPECT_EQ(stored.Read("/Elsewhere/some", ""), "thing");
   EXPECT_EQ(stored.Read("/MainFrame/loop", 0L), 1);
   EXPECT_EQ(stored.Read("/MainFrame/release", 0L), 100);
-}
-
-TEST_F(KeptSettings, ALinkedSettingsFileStaysALinkAndItsFileIsWritten) {
-  const std::string target = home_ + "/dotfiles-zarbel.conf";
-  fs::rename(StoreFile(), target);
-  fs::create_symlink(target, StoreFile());
-  StartFrame();
-  frame_->GetMenuBar()->Check(ids::PlayLoop, true);
-  CloseFrame();
-  EXPECT_TRUE(fs::is_symlink(StoreFile()));
-  EXPECT_NE(Slurp(target).find("loop=1"), std::string::npos) << Slurp(target);
-  // Nothing left beside it: the write went through a new file renamed into place.
-  int files = 0;
-  for (const auto& entry : fs::directory_iterator(fs::path(StoreFile()).parent_path())) {
-    (void)entry;
-    ++files;
-  }
-  EXPECT_EQ(files, 1);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <wx/fileconf.h>
 #include <wx/menu.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -190,6 +191,69 @@ TEST_F(Session, TitleShowsThePlaylistFileAndTheModifiedMark) {
     frame->UpdateTitle();
     EXPECT_EQ(frame->GetTitle(), wxString::FromUTF8(c.title)) << c.file << " " << c.modified;
   }
+}
+
+// Counts the toolkit's assertions while alive, instead of showing them.
+class CountedAssertions {
+ public:
+  CountedAssertions() : old_(wxSetAssertHandler(Count)) { count_ = 0; }
+  ~CountedAssertions() { wxSetAssertHandler(old_); }
+  static int Seen() { return count_; }
+
+ private:
+  static void Count(const wxString&, int, const wxString&, const wxString&, const wxString&) {
+    ++count_;
+  }
+  static inline int count_ = 0;
+  wxAssertHandler_t old_;
+};
+
+// A store damaged by hand or by a disk: what can be read is read, the rest is skipped
+// without a word, and the next close writes a clean store.
+TEST_F(Session, ADamagedStoreIsReadAroundWhatCannotBeRead) {
+  WriteStore(
+      "=x\n[/MainFrame]\nwidth=1\n[]\n[MainFrame]\nx=130\n = 5\nkey with blanks=1\n"
+      "a/b=1\n[a//b]\n[MainFrame/]\n[MainFrame] junk\nno equals sign\ny=140\nloop=1\n");
+  CountedAssertions asserts;
+  MyFrame* frame = StartFrame();
+  EXPECT_EQ(CountedAssertions::Seen(), 0);
+  EXPECT_EQ(frame->GetPosition(), wxPoint(130, 140));
+  EXPECT_TRUE(frame->IsChecked(ids::PlayLoop));
+  CloseFrame();
+  const std::string stored = testsupport::ReadText(StoreFile());
+  EXPECT_EQ(stored.find("=x"), std::string::npos) << stored;
+  EXPECT_EQ(stored.find("[/"), std::string::npos) << stored;
+  EXPECT_NE(stored.find("release=100"), std::string::npos) << stored;
+  EXPECT_EQ(CountedAssertions::Seen(), 0);
+}
+
+// The store is written as the program's other state is: a link stays a link (the file it
+// names is written), and a folder or a pipe in its place is never replaced.
+TEST_F(Session, AStoreThatIsALinkIsWrittenThroughTheLink) {
+  testsupport::TempDir dir;
+  const std::string store = StoreFile();
+  const std::string file = dir.File("elsewhere.conf");
+  const std::string folder = dir.File("folder");
+  const std::string fifo = dir.File("fifo");
+  ASSERT_TRUE(testsupport::WriteText(file, "[MainFrame]\nx=130\n"));
+  ASSERT_TRUE(std::filesystem::create_directory(folder));
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& target : {file, folder, fifo}) {
+    std::filesystem::remove(store);
+    std::filesystem::create_symlink(target, store);
+    delete wxConfigBase::Set(nullptr);
+    MyFrame* frame = StartFrame();
+    if (target == file) {
+      EXPECT_EQ(frame->GetPosition().x, 130);
+    }
+    CloseFrame();
+    EXPECT_TRUE(std::filesystem::is_symlink(store)) << target;
+    EXPECT_EQ(std::filesystem::read_symlink(store), target);
+  }
+  EXPECT_NE(testsupport::ReadText(file).find("release=100"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::is_directory(folder));
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 }
 
 class CommandLine : public GuiTest {

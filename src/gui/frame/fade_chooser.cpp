@@ -7,6 +7,7 @@
 #include <wx/statbox.h>
 
 #include "gui/frame/frame.h"
+#include "gui/widgets/accessible.h"
 #include "gui/widgets/ids.h"
 #include "gui/widgets/pictures.h"
 
@@ -62,10 +63,13 @@ wxBEGIN_EVENT_TABLE(SimpleTransientPopup, wxPopupTransientWindow)
   auto* sizer = new wxStaticBoxSizer(wxVERTICAL, m_panel, "Choose type");
   const int buttons[3] = {ids::ChooseFlat, fadeIn ? ids::ChooseInLinear : ids::ChooseOutLinear,
                           fadeIn ? ids::ChooseInKnee : ids::ChooseOutKnee};
+  const char* const names[3] = {"Flat", fadeIn ? "Linear rise" : "Linear fall",
+                                fadeIn ? "Knee rise" : "Knee fall"};
   for (int i = 0; i < 3; ++i) {
     auto* button = new wxBitmapButton(sizer->GetStaticBox(), buttons[i],
                                       FadePicture(ChoiceOf(buttons[i]).picture, false),
                                       wxDefaultPosition, wxDefaultSize, wxBU_AUTODRAW);
+    accessible::Name(button, names[i]);
     if (i == 1) {
       sizer->Add(button, 0, wxALIGN_CENTRE_HORIZONTAL | wxTOP | wxBOTTOM, 5);
     } else {
@@ -95,7 +99,7 @@ void SimpleTransientPopup::OnChoose(wxCommandEvent& event) {
 void MyFrame::OnChooseFadeType(wxCommandEvent& event) {
   Deck& deck = DeckOf(event.GetId());
   const bool fadeIn = event.GetId() == deck.controls().fadeInType;
-  DeckFade& fade = m_deckPair->Fade(deck.side(), fadeIn);
+  DeckFade& fade = m_mix->At(deck.side()).Fade(fadeIn);
   auto* button = dynamic_cast<wxBitmapButton*>(Control(event.GetId()));
   if (!button) return;
 

@@ -29,7 +29,7 @@ void MyFrame::RestoreFades(wxConfigBase* config) {
       const FadeSlotSetting setting = FadeSlotFromStore(config->Read(key + "type", kNotStored),
                                                         config->Read(key + "ms", kNotStored),
                                                         config->Read(key + "flat", kNotStored));
-      DeckFade& fade = m_deckPair->Fade(deck.side(), fadeIn);
+      DeckFade& fade = m_mix->At(deck.side()).Fade(fadeIn);
       fade.type = setting.type;
       fade.length = setting.lengthMs;
       deck.FlatChosen(fadeIn) = setting.flatChosen;
@@ -44,7 +44,7 @@ void MyFrame::StoreFades(wxConfigBase* config) {
   for (Deck& deck : m_decks) {
     for (bool fadeIn : {true, false}) {
       const wxString key = SlotKey(deck.side(), fadeIn);
-      const DeckFade& fade = m_deckPair->Fade(deck.side(), fadeIn);
+      const DeckFade& fade = m_mix->At(deck.side()).Fade(fadeIn);
       config->Write(key + "type", static_cast<long>(fade.type));
       config->Write(key + "ms", static_cast<long>(fade.length));
       config->Write(key + "flat", deck.FlatChosen(fadeIn) ? 1L : 0L);
@@ -55,7 +55,7 @@ void MyFrame::StoreFades(wxConfigBase* config) {
 void MyFrame::FadeLengthChosen(int id) {
   Deck& deck = DeckOf(id);
   const bool fadeIn = id == deck.controls().fadeInLength;
-  DeckFade& fade = m_deckPair->Fade(deck.side(), fadeIn);
+  DeckFade& fade = m_mix->At(deck.side()).Fade(fadeIn);
   const int type = TypeAfterLengthChosen(fade.type, deck.FlatChosen(fadeIn), fade.length);
   if (type == fade.type) return;
   fade.type = type;
@@ -70,13 +70,13 @@ void MyFrame::RefillEmptyFadeFields(int code) {
                                                   {deck.widgets().fadeOutLength, false}};
   for (const auto& [field, fadeIn] : fields) {
     if (field && field->GetValue().empty())
-      field->ChangeValue(SecondsText(m_deckPair->Fade(deck.side(), fadeIn).length));
+      field->ChangeValue(SecondsText(m_mix->At(deck.side()).Fade(fadeIn).length));
   }
 }
 
 DeckFade& MyFrame::FadeOfLengthField(int id) {
   const Deck& deck = DeckOf(id);
-  return m_deckPair->Fade(deck.side(), id == deck.controls().fadeInLength);
+  return m_mix->At(deck.side()).Fade(id == deck.controls().fadeInLength);
 }
 
 void MyFrame::OnFadeLengthText(wxCommandEvent& event) {
@@ -96,11 +96,11 @@ void MyFrame::OnFadeLengthText(wxCommandEvent& event) {
   }
   FadeLengthChosen(event.GetId());
   // The fades and the countdown follow the new length at once.
-  m_deckPair->HurryTicks();
+  m_mix->HurryTicks();
 }
 
 void MyFrame::OnFadeLengthSelect(wxCommandEvent& event) {
   ParseFadeLength(event.GetString().ToStdString(), &FadeOfLengthField(event.GetId()).length);
   FadeLengthChosen(event.GetId());
-  m_deckPair->HurryTicks();
+  m_mix->HurryTicks();
 }

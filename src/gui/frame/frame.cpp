@@ -18,6 +18,7 @@
 #include "gui/playlist/entry_list_view.h"
 #include "gui/playlist/entry_probes.h"
 #include "gui/playlist/playlist.h"
+#include "gui/widgets/accessible.h"
 #include "gui/widgets/ids.h"
 #include "gui/widgets/main_panel.h"
 #include "gui/widgets/menus.h"
@@ -51,7 +52,7 @@ MyFrame::MyFrame(int argc, char** argv, const wxString& title, const wxPoint& po
 
   m_loudness = std::make_unique<analysis::LoudnessService>(analysis::LoudnessCache::DefaultFile());
   m_loudness->onArrival = [this](const std::string& path) {
-    m_deckPair->LevelArrived(path);
+    m_mix->LevelArrived(path);
     RunOutLater();  // a measured track hands over at its last sound
   };
   m_probes = std::make_unique<EntryProbes>(
@@ -59,7 +60,7 @@ MyFrame::MyFrame(int argc, char** argv, const wxString& title, const wxPoint& po
   m_probes->Hold();
   m_probesHeld = true;
   m_history = std::make_unique<PlayHistory>(static_cast<const LoudnessLookup&>(*this));
-  m_deckPair = std::make_unique<DeckPair>(
+  m_mix = std::make_unique<AutoMix>(
       static_cast<TickClock&>(*this), static_cast<DeckPlaylists&>(*this),
       static_cast<const LoudnessLookup&>(*this), static_cast<DeckEvents&>(*this));
 
@@ -70,6 +71,7 @@ MyFrame::MyFrame(int argc, char** argv, const wxString& title, const wxPoint& po
   InitAudio();
 
   StartupSequence(argc, argv, showMixer, showMasterVolume);
+  accessible::NameFromTips(this);
   m_building = false;
   RefitFrame();
   RestoreWindowPlacement();
@@ -99,7 +101,7 @@ bool MyFrame::Show(bool show) {
     CallAfter([this] {
       const FirstTrack first = std::exchange(m_firstTrack, FirstTrack{});
       if (first.track && Playlist(first.side)->Holds(first.track))
-        m_deckPair->Play(first.side, first.track);
+        m_mix->Play(first.side, first.track);
       m_probes->Release();
     });
   }
@@ -166,5 +168,5 @@ EntryListView* MyFrame::ListView(int deck) const {
 }
 
 const DeckFade& MyFrame::GetFade(int slot) const {
-  return m_deckPair->Fade(slot < kRightFadeIn ? kLeft : kRight, slot % 2 == 0);
+  return m_mix->At(slot < kRightFadeIn ? kLeft : kRight).Fade(slot % 2 == 0);
 }

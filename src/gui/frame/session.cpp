@@ -6,14 +6,14 @@
 #include <algorithm>
 
 #include "audio/layer.h"
-#include "decks/deck_pair.h"
+#include "decks/auto_mix.h"
 #include "gui/frame/frame.h"
 #include "gui/loudness/loudness_service.h"
 #include "gui/playlist/list_columns.h"
 #include "gui/playlist/long_work.h"
 #include "gui/playlist/path_text.h"
 #include "gui/playlist/playlist.h"
-#include "gui/settings/settings_store.h"
+#include "gui/session_store.h"
 #include "gui/widgets/ids.h"
 #include "gui/widgets/pictures.h"
 #include "rules/playlist/absolute_path.h"
@@ -69,7 +69,7 @@ ArgumentKind KindOfNamedItem(const std::string& arg) {
 }  // namespace
 
 void MyFrame::ReadSession(long* showMixer, long* showMasterVolume) {
-  wxConfigBase* config = UseSettingsStore();
+  wxConfigBase* config = TheSessionStore();
   MapCdDrivesFromStore(config);
   config->SetPath("/Controls");
   config->SetPath("../MainFrame");
@@ -125,7 +125,7 @@ void MyFrame::StartupSequence(int argc, char** argv, long showMixer, long showMa
     wxListCtrl* view = ListView(deck);
     list_columns::AddColumns(view);
     view->SetImageList(m_rowImages.get(), wxIMAGE_LIST_SMALL);
-    if (list_columns::ReadWidths(wxConfigBase::Get(), ColumnsKey(deck), view))
+    if (list_columns::ReadWidths(TheSessionStore(), ColumnsKey(deck), view))
       Playlist(deck)->SetWidthsChosen(true);
   }
   InstallRowTips();
@@ -134,8 +134,8 @@ void MyFrame::StartupSequence(int argc, char** argv, long showMixer, long showMa
   RestoreFades(wxConfigBase::Get());
 
   m_chooser = nullptr;
-  if (m_crossfader) m_deckPair->SetCrossfaderRange(m_crossfader->GetMin(), m_crossfader->GetMax());
-  m_deckPair->SetLevels(m_loudness->settings);
+  if (m_crossfader) m_mix->SetCrossfaderRange(m_crossfader->GetMin(), m_crossfader->GetMax());
+  m_mix->SetLevels(m_loudness->settings);
 
   if (auto* master = dynamic_cast<wxSlider*>(Control(ids::MasterVolume))) {
     wxCommandEvent event(wxEVT_SLIDER, ids::MasterVolume);
@@ -145,7 +145,7 @@ void MyFrame::StartupSequence(int argc, char** argv, long showMixer, long showMa
   }
 
   m_showTags = IsChecked(ids::ShowTags);
-  m_deckPair->SetLoop(IsChecked(ids::PlayLoop));
+  m_mix->SetLoop(IsChecked(ids::PlayLoop));
   SyncLoopMode();
   SetShowTags(m_showTags);
 
@@ -181,7 +181,7 @@ void MyFrame::StartupSequence(int argc, char** argv, long showMixer, long showMa
           addTracks();
           if (ReadPlaylistFile(arg, showMixer != 0, i == 1 ? &m_playlistIdentity : nullptr) &&
               i == 1)
-            m_playlistFile = AbsolutePath(arg);  // named from the working folder
+            m_playlistFile = arg;
           work.Step();
           break;
         case ArgumentKind::Skipped:
@@ -219,7 +219,7 @@ void MyFrame::StartupSequence(int argc, char** argv, long showMixer, long showMa
     m_crossfader->SetValue(
         static_cast<int>(std::clamp(stored, static_cast<long>(m_crossfader->GetMin()),
                                     static_cast<long>(m_crossfader->GetMax()))));
-    m_deckPair->SetCrossfaderValue(m_crossfader->GetValue());
+    m_mix->SetCrossfaderValue(m_crossfader->GetValue());
   }
 
   m_modified = keptModified;
@@ -227,7 +227,7 @@ void MyFrame::StartupSequence(int argc, char** argv, long showMixer, long showMa
 }
 
 bool MyFrame::WriteSession() {
-  wxConfigBase* config = wxConfigBase::Get();
+  wxConfigBase* config = TheSessionStore();
   if (!config) return true;
   config->Write("/MainFrame/release", 100L);
   const wxPoint position = GetPosition();
@@ -251,7 +251,7 @@ bool MyFrame::WriteSession() {
   config->Write("/MainFrame/outputdevice", wxString::FromUTF8(zarbel::audio::ChosenOutputDevice()));
   config->Write("/MainFrame/silencelimit", static_cast<long>(Decks().SilenceLimit() / 1000));
   StoreFades(config);
-  config->Write("/MainFrame/crossfader", static_cast<long>(m_deckPair->Crossfader().value));
+  config->Write("/MainFrame/crossfader", static_cast<long>(m_mix->Crossfader().value));
   for (int deck : {kLeft, kRight}) {
     if (Playlist(deck) && Playlist(deck)->WidthsChosen())
       list_columns::WriteWidths(config, ColumnsKey(deck), ListView(deck));
