@@ -3,8 +3,11 @@
 #include "gui/frame/fade_chooser.h"
 
 #include <wx/bmpbuttn.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
+
+#include <algorithm>
 
 #include "gui/frame/frame.h"
 #include "gui/widgets/accessible.h"
@@ -69,6 +72,7 @@ wxBEGIN_EVENT_TABLE(SimpleTransientPopup, wxPopupTransientWindow)
     auto* button = new wxBitmapButton(sizer->GetStaticBox(), buttons[i],
                                       FadePicture(ChoiceOf(buttons[i]).picture, false),
                                       wxDefaultPosition, wxDefaultSize, wxBU_AUTODRAW);
+    m_buttons[i] = button;
     accessible::Name(button, names[i]);
     if (i == 1) {
       sizer->Add(button, 0, wxALIGN_CENTRE_HORIZONTAL | wxTOP | wxBOTTOM, 5);
@@ -79,6 +83,51 @@ wxBEGIN_EVENT_TABLE(SimpleTransientPopup, wxPopupTransientWindow)
   m_panel->SetSizer(sizer);
   sizer->Fit(m_panel);
   sizer->Fit(this);
+  // The toolkit may leave the keyboard with the opener or give it to the popup.
+  Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+    if (!OnKey(event)) event.Skip();
+  });
+  Mark(fadeType ? std::clamp(*fadeType, 0, 2) : 0);
+}
+
+void SimpleTransientPopup::Mark(int index) {
+  m_marked = index;
+  // Shown by the theme's selection colour behind the marked picture.
+  for (int i = 0; i < 3; ++i) {
+    m_buttons[i]->SetBackgroundColour(
+        i == index ? wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT) : wxNullColour);
+    m_buttons[i]->Refresh();
+  }
+}
+
+bool SimpleTransientPopup::OnKey(const wxKeyEvent& key) {
+  if (!IsShown()) return false;
+  switch (key.GetKeyCode()) {
+    case WXK_UP:
+    case WXK_LEFT:
+      Mark((m_marked + 2) % 3);
+      return true;
+    case WXK_DOWN:
+    case WXK_RIGHT:
+      Mark((m_marked + 1) % 3);
+      return true;
+    case WXK_TAB:
+      Mark((m_marked + (key.ShiftDown() ? 2 : 1)) % 3);
+      return true;
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER:
+    case WXK_SPACE: {
+      wxCommandEvent choose(wxEVT_BUTTON, m_buttons[m_marked]->GetId());
+      choose.SetEventObject(m_buttons[m_marked]);
+      OnChoose(choose);
+      return true;
+    }
+    case WXK_ESCAPE:
+      Dismiss();
+      return true;
+    default:
+      return false;
+  }
 }
 
 SimpleTransientPopup::~SimpleTransientPopup() = default;

@@ -12,42 +12,44 @@
 #include "gui/widgets/ids.h"
 #include "gui/widgets/pictures.h"
 
+// Every title and item has a mnemonic (the letter after "&"), unique within its menu, so
+// that Alt and the letter open a menu and the letter picks an item.
 wxMenuBar* BuildMenuBar() {
   auto* file = new wxMenu;
-  file->Append(ids::LoadPlaylist, "Load playlist...\tCtrl-L");
-  file->Append(ids::AppendPlaylist, "Append playlist...\tShift-Ctrl-L");
+  file->Append(ids::LoadPlaylist, "&Load playlist...\tCtrl-L");
+  file->Append(ids::AppendPlaylist, "&Append playlist...\tShift-Ctrl-L");
   file->AppendSeparator();
-  file->Append(ids::SavePlaylist, "Save playlist\tCtrl-S");
-  file->Append(ids::SavePlaylistAs, "Save playlist as...");
+  file->Append(ids::SavePlaylist, "&Save playlist\tCtrl-S");
+  file->Append(ids::SavePlaylistAs, "Sa&ve playlist as...");
   file->AppendSeparator();
   // The recent-playlist submenus start empty, so they start disabled; the session and
   // the playlist commands fill and enable them.
-  file->Append(ids::RecentLoadMenu, "Recent playlists (load)", new wxMenu);
-  file->Append(ids::RecentAppendMenu, "Recent playlists (append)", new wxMenu);
+  file->Append(ids::RecentLoadMenu, "&Recent playlists (load)", new wxMenu);
+  file->Append(ids::RecentAppendMenu, "Recent playlists (a&ppend)", new wxMenu);
   file->Enable(ids::RecentLoadMenu, false);
   file->Enable(ids::RecentAppendMenu, false);
   file->AppendSeparator();
-  file->Append(ids::Find, "Find in playlist\tCtrl-F");
-  file->Append(ids::FindNext, "Find next\tF3");
+  file->Append(ids::Find, "&Find in playlist\tCtrl-F");
+  file->Append(ids::FindNext, "Find &next\tF3");
   file->AppendSeparator();
-  file->Append(wxID_EXIT, "Exit\tCtrl-Q");
+  file->Append(wxID_EXIT, "E&xit\tCtrl-Q");
 
   auto* options = new wxMenu;
-  options->AppendCheckItem(ids::ShowMixer, "Show mixer\tCtrl-M");
-  options->AppendCheckItem(ids::ShowMasterVolume, "Show master volume\tCtrl-V");
-  options->AppendCheckItem(ids::ShowTags, "Show ID3 tags\tCtrl-T");
+  options->AppendCheckItem(ids::ShowMixer, "Show &mixer\tCtrl-M");
+  options->AppendCheckItem(ids::ShowMasterVolume, "Show master &volume\tCtrl-V");
+  options->AppendCheckItem(ids::ShowTags, "Show ID3 &tags\tCtrl-T");
   options->AppendSeparator();
-  options->AppendCheckItem(ids::AutoCrossfade, "Auto crossfade\tCtrl-A");
-  options->AppendCheckItem(ids::PlayLoop, "Play loop");
-  options->Append(ids::FadeNow, "Fade now\tF");
-  options->AppendCheckItem(ids::Pause, "Pause\tCtrl-P");
-  options->Append(ids::StopAfter, "Stop after selected track\tCtrl-E");
+  options->AppendCheckItem(ids::AutoCrossfade, "&Auto crossfade\tCtrl-A");
+  options->AppendCheckItem(ids::PlayLoop, "Play &loop");
+  options->Append(ids::FadeNow, "&Fade now\tF");
+  options->AppendCheckItem(ids::Pause, "&Pause\tCtrl-P");
+  options->Append(ids::StopAfter, "Stop after selected t&rack\tCtrl-E");
   options->AppendSeparator();
-  options->Append(ids::Settings, "Settings...");
+  options->Append(ids::Settings, "S&ettings...");
 
   auto* help = new wxMenu;
-  help->Append(ids::History, "History...\tCtrl-H");
-  help->Append(wxID_ABOUT, "About...");
+  help->Append(ids::History, "&History...\tCtrl-H");
+  help->Append(wxID_ABOUT, "&About...");
 
   // Carries only the single-key accelerators of the deck buttons; a screen reader still
   // reads what each does.
@@ -66,9 +68,9 @@ wxMenuBar* BuildMenuBar() {
     accessible::NameMenuItem(keys->Append(key.id, key.label), key.name);
 
   auto* bar = new wxMenuBar;
-  bar->Append(file, "File");
-  bar->Append(options, "Options");
-  bar->Append(help, "Help");
+  bar->Append(file, "&File");
+  bar->Append(options, "&Options");
+  bar->Append(help, "&Help");
   // The toolkit refuses an empty title; a blank one shows as an empty heading.
   bar->Append(keys, " ");
   accessible::NameMenu(keys, "Keys");
