@@ -115,6 +115,12 @@ wxSizer* SettingsLayout(wxDialog* dialog, bool fit, bool setSizer) {
                            wxDefaultValidator, "outputDevice"),
               1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
   top->Add(output, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
+  // The output is opened afresh only after it has been idle: what plays stays where it is.
+  top->Add(new wxStaticText(dialog, wxID_ANY,
+                            "A new sound output is used from the next play after both decks "
+                            "have stopped;\nwhat plays now goes on where it is.",
+                            wxDefaultPosition, wxDefaultSize, 0, "outputWhen"),
+           0, wxLEFT | wxRIGHT | wxBOTTOM, 10);
 
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
   buttons->Add(PictureButton(dialog, wxID_OK, 4, "Ok"), 0, wxALIGN_CENTER | wxALL, 5);
