@@ -107,6 +107,9 @@ class MyFrame : public CachedAttributes<wxFrame>,
   void SetPlayImage(int buttonId, int index);
   int CountSelected(wxListCtrl* list);
   void SyncLoopMode();
+  // The deck's Play button: its first selected row, else it resumes from the pause, else
+  // its first row.
+  void PlayDeck(Side deck);
   void OnPlay(wxCommandEvent& event);
   void OnStop(wxCommandEvent& event);
   void OnShortcutCommand(wxCommandEvent& event);
@@ -125,6 +128,8 @@ class MyFrame : public CachedAttributes<wxFrame>,
   void SetMasterVolumeVisible(bool show);
   void OnCrossfader(wxCommandEvent& event);
   void OnDeckVolume(wxCommandEvent& event);
+  // The master volume slider stands at a new value: the output follows.
+  void MasterVolumeMoved();
   void OnMasterVolume(wxCommandEvent& event);
   void OnAutoCrossfadeMenu(wxCommandEvent& event);
   void OnAutoCrossfadeTool(wxCommandEvent& event);
