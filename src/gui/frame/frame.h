@@ -28,6 +28,7 @@ class EntryProbes;
 class PlaylistKeeper;
 struct KeptPlaylists;
 class PlayHistory;
+class OnAirControl;
 class wxBitmapButton;
 class wxConfigBase;
 namespace analysis {
@@ -173,6 +174,15 @@ class MyFrame : public CachedAttributes<wxFrame>,
   // A history file that could not be written is said once.
   void ReportHistoryTrouble();
   void OnHistory(wxCommandEvent& event);
+
+  // ---- gui/frame/on_air_hooks.cpp: the mix recorded ----
+  // The command line's --record, once the window is up.
+  void StartRecordingAtStart(const std::string& path);
+  OnAirControl* OnAir() { return m_onAir.get(); }
+  void OnRecordMix(wxCommandEvent& event);
+  // The deck's new track becomes the one heard at the middle of its hand-over: this many
+  // ms from now (0 when nothing else plays).
+  long HandOverMiddleInMs(Side side);
 
   // ---- gui/frame/fade_chooser.cpp: the fade-type popup ----
   void OnChooseFadeType(wxCommandEvent& event);
@@ -372,6 +382,7 @@ class MyFrame : public CachedAttributes<wxFrame>,
   std::unique_ptr<AutoMix> m_mix;            // the decks and their mix
   std::unique_ptr<PlaylistKeeper> m_keeper;  // keeps both playlists between runs
   std::size_t m_unkeptTold = 0;              // entries the kept playlists could not hold, told
+  std::unique_ptr<OnAirControl> m_onAir;     // the recording
   bool m_totalsDue = false;                  // a ShowTotals is queued
   int m_findDeck = kLeft;                    // the list that had the focus last
   std::array<wxWindow*, 3> m_runOutTexts{};  // countdown, left and right end times

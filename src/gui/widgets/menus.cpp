@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "gui/onair/on_air_lights.h"
 #include "gui/widgets/accessible.h"
 #include "gui/widgets/ids.h"
 #include "gui/widgets/pictures.h"
@@ -44,6 +45,7 @@ wxMenuBar* BuildMenuBar() {
   options->Append(ids::FadeNow, "&Fade now\tF");
   options->AppendCheckItem(ids::Pause, "&Pause\tCtrl-P");
   options->Append(ids::StopAfter, "Stop after selected t&rack\tCtrl-E");
+  options->AppendCheckItem(ids::RecordMix, "Recor&d the mix\tCtrl-R");
   options->AppendSeparator();
   options->Append(ids::Settings, "S&ettings...");
 
@@ -109,6 +111,9 @@ void BuildToolBar(wxToolBar* toolbar) {
       wxSize(toolbar->GetTextExtent("Find in playlist (Ctrl+F)").x + 40, -1), wxTE_PROCESS_ENTER);
   find->SetHint("Find in playlist (Ctrl+F)");
   toolbar->AddControl(find);
+  // The on-air lights at the toolbar's far end.
+  toolbar->AddStretchableSpace();
+  toolbar->AddControl(new OnAirLights(toolbar));
   toolbar->Realize();
   for (const auto& [id, name] : names) accessible::NameTool(toolbar, id, name);
   accessible::Name(find, "Find in playlist");
