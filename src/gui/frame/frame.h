@@ -108,6 +108,9 @@ class MyFrame : public CachedAttributes<wxFrame>,
   void SetPlayImage(int buttonId, int index);
   int CountSelected(wxListCtrl* list);
   void SyncLoopMode();
+  // The deck's Play button: its first selected row, else it resumes from the pause, else
+  // its first row.
+  void PlayDeck(Side deck);
   void OnPlay(wxCommandEvent& event);
   void OnStop(wxCommandEvent& event);
   void OnShortcutCommand(wxCommandEvent& event);
@@ -126,6 +129,8 @@ class MyFrame : public CachedAttributes<wxFrame>,
   void SetMasterVolumeVisible(bool show);
   void OnCrossfader(wxCommandEvent& event);
   void OnDeckVolume(wxCommandEvent& event);
+  // The master volume slider stands at a new value: the output follows.
+  void MasterVolumeMoved();
   void OnMasterVolume(wxCommandEvent& event);
   void OnAutoCrossfadeMenu(wxCommandEvent& event);
   void OnAutoCrossfadeTool(wxCommandEvent& event);
@@ -326,6 +331,11 @@ class MyFrame : public CachedAttributes<wxFrame>,
   const Deck& DeckOf(int codeOrId) const { return m_decks[SideOf(codeOrId) - 1]; }
   // The fade that a fade-length field sets (gui/frame/fades.cpp).
   DeckFade& FadeOfLengthField(int id);
+  // A length was chosen in the field `id`: a fade without a curve gets one.
+  void FadeLengthChosen(int id);
+  // The four fades as the session keeps them (gui/frame/fades.cpp).
+  void RestoreFades(wxConfigBase* config);
+  void StoreFades(wxConfigBase* config);
 
   // ---- the decks' interfaces (gui/frame/transport.cpp) ----
   void Arm(Side side, int ms) override;
