@@ -29,7 +29,7 @@ bool Take(void* library, const char* name, F* function) {
 }
 
 const Library* Pulse() {
-  static const Library* pulse = [] () -> const Library* {
+  static const Library* pulse = []() -> const Library* {
     static Library found;
     void* library = dlopen("libpulse.so.0", RTLD_LAZY | RTLD_NOLOAD);
     const bool all = library && Take(library, "pa_context_get_server_info", &found.getServerInfo) &&
@@ -67,8 +67,7 @@ void Ended(pa_operation* operation, void* data) {
 }  // namespace
 
 extern "C" pa_operation* pa_context_get_server_info(pa_context* context,
-                                                    pa_server_info_cb_t callback,
-                                                    void* userdata) {
+                                                    pa_server_info_cb_t callback, void* userdata) {
   const Library* pulse = Pulse();
   if (!pulse) return nullptr;
   auto* asked = new Asked{callback, userdata};

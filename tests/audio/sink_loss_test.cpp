@@ -32,7 +32,8 @@ TEST(SinkLoss, TheLastSinkGoingMidPlayIsWaitedForToldOnceAndPlayedIntoWhenBack) 
       FSOUND_Stream_Open(dir.File("t.wav").c_str(), FSOUND_NORMAL_2D_ACCURATE, 0, 0);
   ASSERT_NE(stream, nullptr);
   const int channel = FSOUND_Stream_Play(FSOUND_FREE, stream);
-  for (int waited = 0; waited < 5000 && FSOUND_Stream_GetTime(stream) < 300; waited += 10) Sleep(10);
+  for (int waited = 0; waited < 5000 && FSOUND_Stream_GetTime(stream) < 300; waited += 10)
+    Sleep(10);
   ASSERT_GE(FSOUND_Stream_GetTime(stream), 300);
   EXPECT_EQ(server.Streams(), 1);
 

@@ -67,8 +67,7 @@ PrivateSoundServer::PrivateSoundServer(const std::string& sink) {
     const std::string protocol = "--load=module-native-protocol-unix socket=" + socket;
     const std::string nullSink = "--load=module-null-sink sink_name=" + sink + " rate=44100";
     execlp("pulseaudio", "pulseaudio", "--daemonize=no", "-n", "--use-pid-file=no",
-           "--exit-idle-time=-1", protocol.c_str(),
-           nullSink.c_str(), static_cast<char*>(nullptr));
+           "--exit-idle-time=-1", protocol.c_str(), nullSink.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
   const auto give = std::chrono::steady_clock::now() + std::chrono::seconds(10);
