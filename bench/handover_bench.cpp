@@ -29,7 +29,7 @@
 #include "analysis/analyser.h"
 #include "audio/fmod_api.h"
 #include "audio/sound_source.h"
-#include "decks/deck_pair.h"
+#include "decks/auto_mix.h"
 #include "support/test_media.h"
 #include "support/test_songs.h"
 
@@ -152,7 +152,7 @@ int Play(const std::string& folder, int count) {
   for (int i = 0; i < count; ++i) loudness.Measure(NameOf(folder, i));
   Printed events;
   {
-    DeckPair decks(clock, rows, loudness, events);
+    AutoMix decks(clock, rows, loudness, events);
     analysis::LevelSettings levels;
     levels.matchLevels = false;
     levels.mixPoint = analysis::MixPoint::kLastSound;
@@ -164,7 +164,7 @@ int Play(const std::string& folder, int count) {
     }
     decks.SetAutoCrossfade(true);
     decks.Play(kLeft, rows.rows[0][0].get());
-    while (decks.Ticks(kLeft) || decks.Ticks(kRight)) {
+    while (decks.At(kLeft).Ticks() || decks.At(kRight).Ticks()) {
       Clock::time_point next = Clock::now() + std::chrono::milliseconds(50);
       for (Side side : {kLeft, kRight}) {
         if (clock.armed[side - 1]) next = std::min(next, clock.due[side - 1]);

@@ -21,7 +21,9 @@ PACKAGES=(
   ffmpeg sox lame
   pulseaudio pulseaudio-utils
   desktop-file-utils
-  dbus playerctl
+  # packaging checks: the install tree, the manual page and the .deb
+  appstream lintian dpkg-dev file binutils man-db
+  dbus playerctl strace
   clang libclang-rt-14-dev
 )
 

@@ -56,6 +56,7 @@ bool Engine::Init() {
   }
   if (Running()) return true;
   mixer_ = std::make_unique<Mixer>(&decoderWake_);
+  mixer_->AttachTaps(taps_.data(), taps_.size());
   worker_ = std::make_unique<DecoderWorker>(decoderWake_);
   if (offline) return true;
   OutputDevice::Prepare(bufferMs);
@@ -339,6 +340,7 @@ bool OutputFailed() { return Engine::Get().OutputFailed(); }
 std::size_t RenderOffline(float* out, std::size_t frames) {
   return Engine::Get().RenderOffline(out, frames);
 }
+ProgramTap& Program(ProgramUse use) { return Engine::Get().Tap(use); }
 std::string OutputProblem() { return Engine::Get().OutputProblem(); }
 bool TakeOutputLost() { return Engine::Get().TakeOutputLost(); }
 bool OutputStalled() { return Engine::Get().OutputStalled(); }

@@ -14,8 +14,10 @@
 #include "audio/decoder_worker.h"
 #include "audio/fmod_api.h"
 #include "audio/items.h"
+#include "audio/layer.h"
 #include "audio/mixer.h"
 #include "audio/output_keeper.h"
+#include "audio/program_tap.h"
 #include "audio/wake_signal.h"
 
 // The library's opaque handles are these structures.
@@ -96,6 +98,8 @@ class Engine {
   static long QuietMs(const Voice& voice);
 
   std::size_t RenderOffline(float* out, std::size_t frames);
+  // Any thread: the program's taps (see layer.h). They live as long as the process.
+  ProgramTap& Tap(ProgramUse use) { return taps_[static_cast<int>(use)]; }
 
   // Handles the engine made and has not freed; anything else is refused.
   FSOUND_STREAM* Keep(std::unique_ptr<FSOUND_STREAM> stream);
@@ -132,6 +136,7 @@ class Engine {
              std::shared_ptr<Voice>* started);
   void Retire(std::shared_ptr<Voice> voice);
 
+  std::array<ProgramTap, kProgramUses> taps_;
   WakeSignal decoderWake_;  // outlives the mixer and the worker that share it
   std::unique_ptr<Mixer> mixer_;
   std::unique_ptr<DecoderWorker> worker_;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "audio/fmod_api.h"
+#include "audio/program_tap.h"
 
 namespace zarbel::audio {
 
@@ -22,6 +23,13 @@ void UseOfflineOutput(bool offline);
 // floats, 2 * frames values). Only valid with the offline output. Waits until the
 // decoders have the needed audio buffered, so results do not depend on timing.
 std::size_t RenderOffline(float* out, std::size_t frames);
+
+// The program (the mix before the master volume, see program_tap.h) leaves the engine
+// through one tap per use, each read by one thread of its own. Any thread; the taps
+// live as long as the process, across FSOUND_Close and FSOUND_Init.
+enum class ProgramUse { kRecording, kBroadcast };
+constexpr int kProgramUses = 2;
+ProgramTap& Program(ProgramUse use);
 
 // GUI thread, before FSOUND_Init: FSOUND_Init returns at once and the output is
 // opened on a thread of its own, so that a sound server that does not answer holds

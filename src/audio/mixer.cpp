@@ -232,6 +232,10 @@ void Mixer::MixChunk(float* out, std::size_t frames) {
         c.pausing ? std::min(frames, static_cast<std::size_t>(c.hold.Left())) : frames;
     MixChannel(c, out, n);
   }
+  if (limited_) limiter_.Process(out, frames);
+  else Clamp(out, 2 * frames);
+  // The program is complete here; the master volume is the room's alone.
+  for (std::size_t t = 0; t < tapCount_; ++t) taps_[t].Offer(out, frames);
   std::size_t i = 0;
   for (; i < frames && master_.Moving(); ++i) {
     const float gain = master_.Next();
@@ -239,8 +243,6 @@ void Mixer::MixChunk(float* out, std::size_t frames) {
     out[2 * i + 1] *= gain;
   }
   Scale(out + 2 * i, 2 * (frames - i), master_.Value());
-  if (limited_) limiter_.Process(out, frames);
-  else Clamp(out, 2 * frames);
 }
 
 std::size_t Mixer::AddVoice(Voice& voice, float* out, std::size_t frames, const float* gains,

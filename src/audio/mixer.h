@@ -1,7 +1,8 @@
 // The mixer: 128 channels of stereo float at 44 100 Hz, each with a ramped gain,
-// summed, scaled by the ramped master gain and passed through a look-ahead peak
-// limiter, so nothing reaches full scale (the output lags the voices by the
-// limiter's 2 ms). A seek splices the new position in with a short crossfade.
+// summed and passed through a look-ahead peak limiter, so nothing reaches full scale
+// (the output lags the voices by the limiter's 2 ms): that is the program, which the
+// program taps take. The ramped master gain then scales it for the room. A seek
+// splices the new position in with a short crossfade.
 //
 // Two threads meet here. The GUI thread posts commands; the mixing thread (the
 // output device's callback, or the GUI thread itself during an offline render)
@@ -13,6 +14,7 @@
 #include <cstdint>
 
 #include "audio/peak_limiter.h"
+#include "audio/program_tap.h"
 #include "audio/spsc_ring.h"
 #include "audio/voice.h"
 #include "audio/wake_signal.h"
@@ -105,6 +107,10 @@ class Mixer {
   // it needs no running device and never fills the queue.
   void SetMasterGain(float gain) { masterTarget_.store(gain, std::memory_order_release); }
 
+  // Before mixing starts: the taps that take the program, `count` of them from
+  // `taps` on; they must outlive the mixer.
+  void AttachTaps(ProgramTap* taps, std::size_t count) { taps_ = taps, tapCount_ = count; }
+
   // Mixing thread: applies every posted command.
   void ApplyCommands();
   // Mixing thread: applies the posted commands, then writes `frames` interleaved
@@ -184,6 +190,8 @@ class Mixer {
   GainRamp master_;
   const bool limited_;
   PeakLimiter limiter_;
+  ProgramTap* taps_ = nullptr;
+  std::size_t tapCount_ = 0;
   std::atomic<float> masterTarget_{1.0f};
   float masterAimed_ = 1.0f;  // mixing thread: the target master_ moves to
   // Voices posted and not yet released: raised by the posting thread before a

@@ -200,11 +200,16 @@ bool MySoundSource::IsCdTrack() const { return HasExtension(path, ".CDA"); }
 int MySoundSource::GetCdTrack() const { return stream ? zarbel::audio::CdTrackNumberOf(path) : 0; }
 
 std::string MySoundSource::GetTagText() {
+  // "Artist - Title" whatever order the format keeps its fields in (an M4A file lists
+  // the title first); a field that occurs twice is shown twice.
+  const std::vector<std::pair<std::string, std::string>> tags = GetTags();
   std::string result;
-  for (const auto& [name, value] : GetTags()) {
-    if (name != "TITLE" && name != "ARTIST") continue;
-    if (!result.empty()) result += " - ";
-    result += value;
+  for (const char* wanted : {"ARTIST", "TITLE"}) {
+    for (const auto& [name, value] : tags) {
+      if (name != wanted) continue;
+      if (!result.empty()) result += " - ";
+      result += value;
+    }
   }
   return result;
 }

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "decks/play_report.h"
-#include "rules/controls/deck_controls.h"
+#include "rules/controls/side.h"
 #include "rules/mix/run_out.h"
 #include "rules/mix/time_format.h"
 
@@ -15,7 +15,7 @@ namespace analysis {
 struct Loudness;
 }
 
-// Runs each deck's ticks: one tick per arming, delivered as DeckPair::Tick(side).
+// Runs each deck's ticks: one tick per arming, delivered as AutoMix::Tick(side).
 class TickClock {
  public:
   virtual ~TickClock() = default;
@@ -57,14 +57,14 @@ class LoudnessLookup {
   // Null while the track is not measured, and when its measurement failed.
   virtual const analysis::Loudness* Measured(const std::string& path) const = 0;
   // The track is about to start, or next in line: it is measured before any other. Its
-  // measurement is reported to DeckPair::LevelArrived, as every other.
+  // measurement is reported to AutoMix::LevelArrived, as every other.
   virtual void MeasureFirst(const std::string& path) const = 0;
 };
 
-// What the decks tell whoever shows them.
-class DeckEvents {
+// What the decks show: their buttons, read-outs, pictures, rows and the crossfader.
+class DeckView {
  public:
-  virtual ~DeckEvents() = default;
+  virtual ~DeckView() = default;
   // A deck started a track, or stopped (its Play button shows it).
   virtual void PlayShown(Side side, bool playing) = 0;
   // The deck's read-outs start over for `track` (length, 0:00); null empties them.
@@ -87,7 +87,16 @@ class DeckEvents {
   virtual void RunOutShown(const RunOut& runOut) = 0;
   // A row's entry was found unplayable (its file gone or not decodable), or playable again.
   virtual void RowUnplayable(Side /*list*/, int /*row*/, bool /*unplayable*/) {}
+};
+
+// What happened, for the record: each play's start and end.
+class PlayReports {
+ public:
+  virtual ~PlayReports() = default;
   // A play began, and later ended: once each per play, in that order.
   virtual void PlayStarted(const PlayStart&) {}
   virtual void PlayEnded(const PlayEnd&) {}
 };
+
+// Both, as the window and the tests implement them.
+class DeckEvents : public DeckView, public PlayReports {};

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "rules/controls/deck_controls.h"
+#include "rules/controls/side.h"
 
 class MySoundSource;
 

@@ -1,6 +1,6 @@
 #include "decks/queued_handover.h"
 
-#include "audio/sound_source.h"
+#include "decks/sound_port.h"
 
 bool QueuedHandover::Arm(const Plan& plan) {
   const bool same = !handedOver_ && plan.next == plan_.next && plan.outgoing == plan_.outgoing &&
@@ -8,18 +8,18 @@ bool QueuedHandover::Arm(const Plan& plan) {
                     plan.fromMs == plan_.fromMs;
   // The same queue stays while its track waits there (or has just begun: the outgoing
   // deck's next tick takes it over); one stopped meanwhile is queued again.
-  if (same && plan_.next->QueueBegun()) return true;
-  if (same && plan_.next->HasChannel()) {
-    if (plan.level != plan_.level) plan_.next->SetLevel(plan.level);
-    if (plan.volume != plan_.volume) plan_.next->SetVolume(plan.volume);
+  if (same && port_.QueueBegun(plan_.next)) return true;
+  if (same && port_.Queued(plan_.next)) {
+    if (plan.level != plan_.level) port_.SetLevel(plan_.next, plan.level);
+    if (plan.volume != plan_.volume) port_.SetVolume(plan_.next, plan.volume);
     plan_.level = plan.level;
     plan_.volume = plan.volume;
     return true;
   }
   Cancel();
-  plan.next->SetLevel(plan.level);
-  if (plan.next->QueueAfter(*plan.outgoing, plan.atMs, plan.volume, plan.fromMs) != 0) {
-    plan.next->Stop();
+  port_.SetLevel(plan.next, plan.level);
+  if (!port_.QueueAfter(plan.next, plan.outgoing, plan.atMs, plan.volume, plan.fromMs)) {
+    port_.Halt(plan.next);
     return false;
   }
   plan_ = plan;
@@ -27,13 +27,13 @@ bool QueuedHandover::Arm(const Plan& plan) {
 }
 
 void QueuedHandover::Cancel() {
-  if (plan_.next) plan_.next->Stop();
+  if (plan_.next) port_.Halt(plan_.next);
   plan_ = Plan{};
   handedOver_ = false;
 }
 
 bool QueuedHandover::TookOver(const MySoundSource* track) {
-  if (!track || track != plan_.outgoing || !plan_.next->QueueBegun()) return false;
+  if (!track || track != plan_.outgoing || !port_.QueueBegun(plan_.next)) return false;
   plan_.outgoing = nullptr;
   handedOver_ = true;
   return true;

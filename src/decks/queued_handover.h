@@ -4,7 +4,9 @@
 // the plan changes and cancels what is no longer wanted. No toolkit.
 #pragma once
 
-#include "rules/controls/deck_controls.h"
+#include "rules/controls/side.h"
+
+class SoundPort;
 
 class MySoundSource;
 
@@ -23,7 +25,7 @@ class QueuedHandover {
     float level = 1.0f;
   };
 
-  QueuedHandover() = default;
+  explicit QueuedHandover(SoundPort& port) : port_(port) {}
   QueuedHandover(const QueuedHandover&) = delete;
   QueuedHandover& operator=(const QueuedHandover&) = delete;
 
@@ -40,6 +42,8 @@ class QueuedHandover {
   // The track the queue follows, while it still plays; null when nothing is queued, and
   // once it has handed over (TookOver).
   MySoundSource* Outgoing() const { return plan_.outgoing; }
+  // Where the queued track plays.
+  Side NextSide() const { return plan_.nextSide; }
   // The outgoing `track` has handed over: the engine began the queued one. From then on
   // the queue no longer follows `track`, and waits for Claim.
   bool TookOver(const MySoundSource* track);
@@ -48,6 +52,7 @@ class QueuedHandover {
   bool Claim(const MySoundSource* track, Side side);
 
  private:
+  SoundPort& port_;
   Plan plan_;
   bool handedOver_ = false;
 };

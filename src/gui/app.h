@@ -2,12 +2,15 @@
 #include <wx/app.h>
 #include <wx/timer.h>
 
+#include "rules/cli/option_table.h"
+
 class MyApp : public wxApp {
  public:
   bool OnInit() override;
   ~MyApp() override;
-  // The command line as the process received it (bytes, not converted).
-  static void SetRawArgs(int argc, char** argv);
+  // The command line as main() parsed it: its operands are what the player is to take
+  // (bytes, not converted), already made independent of the working folder.
+  static void SetCommandLine(const std::string& program, zarbel::cli::ParsedCommandLine parsed);
 
  private:
   wxTimer m_loadDecoders;  // once, a moment after the window is up

@@ -1,6 +1,7 @@
 #include "history/history_export.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "history/csv.h"
 
@@ -24,11 +25,22 @@ std::string OneLine(std::string text) {
   return text;
 }
 
+// A spreadsheet takes a cell that begins with one of these for a formula: a tag or a
+// file name that does is written after a quote mark, which shows it as text.
+std::string AsText(std::string text) {
+  if (!text.empty() && std::string_view("=+-@\t\r").find(text[0]) != std::string_view::npos)
+    text.insert(0, 1, '\'');
+  return text;
+}
+
 }  // namespace
 
 std::string ExportCsv(const std::vector<HistoryRow>& rows) {
   std::string out = CsvLine(HeaderRow());
-  for (const HistoryRow& row : rows) out += CsvLine(row);
+  for (HistoryRow row : rows) {
+    for (const Column text : {kPath, kArtist, kTitle}) row[text] = AsText(std::move(row[text]));
+    out += CsvLine(row);
+  }
   return out;
 }
 

@@ -8,7 +8,9 @@
 
 namespace history {
 
-// The rows as a CSV file of the history's own columns, with the header line.
+// The rows as a CSV file of the history's own columns, with the header line. A path,
+// artist or title that a spreadsheet would take for a formula (beginning with = + - @, a
+// tab or a carriage return) is written after a quote mark (').
 std::string ExportCsv(const std::vector<HistoryRow>& rows);
 
 // The rows as an M3U8 playlist: "#EXTM3U", then per play "#EXTINF:<whole seconds>,<artist -

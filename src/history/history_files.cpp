@@ -100,10 +100,11 @@ bool HistoryWriter::Append(const PlayRecord& record) {
   const std::string file = DayFile(folder_, LocalDay(record.start));
   // Not blocking: a named pipe put where the file goes must not hold the player up.
   const int flags = O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK;
-  int fd = open(file.c_str(), flags, 0666);
+  // A record of someone's listening: for their eyes only.
+  int fd = open(file.c_str(), flags, 0600);
   if (fd < 0 && errno == ENOENT) {
     MakeParentFolders(file);
-    fd = open(file.c_str(), flags, 0666);
+    fd = open(file.c_str(), flags, 0600);
   }
   if (fd < 0) {
     Fail(file + ": " + std::strerror(errno));
@@ -132,7 +133,11 @@ bool HistoryWriter::Append(const PlayRecord& record) {
   std::string bytes = size == 0 ? CsvLine(HeaderRow()) : std::string();
   bytes += CsvLine(RowOf(record));
   if (!WriteAll(fd, bytes)) {
-    Fail(file + ": " + std::strerror(errno ? errno : EIO));
+    const int error = errno ? errno : EIO;
+    // The part that was written would swallow the next record: cut it back, and should
+    // that fail too, look again before the next append.
+    if (ftruncate(fd, size) != 0) repaired_.clear();
+    Fail(file + ": " + std::strerror(error));
     return false;
   }
   failing_ = false;

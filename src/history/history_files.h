@@ -18,7 +18,9 @@ std::string HistoryFolder();
 
 // Appends records, each with one write to a file opened for appending, so that a crash
 // loses at most the record being written. A file's first record comes with the header; a
-// record cut off at its end by an earlier crash is cut away before the first append.
+// record cut off at its end by an earlier crash is cut away before the first append, and
+// one that could not be written whole (a full disk) is cut away at once. New files are
+// the user's alone (0600).
 // The writes reach the disk (fdatasync) on a thread of the writer's own, so that the
 // caller never waits on the disk. Calls from one thread at a time.
 class HistoryWriter {

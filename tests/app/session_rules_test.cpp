@@ -1,4 +1,5 @@
 #include "rules/session/session_rules.h"
+#include "rules/session/session_text.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,19 @@ TEST(SessionRules, StoredCoordinateBelowOneBecomesFifty) {
     long stored, used;
   } cases[] = {{-32000, 50}, {-1, 50}, {0, 50}, {1, 1}, {50, 50}, {1234, 1234}};
   for (const auto& c : cases) EXPECT_EQ(StoredCoordinate(c.stored), c.used) << c.stored;
+}
+
+TEST(SessionRules, AStoredSessionKeepsEveryLineTheProgramWritesAndDropsTheDamagedOnes) {
+  // What the program writes, and what a person may add, comes through as it is.
+  const std::string good =
+      "; comment\n# comment\n\n[MainFrame]\nx=130\nrecpl0=/lists/a = b [1].m3u\n"
+      "  indented = value\r\n[MainFrame/left]\ntitlewidth=200\n[CdDrives] ; note\nD=/dev/sr0\n";
+  EXPECT_EQ(SessionTextWithoutDamage(good), good);
+  EXPECT_EQ(SessionTextWithoutDamage("[a]\nx=1"), "[a]\nx=1\n");
+  const std::string damaged =
+      "=x\n[/MainFrame]\n[]\n[a//b]\n[a/]\n[a\\]b]\n[a] junk\n[unclosed\n = 5\n"
+      "two words=1\na/b=1\nno equals sign\n";
+  EXPECT_EQ(SessionTextWithoutDamage(damaged), "");
 }
 
 TEST(SessionRules, RecentCountReadsNoneForMissingOrZeroAndAtMostTen) {

@@ -123,22 +123,27 @@ TEST_F(SoundSource, StreamThatEndsKeepsItsChannelValueAndStopsPlaying) {
   EXPECT_NEAR(item.GetTime(), 300, 30);
 }
 
-TEST_F(SoundSource, TagTextJoinsArtistAndTitleInTheFileOrder) {
+TEST_F(SoundSource, TagTextIsArtistThenTitleInEveryFormat) {
   struct Case {
+    const char* extension;
     const char* metadata;
     const char* text;
   };
   const Case cases[] = {
-      {"-metadata artist=Abba -metadata title=Waterloo", "Abba - Waterloo"},
-      {"-metadata title=Waterloo -metadata artist=Abba", "Waterloo - Abba"},
-      {"-metadata title=Waterloo", "Waterloo"},
-      {"-metadata album=Arrival -metadata genre=Pop", ""},
+      // Vorbis comments keep the order they were written in; M4A keeps the title first.
+      {".ogg", "-metadata artist=Abba -metadata title=Waterloo", "Abba - Waterloo"},
+      {".ogg", "-metadata title=Waterloo -metadata artist=Abba", "Abba - Waterloo"},
+      {".m4a", "-metadata artist=Abba -metadata title=Waterloo", "Abba - Waterloo"},
+      {".flac", "-metadata title=Waterloo -metadata artist=Abba", "Abba - Waterloo"},
+      {".mp3", "-metadata title=Waterloo -metadata artist=Abba", "Abba - Waterloo"},
+      {".ogg", "-metadata title=Waterloo", "Waterloo"},
+      {".m4a", "-metadata artist=Abba", "Abba"},
+      {".ogg", "-metadata album=Arrival -metadata genre=Pop", ""},
   };
   int n = 0;
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.metadata);
-    // Vorbis comments keep the order they were written in.
-    const std::string path = dir_.File("t" + std::to_string(n++) + ".ogg");
+    SCOPED_TRACE(std::string(c.extension) + " " + c.metadata);
+    const std::string path = dir_.File("t" + std::to_string(n++) + c.extension);
     ASSERT_TRUE(RunQuiet("ffmpeg -nostdin -y -loglevel error -f lavfi -i sine=d=0.3 " +
                          std::string(c.metadata) + " " + ShellQuote(path)));
     MySoundSource item(path, 0, false);

@@ -18,7 +18,7 @@
 #include "audio/fmod_api.h"
 #include "audio/layer.h"
 #include "audio/sound_source.h"
-#include "decks/deck_pair.h"
+#include "decks/auto_mix.h"
 #include "rules/mix/tick_plan.h"
 #include "support/test_media.h"
 #include "support/test_songs.h"
@@ -97,7 +97,7 @@ class FakeLoudness : public LoudnessLookup {
     auto found = known.find(path);
     return found == known.end() ? nullptr : &found->second;
   }
-  // The decks ask; the test measures (Measure) and reports it (DeckPair::LevelArrived).
+  // The decks ask; the test measures (Measure) and reports it (AutoMix::LevelArrived).
   void MeasureFirst(const std::string& path) const override { askedFirst.push_back(path); }
   void Measure(const std::string& path) {
     std::atomic<bool> cancel{false};
@@ -235,7 +235,7 @@ class Decks : public ::testing::Test {
     lists_.rows[list].clear();
   }
   MySoundSource* Row(Side side, int row) { return lists_.At(side, row); }
-  DeckFade& Fade(Side side, bool fadeIn) { return decks_.Fade(side, fadeIn); }
+  DeckFade& Fade(Side side, bool fadeIn) { return decks_.At(side).Fade(fadeIn); }
 
   // `ms` of output (a multiple of 10), ticking each running deck whenever the delay its
   // last tick asked for has passed, as its timer would, on a clock that counts the audio
@@ -264,7 +264,7 @@ class Decks : public ::testing::Test {
           const unsigned before = clock_.arms[Index(side)];
           decks_.Tick(side);
           ++ticks_[Index(side)];
-          if (decks_.Ticks(side) && clock_.arms[Index(side)] == before) {
+          if (decks_.At(side).Ticks() && clock_.arms[Index(side)] == before) {
             ADD_FAILURE() << "a tick left its deck playing with no next tick";
             return all;
           }
@@ -283,7 +283,7 @@ class Decks : public ::testing::Test {
   FakePlaylists lists_;
   FakeLoudness loudness_;
   RecordedEvents events_;
-  DeckPair decks_{clock_, lists_, loudness_, events_};
+  AutoMix decks_{clock_, lists_, loudness_, events_};
 
  private:
   // When the deck's armed tick fires: a new arming counts from the clock's present, and

@@ -41,7 +41,8 @@ TEST_F(FadeNow, HandsOverAtOnceWithTheSetFadesWithAndWithoutAutomaticCrossfade) 
     decks_.Stop(kRight);
     lists_.selected[1] = 0;  // the other deck's next track: its selected row
     ASSERT_TRUE(decks_.Play(kLeft, out));
-    decks_.MoveCrossfader(kLeft);  // the left deck heard alone, as the crossfader is left
+    decks_.MoveCrossfader(
+        CrossfaderMove::kToLeft);  // the left deck heard alone, as the crossfader is left
     // Between two seconds, while the outgoing deck waits for its next read-out: the
     // hand-over must not wait for that tick.
     for (int i = 0; i < 15; ++i) Block();
@@ -70,7 +71,7 @@ TEST_F(FadeNow, HandsOverAtOnceWithTheSetFadesWithAndWithoutAutomaticCrossfade) 
     }
     // The outgoing deck stopped after its fade-out and nothing followed it there.
     EXPECT_FALSE(out->IsPlaying());
-    EXPECT_FALSE(decks_.Ticks(kLeft));
+    EXPECT_FALSE(decks_.At(kLeft).Ticks());
     EXPECT_FALSE(Row(kLeft, 1)->IsPlaying());
     if (!autoCrossfade) {
       EXPECT_EQ(decks_.Crossfader().value, decks_.Crossfader().max);
@@ -102,7 +103,7 @@ TEST_F(FadeNow, LengthsOfZeroCutAndPlayerModeMovesToTheNextRow) {
   ASSERT_TRUE(decks_.Play(kLeft, Row(kLeft, 0)));
   Block();
   decks_.FadeNow();
-  EXPECT_EQ(decks_.Current(kLeft), Row(kLeft, 1));
+  EXPECT_EQ(decks_.At(kLeft).Current(), Row(kLeft, 1));
   EXPECT_TRUE(Row(kLeft, 1)->IsPlaying());
   EXPECT_FALSE(Row(kLeft, 0)->IsPlaying());
   // After the last row, with loop mode off, nothing changes.

@@ -15,7 +15,7 @@ using DeckFades = Decks;
 
 TEST_F(DeckFades, PicturesShowTheRunningFadeOfTheirOwnDeckOnly) {
   // Start-up state: every length 0, so nothing fades and the pictures rest.
-  decks_.FadeStep(kLeft, 0, 1000);
+  decks_.At(kLeft).FadeStep(0, 1000);
   for (Side side : {kLeft, kRight}) {
     EXPECT_FALSE(Fade(side, true).active || Fade(side, false).active);
   }
@@ -25,21 +25,21 @@ TEST_F(DeckFades, PicturesShowTheRunningFadeOfTheirOwnDeckOnly) {
     Fade(side, true) = {1, 10000, false};
     Fade(side, false) = {2, 10000, false};
 
-    decks_.FadeStep(side, 2500, 60000);  // inside the fade-in only
+    decks_.At(side).FadeStep(2500, 60000);  // inside the fade-in only
     EXPECT_TRUE(Fade(side, true).active);
     EXPECT_FALSE(Fade(side, false).active);
     EXPECT_TRUE(events_.pictures[i][0].running);
     EXPECT_EQ(events_.pictures[i][0].type, 1);
     EXPECT_FALSE(events_.pictures[i][1].running);
 
-    decks_.FadeStep(side, 55000, 5000);  // inside the fade-out only
+    decks_.At(side).FadeStep(55000, 5000);  // inside the fade-out only
     EXPECT_FALSE(Fade(side, true).active);
     EXPECT_TRUE(Fade(side, false).active);
     EXPECT_FALSE(events_.pictures[i][0].running);
     EXPECT_TRUE(events_.pictures[i][1].running);
     EXPECT_EQ(events_.pictures[i][1].type, 2);
 
-    decks_.FadeStep(side, 30000, 30000);  // between the two
+    decks_.At(side).FadeStep(30000, 30000);  // between the two
     EXPECT_FALSE(Fade(side, false).active);
     EXPECT_FALSE(events_.pictures[i][1].running);
   }
@@ -48,7 +48,7 @@ TEST_F(DeckFades, PicturesShowTheRunningFadeOfTheirOwnDeckOnly) {
 
   // In player mode the pictures are not touched, though the fade runs.
   decks_.SetMixerMode(false);
-  decks_.FadeStep(kLeft, 2500, 60000);
+  decks_.At(kLeft).FadeStep(2500, 60000);
   EXPECT_FALSE(Fade(kLeft, true).active);
   EXPECT_FALSE(events_.pictures[0][0].running);
 }
@@ -59,7 +59,7 @@ TEST_F(DeckFades, ResetFadeTypesPutsEverySlotBackToNoFade) {
     Fade(side, false).type = 2;
   }
   Fade(kLeft, true).length = 10000;
-  decks_.FadeStep(kLeft, 100, 60000);
+  decks_.At(kLeft).FadeStep(100, 60000);
   decks_.ResetFadeTypes();
   for (Side side : {kLeft, kRight}) {
     for (bool in : {true, false}) {
@@ -78,27 +78,27 @@ TEST_F(DeckFades, EarlyStartWakesTheOtherDeckOnceLessThanItsFadeInRemains) {
   Fade(kRight, true).length = 8000;
 
   decks_.EarlyStartStep(kLeft, 8000);
-  EXPECT_EQ(decks_.Current(kRight), nullptr);
+  EXPECT_EQ(decks_.At(kRight).Current(), nullptr);
   decks_.EarlyStartStep(kLeft, 7999);  // a right deck that never played: its first row
-  EXPECT_EQ(decks_.Current(kRight), Row(kRight, 0));
-  EXPECT_TRUE(decks_.Ticks(kRight));
+  EXPECT_EQ(decks_.At(kRight).Current(), Row(kRight, 0));
+  EXPECT_TRUE(decks_.At(kRight).Ticks());
   decks_.Stop(kRight);
 
   decks_.EarlyStartStep(kLeft, 7999);  // played before, now stopped: the row after
-  EXPECT_EQ(decks_.Current(kRight), Row(kRight, 1));
-  EXPECT_TRUE(decks_.Ticks(kRight));
+  EXPECT_EQ(decks_.At(kRight).Current(), Row(kRight, 1));
+  EXPECT_TRUE(decks_.At(kRight).Ticks());
   decks_.Stop(kRight);
   lists_.selected[1] = 0;  // a selected row comes first
   decks_.EarlyStartStep(kLeft, 7999);
-  EXPECT_EQ(decks_.Current(kRight), Row(kRight, 0));
+  EXPECT_EQ(decks_.At(kRight).Current(), Row(kRight, 0));
   lists_.selected[1] = -1;
 
   // The right deck wakes a left deck that never played; a fade-in of 0 never does.
   decks_.EarlyStartStep(kRight, 100);
-  EXPECT_EQ(decks_.Current(kLeft), nullptr);
+  EXPECT_EQ(decks_.At(kLeft).Current(), nullptr);
   Fade(kLeft, true).length = 5000;
   decks_.EarlyStartStep(kRight, 4999);
-  EXPECT_EQ(decks_.Current(kLeft), Row(kLeft, 0));
+  EXPECT_EQ(decks_.At(kLeft).Current(), Row(kLeft, 0));
 }
 
 // The range a curve takes within one tick either side of a position: the fade is
@@ -147,12 +147,12 @@ void CrossOver(Decks& f, Side outSide) {
     SCOPED_TRACE(block);
     // The volumes now set were computed from these positions.
     const bool outPlays = out->IsPlaying();
-    const bool inPlays = decks_.Voice(inSide) == in && in->IsPlaying();
+    const bool inPlays = decks_.At(inSide).Voice() == in && in->IsPlaying();
     const long outRemaining = out->GetLength() - out->GetTime();
     const long inTime = inPlays ? in->GetTime() : 0;
 
     const std::vector<float> mix = Render(100);
-    const bool inPlaysAfter = decks_.Voice(inSide) == in && in->IsPlaying();
+    const bool inPlaysAfter = decks_.At(inSide).Voice() == in && in->IsPlaying();
     for (std::size_t i = 0; i < mix.size(); i += 2) {
       maxStep = std::max(maxStep, static_cast<double>(std::fabs(mix[i] - previous)));
       previous = mix[i];
@@ -189,9 +189,9 @@ void CrossOver(Decks& f, Side outSide) {
   EXPECT_TRUE(bothRunningSeen);
   // The outgoing track ended and nothing else started: the incoming one plays on.
   EXPECT_FALSE(out->IsPlaying());
-  EXPECT_FALSE(decks_.Ticks(outSide));
-  EXPECT_EQ(decks_.Current(outSide), out);
-  EXPECT_EQ(decks_.Voice(inSide), in);
+  EXPECT_FALSE(decks_.At(outSide).Ticks());
+  EXPECT_EQ(decks_.At(outSide).Current(), out);
+  EXPECT_EQ(decks_.At(inSide).Voice(), in);
   EXPECT_TRUE(in->IsPlaying());
   EXPECT_FALSE(Fade(inSide, true).active);  // its fade is over
   // No jump larger than the two tones can make between two samples.
@@ -223,7 +223,7 @@ TEST_F(DeckFades, AFadeScalesTheDeckLevelWithNoStepAtItsEdges) {
   // the fades the deck plays at that level. Fades 3 s in and out of a 9 s tone.
   const std::string path = Tone("level.wav", 9);
   decks_.SetAutoCrossfade(true);
-  decks_.SetDeckVolume(kLeft, 128);
+  decks_.At(kLeft).SetVolume(128);
   const double deckDb = 20 * std::log10(0.5 / std::sqrt(2.0) * 128 / 255);
   for (int type = 0; type < 3; ++type) {
     SCOPED_TRACE(type);
@@ -294,20 +294,21 @@ TEST_F(DeckFades, JinglesShorterThanTheFadesLeaveNoRowMarked) {
   }
   decks_.SetAutoCrossfade(true);
   ASSERT_TRUE(decks_.Play(kLeft, Row(kLeft, 0)));
-  for (int block = 0; block < 100 && (decks_.Ticks(kLeft) || decks_.Ticks(kRight)); ++block) {
+  for (int block = 0; block < 100 && (decks_.At(kLeft).Ticks() || decks_.At(kRight).Ticks());
+       ++block) {
     Render(100);
     for (Side side : {kLeft, kRight}) {
       for (const auto& [row, on] : events_.marked[Index(side)]) {
         MySoundSource* track = Row(side, row);
         // A track that ended keeps its look only until its deck's next tick.
-        EXPECT_TRUE(track->IsPlaying() || track == decks_.Voice(kLeft) ||
-                    track == decks_.Voice(kRight))
+        EXPECT_TRUE(track->IsPlaying() || track == decks_.At(kLeft).Voice() ||
+                    track == decks_.At(kRight).Voice())
             << "row " << row << " of the " << (side == kLeft ? "left" : "right")
             << " playlist is marked, block " << block;
       }
     }
   }
-  EXPECT_FALSE(decks_.Ticks(kLeft) || decks_.Ticks(kRight)) << "the mix ran to its end";
+  EXPECT_FALSE(decks_.At(kLeft).Ticks() || decks_.At(kRight).Ticks()) << "the mix ran to its end";
   EXPECT_TRUE(events_.marked[0].empty() && events_.marked[1].empty())
       << events_.marked[0].size() + events_.marked[1].size() << " rows still marked";
 }

@@ -60,13 +60,14 @@ TEST_F(HistoryOfPlays, FiftyShortTracksWriteOneLinePerPlayWithHowItStartedAndEnd
     const int lead = decks_.LeadingDeck();
     if (lead == 0) return false;
     const Side side = lead == kLeft ? kLeft : kRight;
-    return !decks_.Plays(Other(side)) && decks_.Voice(side)->GetTime() < 250;
+    return !decks_.At(Other(side)).Plays() && decks_.At(side).Voice()->GetTime() < 250;
   };
   for (int i = 0; i < 100 && !alone(); ++i) Render(10);
   ASSERT_TRUE(alone());
   decks_.FadeNow();
-  for (int i = 0; i < 600 && (decks_.Ticks(kLeft) || decks_.Ticks(kRight)); ++i) Render(100);
-  ASSERT_FALSE(decks_.Ticks(kLeft) || decks_.Ticks(kRight)) << "the mix did not end";
+  for (int i = 0; i < 600 && (decks_.At(kLeft).Ticks() || decks_.At(kRight).Ticks()); ++i)
+    Render(100);
+  ASSERT_FALSE(decks_.At(kLeft).Ticks() || decks_.At(kRight).Ticks()) << "the mix did not end";
   decks_.Play(kRight, Row(kRight, 0));
   Render(200);
   decks_.Stop(kRight);

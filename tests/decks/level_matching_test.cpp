@@ -143,7 +143,7 @@ TEST_F(LevelMatching, MidiModuleAndMp3ComeOutAtOneLevel) {
   ASSERT_TRUE(decks_.Play(kLeft, Row(kLeft, 0)));
   for (int block = 0; block < 120; ++block) {
     const std::vector<float> mix = Render(100);
-    if (const MySoundSource* current = decks_.Current(kLeft)) {
+    if (const MySoundSource* current = decks_.At(kLeft).Current()) {
       std::vector<float>& to = heard[current];
       to.insert(to.end(), mix.begin(), mix.end());
     }
@@ -163,9 +163,9 @@ TEST_F(LevelMatching, SilentTrackIsSkippedByAutomaticStartsOnly) {
   decks_.SetAutoCrossfade(true);
 
   EXPECT_FALSE(decks_.Play(kLeft, Row(kLeft, 0), true));
-  EXPECT_EQ(decks_.Current(kLeft), Row(kLeft, 0));
+  EXPECT_EQ(decks_.At(kLeft).Current(), Row(kLeft, 0));
   decks_.Tick(kLeft);  // the deck moves on as from a track that cannot be played
-  EXPECT_EQ(decks_.Current(kLeft), Row(kLeft, 1));
+  EXPECT_EQ(decks_.At(kLeft).Current(), Row(kLeft, 1));
   EXPECT_TRUE(Row(kLeft, 1)->IsPlaying());
   EXPECT_NEAR(Row(kLeft, 1)->GetTime(), 1000, 30) << "started at its first sound";
 

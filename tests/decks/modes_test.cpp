@@ -21,7 +21,7 @@ TEST_F(Modes, PlayerModeDuringAHandOverLetsTheFadeRunAndGoesOnDownTheLeftPlaylis
   ASSERT_TRUE(decks_.Play(kLeft, out));
   Render(1000);
   decks_.FadeNow();
-  ASSERT_TRUE(decks_.Plays(kRight));
+  ASSERT_TRUE(decks_.At(kRight).Plays());
   Render(2000);
   const double before = ToneAmplitude(Render(100), 440);
   EXPECT_LT(before, 0.5 * 0.7);
@@ -42,7 +42,7 @@ TEST_F(Modes, PlayerModeDuringAHandOverLetsTheFadeRunAndGoesOnDownTheLeftPlaylis
   EXPECT_LT(previous, 0.05);
   Render(300);
   EXPECT_TRUE(next->IsPlaying()) << "player mode goes on with the next row";
-  EXPECT_EQ(decks_.Voice(kLeft), next);
+  EXPECT_EQ(decks_.At(kLeft).Voice(), next);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ class OneDeck : public Decks {
     int row;
   };
   Sound RightSound() {
-    MySoundSource* voice = decks_.Voice(kRight);
+    MySoundSource* voice = decks_.At(kRight).Voice();
     return {voice, voice ? static_cast<long>(voice->GetTime()) : -1, voice ? voice->listIndex : -1};
   }
 };
@@ -69,7 +69,7 @@ TEST_F(OneDeck, ACommandForTheLeftDeckLeavesTheRightDecksSoundAlone) {
          t.decks_.Play(kLeft, t.Row(kLeft, 0));
        },
        [](OneDeck& t) {
-         t.decks_.SetDeckVolume(kLeft, 40);
+         t.decks_.At(kLeft).SetVolume(40);
          t.Fade(kLeft, true).length = 4000;
          t.Fade(kLeft, false).length = 4000;
          t.decks_.HurryTicks();
@@ -131,10 +131,10 @@ TEST_F(OneDeck, TheDeckWhoseTickSeesTheEndIsTheOneThatEnded) {
   decks_.Play(kRight, a);
   Render(1500);
   EXPECT_FALSE(a->IsPlaying());
-  ASSERT_NE(decks_.Voice(kLeft), nullptr);
-  EXPECT_TRUE(decks_.Plays(kLeft)) << "the left deck takes over";
-  EXPECT_EQ(decks_.Voice(kLeft)->GetPath(), dir_.File("x.wav"));
-  EXPECT_FALSE(decks_.Plays(kRight));
+  ASSERT_NE(decks_.At(kLeft).Voice(), nullptr);
+  EXPECT_TRUE(decks_.At(kLeft).Plays()) << "the left deck takes over";
+  EXPECT_EQ(decks_.At(kLeft).Voice()->GetPath(), dir_.File("x.wav"));
+  EXPECT_FALSE(decks_.At(kRight).Plays());
   EXPECT_FALSE(Row(kRight, 2)->IsPlaying()) << "d waits for its turn";
 }
 

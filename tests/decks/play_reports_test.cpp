@@ -24,7 +24,8 @@ TEST_F(PlayReports, AnAutomaticMixReportsEachPlayOnceInOrder) {
   }
   decks_.SetAutoCrossfade(true);
   ASSERT_TRUE(decks_.Play(kLeft, Row(kLeft, 0)));
-  for (int i = 0; i < 100 && (decks_.Ticks(kLeft) || decks_.Ticks(kRight)); ++i) Render(100);
+  for (int i = 0; i < 100 && (decks_.At(kLeft).Ticks() || decks_.At(kRight).Ticks()); ++i)
+    Render(100);
 
   ASSERT_EQ(events_.reports.size(), 12u);
   int open[2] = {0, 0};
@@ -77,7 +78,7 @@ TEST_F(PlayReports, StopsCutsAndFailuresSayHowThePlayEnded) {
       {"desktop control's fade now is desktop control's",
        [](PlayReports& t) {
          t.decks_.Play(kLeft, t.Row(kLeft, 0));
-         const DeckPair::StartOrigin origin(t.decks_, StartedBy::kDesktop);
+         const AutoMix::StartOrigin origin(t.decks_, StartedBy::kDesktop);
          t.decks_.FadeNow();
        },
        // The right deck's track has played: the left deck goes on, its track cut.

@@ -44,7 +44,8 @@ class QueuedHandover : public Decks {
     std::vector<float> mix;
     long now = 0, due[2] = {0, 0};
     unsigned seen[2] = {0, 0};
-    for (int step = 0; step < 2000 && (decks_.Ticks(kLeft) || decks_.Ticks(kRight)); ++step) {
+    for (int step = 0; step < 2000 && (decks_.At(kLeft).Ticks() || decks_.At(kRight).Ticks());
+         ++step) {
       std::vector<float> part(441 * 2);
       zarbel::audio::RenderOffline(part.data(), 441);
       mix.insert(mix.end(), part.begin(), part.end());
@@ -159,7 +160,7 @@ TEST_F(QueuedHandover, AChangeBeforeTheHandOverIsFollowed) {
     Render(500);
     ASSERT_TRUE(Row(kRight, 0)->HasChannel()) << "queued ahead of the hand-over";
     EXPECT_FALSE(Row(kRight, 0)->IsPlaying()) << "not heard before the hand-over";
-    EXPECT_EQ(decks_.Voice(kRight), nullptr);
+    EXPECT_EQ(decks_.At(kRight).Voice(), nullptr);
     k.change(*this);
     Render(200);
 

@@ -20,7 +20,7 @@ class RunOutDecks : public Decks {
     }
     decks_.SetAutoCrossfade(true);
   }
-  bool Idle() const { return !decks_.Ticks(kLeft) && !decks_.Ticks(kRight); }
+  bool Idle() const { return !decks_.At(kLeft).Ticks() && !decks_.At(kRight).Ticks(); }
   // When the mix ends as last reported, on the test's clock.
   long ReportedEnd() const { return events_.runOutAt + events_.runOut.endOfMixMs; }
 };
@@ -45,7 +45,7 @@ TEST_F(RunOutDecks, CountdownReachesZeroAsTheIncomingDeckStartsAndTheEndHolds) {
   for (int step = 0; step < 1200 && !Idle(); ++step) {
     Render(10);
     const int lead = decks_.LeadingDeck();
-    MySoundSource* now = lead ? decks_.Voice(lead == kLeft ? kLeft : kRight) : nullptr;
+    MySoundSource* now = lead ? decks_.At(lead == kLeft ? kLeft : kRight).Voice() : nullptr;
     if (now && now != leading) {
       starts.push_back({Now(), lastAt, lastCountdown});
       leading = now;
@@ -73,7 +73,7 @@ TEST_F(RunOutDecks, CountdownReachesZeroAsTheIncomingDeckStartsAndTheEndHolds) {
 TEST_F(RunOutDecks, ASeekAndANewFadeLengthMoveTheCountdownAndTheEndAtOnce) {
   ThreeTracks();
   ASSERT_TRUE(decks_.Play(kLeft, Row(kLeft, 0)));
-  while (!decks_.Plays(kRight)) Render(10);
+  while (!decks_.At(kRight).Plays()) Render(10);
   Render(500);
   // R0 leads; L1 starts 1 s before its end.
   const long countdown = events_.runOut.countdownMs;
@@ -109,7 +109,7 @@ TEST_F(RunOutDecks, TheMixEndsAfterTheMarkedTrack) {
     std::vector<MySoundSource*> played{Row(kLeft, 0)};
     for (int step = 0; step < 600 && !Idle(); ++step) {
       Render(10);
-      MySoundSource* now = decks_.Voice(kLeft);
+      MySoundSource* now = decks_.At(kLeft).Voice();
       if (now && now != played.back()) played.push_back(now);
       if (now == Row(kLeft, 1)) {
         EXPECT_TRUE(events_.runOut.lastTrack);

@@ -255,7 +255,7 @@ TEST_F(WatchdogMix, AMixThatWasEndedStaysEnded) {
     c.setUp(*this);
     const int ticks = Ticks(kLeft);
     Render(3 * kLimitMs);
-    EXPECT_FALSE(decks_.Plays(kRight));
+    EXPECT_FALSE(decks_.At(kRight).Plays());
     EXPECT_EQ(events_.reports.size(), c.reports);
     // A silence left alone is not looked at again and again.
     EXPECT_LT(Ticks(kLeft) - ticks, 3 * kLimitMs / 100);
@@ -308,7 +308,7 @@ TEST_F(WatchdogMix, AStoppedOutputFailsOneTrackNotTheWholeList) {
   EXPECT_EQ(events_.reports, (std::vector<std::string>{"start L by hand a.wav",
                                                        "end L failed: sound output stopped a.wav",
                                                        "start R automatic b.wav"}));
-  EXPECT_TRUE(decks_.Plays(kRight));
+  EXPECT_TRUE(decks_.At(kRight).Plays());
   EXPECT_NEAR(Row(kRight, 0)->GetTime(), 500, 150);  // b plays from its start
 }
 

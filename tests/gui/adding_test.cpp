@@ -129,6 +129,30 @@ TEST_F(Adding, DialogPutsFilesAfterTheSelectedRow) {
   EXPECT_EQ(rows[701], "s.mp3");
 }
 
+// Folders chosen to be added stand for their playable files, each folder's in name
+// order (subfolders among them), as on the command line; a folder with nothing to play
+// adds nothing.
+TEST_F(Adding, ChosenFoldersAddTheirPlayableFilesInNameOrder) {
+  StartFrame();
+  for (const char* folder : {"lib/B/CD2", "lib/A", "lib/empty"})
+    std::filesystem::create_directories(dir_.File(folder));
+  for (const char* name : {"lib/B/2 two.mp3", "lib/B/1 one.mp3", "lib/B/CD2/1.wav", "lib/A/x.ogg",
+                           "lib/A/cover.jpg", "single.mp3"})
+    Touch(name);
+  frame_->AddChosenFiles(kLeft, {dir_.File("lib/empty")});
+  EXPECT_EQ(frame_->Playlist(kLeft)->Count(), 0);
+  EXPECT_FALSE(frame_->Modified());
+  frame_->AddChosenFiles(kLeft, {dir_.File("lib/B"), dir_.File("lib/A"), dir_.File("single.mp3")});
+  std::vector<std::string> paths;
+  for (int i = 0; i < frame_->Playlist(kLeft)->Count(); ++i)
+    paths.push_back(frame_->Playlist(kLeft)->GetSource(i)->GetPath());
+  EXPECT_EQ(paths,
+            (std::vector<std::string>{dir_.File("lib/B/1 one.mp3"), dir_.File("lib/B/2 two.mp3"),
+                                      dir_.File("lib/B/CD2/1.wav"), dir_.File("lib/A/x.ogg"),
+                                      dir_.File("single.mp3")}));
+  ExpectInStep(kLeft);
+}
+
 TEST_F(Adding, CancelledDialogChangesNothing) {
   StartFrame();
   ExpectDialog([](wxDialog*) { return wxID_CANCEL; });
@@ -262,16 +286,16 @@ TEST_F(Adding, RemovingTheCurrentTrackMovesItToTheNextRow) {
   StartFrame();
   Drop(kLeft, 0, {"0.mp3", "1.mp3", "2.mp3"});
   MyPlayList* list = frame_->Playlist(kLeft);
-  frame_->Decks().SetCurrent(kLeft, list->GetSource(1));
+  frame_->Decks().At(kLeft).SetCurrent(list->GetSource(1));
   Select(kLeft, 1);
   frame_->RemoveSelected(ids::LeftList);
-  EXPECT_EQ(frame_->Decks().Current(kLeft), list->GetSource(1));
-  EXPECT_EQ(frame_->Decks().Current(kLeft)->GetPath(), dir_.File("2.mp3"));
+  EXPECT_EQ(frame_->Decks().At(kLeft).Current(), list->GetSource(1));
+  EXPECT_EQ(frame_->Decks().At(kLeft).Current()->GetPath(), dir_.File("2.mp3"));
 
   // The last row: no current track any more.
   Select(kLeft, 1);
   frame_->RemoveSelected(ids::LeftList);
-  EXPECT_EQ(frame_->Decks().Current(kLeft), nullptr);
+  EXPECT_EQ(frame_->Decks().At(kLeft).Current(), nullptr);
   ExpectInStep(kLeft);
 }
 

@@ -117,31 +117,31 @@ TEST_F(BackgroundOpen, ARowShowsItsFileNameAtOnceAndItsTagsAndLengthWhenTheProbe
   EXPECT_TRUE(Broken().empty());
 }
 
-// The playing row is drawn bold: the column fits its text in that font when its tags
-// arrive after it was marked, and when the tags are switched off and on again.
-TEST_F(BackgroundOpen, TheColumnFitsThePlayingRowInItsBoldFont) {
+// The playing row is drawn bold and its tags arrive after it was marked: its long text
+// is shortened, the lengths stay in view, also when the tags are switched off and on.
+TEST_F(BackgroundOpen, TheLengthsStayInViewBesideALongBoldRow) {
   testsupport::ToneSpec tagged;
   tagged.seconds = 1.0;
   tagged.artist = "Artist 1";
-  tagged.title = "Song number one, a long name for a bold row";
+  tagged.title = "Song number one, a long name for a bold row, " + std::string(60, 'x');
   ASSERT_TRUE(testsupport::MakeTone(dir_.File("held-long.mp3"), tagged));
-  const wxString tags = "Artist 1 - Song number one, a long name for a bold row";
+  const wxString tags = "Artist 1 - " + tagged.title;
   wxListCtrl* view = frame_->ListView(kLeft);
   frame_->Playlist(kLeft)->AddFile(dir_.File("held-long.mp3"));
   frame_->MarkRow(ids::LeftList, 0, true);
-  // Text and row picture inside the column, with the view's margins around them.
-  auto fits = [&] {
-    wxClientDC dc(view);
-    dc.SetFont(view->GetItemFont(0));
-    return view->GetColumnWidth(0) >= dc.GetTextExtent(RowText(kLeft, 0)).x + 16 + 16;
+  auto lengthsInView = [&] {
+    return view->GetColumnWidth(0) + view->GetColumnWidth(1) <= view->GetClientSize().x;
   };
   prober_.Open();
   ASSERT_TRUE(RunUntil([&] { return RowText(kLeft, 0) == tags; }, 5000));
   ASSERT_EQ(view->GetItemFont(0).GetWeight(), wxFONTWEIGHT_BOLD);
-  EXPECT_TRUE(fits());
+  wxClientDC dc(view);
+  dc.SetFont(view->GetItemFont(0));
+  ASSERT_GT(dc.GetTextExtent(tags).x, view->GetClientSize().x);  // a title that needs shortening
+  EXPECT_TRUE(lengthsInView());
   frame_->SetShowTags(false);
   frame_->SetShowTags(true);
-  EXPECT_TRUE(fits());
+  EXPECT_TRUE(lengthsInView());
 }
 
 TEST_F(BackgroundOpen, RowsRemovedOrMovedWhileTheirProbesRunTakeNoOtherRowsResult) {

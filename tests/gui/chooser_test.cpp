@@ -134,13 +134,13 @@ TEST_F(Chooser, AChoiceDuringARunningFadeTakesEffectAtTheNextTick) {
   auto* button = static_cast<wxBitmapButton*>(frame_->Control(ids::LeftFadeInType));
   FrameTestAccess::Fade(*frame_, kLeftFadeIn).type = 1;
   FrameTestAccess::Fade(*frame_, kLeftFadeIn).length = 10000;
-  frame_->Decks().FadeStep(kLeft, 1000, 60000);
+  frame_->Decks().At(kLeft).FadeStep(1000, 60000);
   EXPECT_TRUE(SamePixels(button->GetBitmapLabel(), FadePicture(1, true)));
 
   Press(Button(Open(ids::LeftFadeInType), ids::ChooseInKnee));
   EXPECT_EQ(frame_->GetFade(kLeftFadeIn).type, 2);
   EXPECT_TRUE(Shows(button, 3));
-  frame_->Decks().FadeStep(kLeft, 1100, 60000);
+  frame_->Decks().At(kLeft).FadeStep(1100, 60000);
   EXPECT_TRUE(SamePixels(button->GetBitmapLabel(), FadePicture(3, true)));
 }
 

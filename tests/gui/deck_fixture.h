@@ -52,10 +52,10 @@ class DeckFixture : public testsupport::GuiTest {
   wxListCtrl* List(int deck) { return frame_->ListView(deck); }
   MySoundSource* Row(int deck, int row) { return frame_->Playlist(deck)->GetSource(row); }
   int CurrentRow(int deck) {
-    MySoundSource* track = frame_->Decks().Current(SideOf(deck));
+    MySoundSource* track = frame_->Decks().At(SideOf(deck)).Current();
     return track ? track->listIndex : -1;
   }
-  bool HasTimer(int deck) { return frame_->Decks().Ticks(SideOf(deck)); }
+  bool HasTimer(int deck) { return frame_->Decks().At(SideOf(deck)).Ticks(); }
   void Select(int deck, std::initializer_list<int> rows) {
     for (int row : rows)
       List(deck)->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);

@@ -20,7 +20,7 @@ TEST_F(FadeNowWiring, TheMenuItemAndTheKeyHandOver) {
   key.m_keyCode = 'F';
   frame_->GetEventHandler()->ProcessEvent(key);
   EXPECT_EQ(frame_->Decks().LeadingDeck(), kLeft);
-  EXPECT_EQ(frame_->Decks().Voice(kLeft), Row(kLeft, 1));
+  EXPECT_EQ(frame_->Decks().At(kLeft).Voice(), Row(kLeft, 1));
 }
 
 }  // namespace

@@ -98,7 +98,7 @@ TEST_F(Fades, LengthFieldsStoreWholeSecondsAndPutBackAnythingElse) {
 TEST_F(Fades, FadePicturesReachTheirButtons) {
   for (int slot = 0; slot < 4; ++slot) FrameTestAccess::Fade(*frame_, slot).type = 1 + slot % 2;
   FrameTestAccess::Fade(*frame_, kLeftFadeIn).length = 10000;
-  frame_->Decks().FadeStep(kLeft, 100, 60000);
+  frame_->Decks().At(kLeft).FadeStep(100, 60000);
   EXPECT_TRUE(Shows(ids::LeftFadeInType, 1, true));
   EXPECT_TRUE(Shows(ids::LeftFadeOutType, 0, false, false));
   frame_->Decks().ResetFadeTypes();

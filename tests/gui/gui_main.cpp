@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <wx/wx.h>
 
+#include "gui/desktop/session_bus.h"
 #include "gui/frame/idle_modes.h"
 
 namespace {
@@ -26,6 +27,7 @@ void FailOnAssert(const wxString& file, int line, const wxString& func, const wx
 wxIMPLEMENT_APP_NO_MAIN(TestApp);
 
 int main(int argc, char** argv) {
+  NameNoSessionBusWhenThereIsNone();  // as the program does, before any thread
   ::testing::InitGoogleTest(&argc, argv);
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   wxApp::SetInstance(new TestApp);

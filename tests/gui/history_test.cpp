@@ -42,7 +42,7 @@ class HistoryWiring : public RenderedDecks {
 TEST_F(HistoryWiring, PlaysAreRecordedShownAsPlayedListedAndExported) {
   PlayThrough();
   Render(1500);  // the first left track has ended, the right one plays
-  ASSERT_TRUE(frame_->Decks().Plays(kRight));
+  ASSERT_TRUE(frame_->Decks().At(kRight).Plays());
   EXPECT_TRUE(LooksPlayed(kLeft, 0));
   EXPECT_FALSE(LooksPlayed(kLeft, 1));
   EXPECT_EQ(Colour(kRight, 0), kRed);  // the playing look wins

@@ -2,6 +2,7 @@
 // (so a crash loses at most that moment) and at the close, and back at the next start
 // unless a playlist file is named on the command line.
 #include <gtest/gtest.h>
+#include <wx/uiaction.h>
 
 #include <chrono>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "gui/playlist/selection.h"
 #include "gui/widgets/ids.h"
 #include "rules/playlist/kept_playlists.h"
+#include "rules/playlist/m3u.h"
 #include "support/gui_harness.h"
 #include "support/test_media.h"
 #include "support/test_songs.h"
@@ -116,6 +118,63 @@ TEST_F(KeptPlaylistsTest, ANamedFileKeepsItsQuestionAndItsMark) {
   StartFrame();
   EXPECT_TRUE(PathsOf(kLeft).empty());
   EXPECT_EQ(Title(), "Zarbel - Zarbel");
+}
+
+// The restored selection is a selection as the user left it, current row included: a
+// plain click afterwards selects the clicked row alone, so Delete removes that row only.
+TEST_F(KeptPlaylistsTest, AClickAfterARestartSelectsTheClickedRowAlone) {
+  const Paths paths = {"/m/a.mp3", "/m/b.mp3", "/m/c.mp3", "/m/d.mp3"};
+  StartFrame();
+  frame_->AddChosenFiles(kLeft, paths);
+  frame_->ListView(kLeft)->SetItemState(2, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                                        wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+  EXPECT_FALSE(KeptOnceItHolds(4).empty());
+  CloseFrame();
+  StartFrame();
+  wxListCtrl* view = frame_->ListView(kLeft);
+  ASSERT_EQ(SelectedRows(view), std::vector<int>{2});
+  EXPECT_EQ(view->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED), 2);
+
+  wxRect row;
+  ASSERT_TRUE(view->GetItemRect(1, row));
+  wxUIActionSimulator mouse;
+  mouse.MouseMove(view->ClientToScreen(row.GetPosition() + wxPoint(30, row.height / 2)));
+  RunEventLoopFor(50);
+  mouse.MouseClick();
+  RunEventLoopFor(150);
+  EXPECT_EQ(SelectedRows(view), std::vector<int>{1});
+  mouse.Char(WXK_DELETE);
+  RunEventLoopFor(150);
+  EXPECT_EQ(PathsOf(kLeft), (Paths{"/m/a.mp3", "/m/c.mp3", "/m/d.mp3"}));
+}
+
+// A playlist named relative to the working folder is kept by its full path: started
+// again from another folder, the playlists still belong to the same file.
+TEST_F(KeptPlaylistsTest, APlaylistNamedFromTheWorkingFolderIsKeptByItsFullPath) {
+  testsupport::TempDir a, b;
+  ASSERT_TRUE(std::filesystem::create_directory(a.File("pl")));
+  ASSERT_TRUE(std::filesystem::create_directory(b.File("pl")));
+  const std::string list = a.File("pl/list.m3u");
+  ASSERT_TRUE(testsupport::WriteText(list, WriteM3u({{"/m/x.mp3", 0}}, {}, list)));
+  struct WorkingFolder {
+    std::filesystem::path before = std::filesystem::current_path();
+    ~WorkingFolder() { std::filesystem::current_path(before); }
+  } workingFolder;
+  std::filesystem::current_path(a.path());
+  StartFrame({"pl/list.m3u"});
+  frame_->AddChosenFiles(kLeft, {"/m/y.mp3"});
+  CloseFrame();
+  std::filesystem::current_path(b.path());
+  StartFrame();
+  const auto kept = ParseKeptPlaylists(testsupport::ReadText(KeptPlaylistsFile()), "/");
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->playlistFile, std::filesystem::path(list).lexically_normal().string());
+  EXPECT_EQ(PathsOf(kLeft), (Paths{"/m/x.mp3", "/m/y.mp3"}));
+  EXPECT_EQ(Title(), "Zarbel - Zarbel - [list.m3u *]");
+  // The save goes to the file the playlists came from, not to one under this folder.
+  frame_->ProcessCommand(ids::SavePlaylist);
+  EXPECT_FALSE(std::filesystem::exists(b.File("pl/list.m3u")));
+  EXPECT_NE(testsupport::ReadText(list).find("/m/y.mp3"), std::string::npos);
 }
 
 // Loading a playlist over hand-built ones would lose them: that is asked, as for a file.

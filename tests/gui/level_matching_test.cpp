@@ -170,7 +170,7 @@ TEST_F(LevelMatching, PositionSliderMarksTheHandOverAndKeepsItsSize) {
   ToggleMenu(ids::AutoCrossfade, true);
   const Deck& deck = frame_->GetDeck(kLeft);
   Click(ids::LeftPlay);
-  ASSERT_TRUE(frame_->Decks().Plays(kLeft));
+  ASSERT_TRUE(frame_->Decks().At(kLeft).Plays());
   const struct {
     analysis::MixPoint point;
     int second;

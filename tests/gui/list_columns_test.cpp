@@ -115,7 +115,7 @@ TEST_F(ListColumns, WidthsTheUserChoseComeBackAfterARestart) {
 // Until the user sizes them, the lengths stand at the view's right edge (a vertical scroll
 // bar's room left free), also after the window grows; a text wider than the room widens
 // its column past it.
-TEST_F(ListColumns, TheLengthsStandAtTheRightEdgeUntilATextNeedsTheRoom) {
+TEST_F(ListColumns, TheLengthsStandAtTheRightEdgeWhateverTheTitles) {
   StartFrame();
   frame_->Playlist(kLeft)->AddFile(Tone("a.wav", 1));
   RunEventLoopFor(50);
@@ -133,9 +133,17 @@ TEST_F(ListColumns, TheLengthsStandAtTheRightEdgeUntilATextNeedsTheRoom) {
   ASSERT_GT(List(kLeft)->GetClientSize().x, before);
   EXPECT_GE(free(), scrollBar);
   EXPECT_LE(free(), scrollBar + 4);
+  // A title far wider than the view is shortened; the lengths stay in view, for the
+  // playing row's bold text and with tags shown too.
   frame_->Playlist(kLeft)->AddFile(Tone(std::string(200, 'x') + ".wav", 1));
   RunEventLoopFor(50);
-  EXPECT_LT(free(), 0);
+  EXPECT_GE(free(), scrollBar);
+  EXPECT_LE(free(), scrollBar + 4);
+  frame_->MarkRow(ids::LeftList, 1, true);
+  frame_->SetShowTags(true);
+  RunEventLoopFor(50);
+  EXPECT_GE(free(), scrollBar);
+  EXPECT_LE(free(), scrollBar + 4);
   CloseFrame();
 }
 
@@ -190,11 +198,19 @@ TEST_F(ListColumns, FindSelectsAndShowsTheNextMatchingRowAndWraps) {
   Send(ids::FindNext);
   EXPECT_EQ(SelectedRows(kLeft), std::vector<int>{57});
 
-  // No match leaves the selection as it was.
-  Type("no such row");
-  EXPECT_EQ(SelectedRows(kLeft), std::vector<int>{57});
+  // No match selects nothing (P would play a stale match) and the field says so; a
+  // match again looks as before.
+  const wxColour normal = Field()->GetBackgroundColour();
+  Type("bluex");
+  EXPECT_TRUE(SelectedRows(kLeft).empty());
+  EXPECT_NE(Field()->GetBackgroundColour(), normal);
+  EXPECT_FALSE(Field()->GetToolTipText().empty());
   Send(ids::FindNext);
-  EXPECT_EQ(SelectedRows(kLeft), std::vector<int>{57});
+  EXPECT_TRUE(SelectedRows(kLeft).empty());
+  Type("blue");
+  EXPECT_EQ(SelectedRows(kLeft), std::vector<int>{7});
+  EXPECT_EQ(Field()->GetBackgroundColour(), normal);
+  EXPECT_TRUE(Field()->GetToolTipText().empty());
 
   // The list that had the focus last is searched.
   wxFocusEvent focus(wxEVT_SET_FOCUS, ids::RightList);
@@ -202,7 +218,41 @@ TEST_F(ListColumns, FindSelectsAndShowsTheNextMatchingRowAndWraps) {
   List(kRight)->GetEventHandler()->ProcessEvent(focus);
   Type("blue");
   EXPECT_EQ(SelectedRows(kRight), std::vector<int>{0});
-  EXPECT_EQ(SelectedRows(kLeft), std::vector<int>{57});
+  EXPECT_EQ(SelectedRows(kLeft), std::vector<int>{7});
+}
+
+// With the file names shown, a row is found by its tags too, and with the tags shown by
+// its file name.
+TEST_F(ListColumns, FindLooksAtTitleArtistAlbumAndFileName) {
+  StartFrame();
+  const auto tagged = [this](const char* name, const char* artist, const char* title,
+                             const char* album) {
+    testsupport::ToneSpec tone;
+    tone.seconds = 0.5;
+    tone.artist = artist;
+    tone.title = title;
+    tone.extraArgs = std::string("-metadata album=") + album;
+    EXPECT_TRUE(testsupport::MakeTone(dir_.File(name), tone));
+    return dir_.File(name);
+  };
+  frame_->Playlist(kLeft)->AddFiles(
+      {tagged("one.ogg", "Sigur", "Glow", "Takk"), tagged("two.ogg", "Others", "Hoppla", "Live")});
+  ASSERT_TRUE(RunUntil([&] { return !frame_->Playlist(kLeft)->GetSource(1)->Pending(); }, 5000));
+  const struct {
+    bool tagsShown;
+    const char* typed;
+    std::vector<int> found;
+  } cases[] = {
+      {false, "sigur", {0}},  {false, "GLOW", {0}}, {false, "live", {1}}, {false, "two.o", {1}},
+      {true, "one.ogg", {0}}, {true, "takk", {0}},  {true, "hopp", {1}},  {true, "sigurx", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    frame_->SetShowTags(c.tagsShown);
+    Type("");
+    Type(c.typed);
+    EXPECT_EQ(SelectedRows(kLeft), c.found);
+  }
 }
 
 }  // namespace

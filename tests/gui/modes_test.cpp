@@ -80,7 +80,7 @@ TEST_F(Modes, YesEmptiesTheRightPlaylistAndMarksTheTitle) {
   ExpectMixerMode(false);
   EXPECT_EQ(frame_->Playlist(kRight)->Count(), 0);
   EXPECT_EQ(List(kRight)->GetItemCount(), 0);
-  EXPECT_EQ(frame_->Decks().Current(kRight), nullptr);
+  EXPECT_EQ(frame_->Decks().At(kRight).Current(), nullptr);
   EXPECT_EQ(frame_->GetTitle(), "Zarbel - Zarbel - [party.m3u *]");
   // The right deck's timer finds no track and stops.
   EXPECT_TRUE(testsupport::RunUntil([&] { return !HasTimer(kRight); }, 2000));
@@ -117,16 +117,16 @@ TEST_F(Modes, HiddenRightDeckTakesNoCommands) {
   key('A');  // would open the file dialog for the right playlist: no dialog is expected
   frame_->Playlist(kRight)->AddFile(Tone("right.wav", 4.0));
   key('P');
-  EXPECT_EQ(frame_->Decks().Current(kRight), nullptr);
+  EXPECT_EQ(frame_->Decks().At(kRight).Current(), nullptr);
   EXPECT_FALSE(HasTimer(kRight));
 
   // Back in mixer mode the keys reach the right deck again.
   ToggleMenu(ids::ShowMixer, true);
   key('P');
-  ASSERT_NE(frame_->Decks().Current(kRight), nullptr);
-  EXPECT_TRUE(frame_->Decks().Current(kRight)->IsPlaying());
+  ASSERT_NE(frame_->Decks().At(kRight).Current(), nullptr);
+  EXPECT_TRUE(frame_->Decks().At(kRight).Current()->IsPlaying());
   key('S');
-  EXPECT_FALSE(frame_->Decks().Current(kRight)->IsPlaying());
+  EXPECT_FALSE(frame_->Decks().At(kRight).Current()->IsPlaying());
 }
 
 }  // namespace

@@ -133,7 +133,7 @@ TEST_F(Moving, APlayingEntryStaysBehind) {
   frame_->SettleEntries();  // opened, as the decks open a track they play
   if (playing->Play(255) != 0 || !playing->IsPlaying())
     GTEST_SKIP() << "the audio layer does not play";
-  frame_->Decks().SetCurrent(kLeft, playing);
+  frame_->Decks().At(kLeft).SetCurrent(playing);
 
   Select(kLeft, {0, 1, 2});
   Press(ids::MoveToRight);

@@ -248,13 +248,17 @@ TEST_F(OtherPlaylists, AnotherProgramsFileIsSavedUnderANewName) {
            "\xEF\xBB\xBF#EXTM3U\r\n#EXTINF:-1,Artist - Song\r\n#EXTVLCOPT:x=1\r\n"
            "#EXTALB:Album\r\nfile:///m/a%20b.mp3\r\n");
   const std::string hand = Make("hand.m3u", "# my list\n/m/a b.mp3\n");
+  // another player's PLS with that player's own M3U export beside it
+  const std::string pls = Make("aud.pls", "[playlist]\nFile1=/m/a b.mp3\nNumberOfEntries=1\n");
+  const std::string export_ = Make("aud.m3u", "#EXTM3U\n/m/a b.mp3\n");
   struct Case {
     std::string file;
     std::string offered;
   };
   const Case cases[] = {{xspf, dir_.File("party.m3u")},
                         {vlc, dir_.File("vlc-zarbel.m3u")},
-                        {hand, dir_.File("hand-zarbel.m3u")}};
+                        {hand, dir_.File("hand-zarbel.m3u")},
+                        {pls, dir_.File("aud-zarbel.m3u")}};
   StartFrame();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -286,6 +290,7 @@ TEST_F(OtherPlaylists, AnotherProgramsFileIsSavedUnderANewName) {
     Command(ids::SavePlaylist);  // no dialog: written again in place, byte for byte
     EXPECT_EQ(testsupport::ReadText(c.offered), saved);
   }
+  EXPECT_EQ(testsupport::ReadText(export_), "#EXTM3U\n/m/a b.mp3\n");
   EXPECT_EQ(testsupport::PendingDialogAnswers(), 0u);
 }
 

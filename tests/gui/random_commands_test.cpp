@@ -77,8 +77,8 @@ class RandomCommands : public DeckFixture {
     std::string elapsed, remaining, length;
   };
   OtherDeck Look(Side side) {
-    MySoundSource* voice = frame_->Decks().Voice(side);
-    const bool plays = frame_->Decks().Plays(side);
+    MySoundSource* voice = frame_->Decks().At(side).Voice();
+    const bool plays = frame_->Decks().At(side).Plays();
     const bool left = side == kLeft;
     return {side,
             voice,
@@ -107,8 +107,8 @@ class RandomCommands : public DeckFixture {
     // A deck may take over the very entry the other one plays (it was moved across), and
     // a start ends a pause: the other deck then goes on from where it was held.
     const bool takenOver = before.voice && !after.voice && before.voice->IsPlaying() &&
-                           (before.voice == frame_->Decks().Voice(kLeft) ||
-                            before.voice == frame_->Decks().Voice(kRight));
+                           (before.voice == frame_->Decks().At(kLeft).Voice() ||
+                            before.voice == frame_->Decks().At(kRight).Voice());
     if (takenOver) return "";
     // Meanwhile the track may have reached its end by itself.
     const bool ended = after.voice == before.voice && before.plays && !after.plays &&

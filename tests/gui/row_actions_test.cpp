@@ -39,7 +39,7 @@ class RowActions : public DeckFixture {
     view->GetEventHandler()->ProcessEvent(event);
   }
   bool Plays(int deck, int row) {
-    MySoundSource* track = frame_->Decks().Current(SideOf(deck));
+    MySoundSource* track = frame_->Decks().At(SideOf(deck)).Current();
     return track && track->listIndex == row && track == Row(deck, row) && track->IsPlaying();
   }
   // The row's picture: -1 none, 0 resting, 1 active.
@@ -101,11 +101,11 @@ TEST_F(RowActions, CurrentTrackMovedAcrossKeepsRowsApart) {
   Click(ids::LeftPlay);
   ASSERT_TRUE(Plays(kLeft, 0));
   Send(ids::LeftStop);  // S
-  MySoundSource* moved = frame_->Decks().Current(kLeft);
+  MySoundSource* moved = frame_->Decks().At(kLeft).Current();
   Select(kLeft, {0});
   Click(ids::MoveToRight);
   ASSERT_EQ(frame_->Playlist(kLeft)->Count(), 1);
-  ASSERT_EQ(frame_->Decks().Current(kLeft), moved);
+  ASSERT_EQ(frame_->Decks().At(kLeft).Current(), moved);
   ASSERT_EQ(frame_->Playlist(kRight)->GetSource(moved->listIndex), moved);
 
   Send(ids::LeftStop);  // S again: no toolkit assertion (the harness fails on one)

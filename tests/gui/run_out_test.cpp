@@ -5,6 +5,7 @@
 
 #include "deck_fixture.h"
 
+using testsupport::RunEventLoopFor;
 using testsupport::RunUntil;
 
 namespace {
@@ -62,6 +63,27 @@ TEST_F(RunOutWindow, CountdownAndEndTimesShowWhatTheDecksPlan) {
   EXPECT_EQ(Label(ids::LeftEnds).rfind("Left ends ", 0), 0u) << Label(ids::LeftEnds);
   Click(ids::LeftStop);
   EXPECT_EQ(Label(ids::Countdown), "--:--");
+}
+
+// Standing still, a playlist's end time moves with the clock, before any play and after a
+// stop; nothing wakes the window for it while a deck plays or no list has an end time.
+TEST_F(RunOutWindow, EndTimesMoveWithTheClockWhileNothingPlays) {
+  StartFrame();
+  RunEventLoopFor(50);
+  EXPECT_FALSE(FrameTestAccess::EndTimesClockRuns(*frame_));  // both lists empty
+  frame_->Playlist(kLeft)->AddFile(Tone("l.wav", 5.0));
+  ASSERT_TRUE(RunUntil([&] { return Label(ids::LeftEnds).rfind("Left ends ", 0) == 0; }, 2000));
+  const auto moves = [&] {
+    const std::string before = Label(ids::LeftEnds);
+    return RunUntil([&] { return Label(ids::LeftEnds) != before; }, 2500);
+  };
+  EXPECT_TRUE(moves());
+  Click(ids::LeftPlay);
+  EXPECT_FALSE(FrameTestAccess::EndTimesClockRuns(*frame_));  // the deck's ticks show it
+  Click(ids::LeftStop);
+  EXPECT_TRUE(FrameTestAccess::EndTimesClockRuns(*frame_));
+  EXPECT_TRUE(moves());
+  EXPECT_EQ(Label(ids::LeftEnds).rfind("Left ends ", 0), 0u) << Label(ids::LeftEnds);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <wx/fileconf.h>
 #include <wx/menu.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -191,6 +192,69 @@ TEST_F(Session, TitleShowsThePlaylistFileAndTheModifiedMark) {
   }
 }
 
+// Counts the toolkit's assertions while alive, instead of showing them.
+class CountedAssertions {
+ public:
+  CountedAssertions() : old_(wxSetAssertHandler(Count)) { count_ = 0; }
+  ~CountedAssertions() { wxSetAssertHandler(old_); }
+  static int Seen() { return count_; }
+
+ private:
+  static void Count(const wxString&, int, const wxString&, const wxString&, const wxString&) {
+    ++count_;
+  }
+  static inline int count_ = 0;
+  wxAssertHandler_t old_;
+};
+
+// A store damaged by hand or by a disk: what can be read is read, the rest is skipped
+// without a word, and the next close writes a clean store.
+TEST_F(Session, ADamagedStoreIsReadAroundWhatCannotBeRead) {
+  WriteStore(
+      "=x\n[/MainFrame]\nwidth=1\n[]\n[MainFrame]\nx=130\n = 5\nkey with blanks=1\n"
+      "a/b=1\n[a//b]\n[MainFrame/]\n[MainFrame] junk\nno equals sign\ny=140\nloop=1\n");
+  CountedAssertions asserts;
+  MyFrame* frame = StartFrame();
+  EXPECT_EQ(CountedAssertions::Seen(), 0);
+  EXPECT_EQ(frame->GetPosition(), wxPoint(130, 140));
+  EXPECT_TRUE(frame->IsChecked(ids::PlayLoop));
+  CloseFrame();
+  const std::string stored = testsupport::ReadText(home_ + "/.zarbel");
+  EXPECT_EQ(stored.find("=x"), std::string::npos) << stored;
+  EXPECT_EQ(stored.find("[/"), std::string::npos) << stored;
+  EXPECT_NE(stored.find("release=100"), std::string::npos) << stored;
+  EXPECT_EQ(CountedAssertions::Seen(), 0);
+}
+
+// The store is written as the program's other state is: a link stays a link (the file it
+// names is written), and a folder or a pipe in its place is never replaced.
+TEST_F(Session, AStoreThatIsALinkIsWrittenThroughTheLink) {
+  testsupport::TempDir dir;
+  const std::string store = home_ + "/.zarbel";
+  const std::string file = dir.File("elsewhere.conf");
+  const std::string folder = dir.File("folder");
+  const std::string fifo = dir.File("fifo");
+  ASSERT_TRUE(testsupport::WriteText(file, "[MainFrame]\nx=130\n"));
+  ASSERT_TRUE(std::filesystem::create_directory(folder));
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& target : {file, folder, fifo}) {
+    std::filesystem::remove(store);
+    std::filesystem::create_symlink(target, store);
+    delete wxConfigBase::Set(nullptr);
+    MyFrame* frame = StartFrame();
+    if (target == file) {
+      EXPECT_EQ(frame->GetPosition().x, 130);
+    }
+    CloseFrame();
+    EXPECT_TRUE(std::filesystem::is_symlink(store)) << target;
+    EXPECT_EQ(std::filesystem::read_symlink(store), target);
+  }
+  EXPECT_NE(testsupport::ReadText(file).find("release=100"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::is_directory(folder));
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+}
+
 class CommandLine : public GuiTest {
  protected:
   testsupport::TempDir dir_;
@@ -221,8 +285,7 @@ TEST_F(CommandLine, OnlyTheFirstArgumentNamesThePlaylistAndTracksGoLeft) {
   const std::string a = Tone("a.wav");
   const std::string b = Tone("b.wav");
   const std::string list = Playlist("second.m3u", a);
-  // "party.m3u" has no directory part and is skipped.
-  MyFrame* frame = StartFrame({a, list, "party.m3u", b});
+  MyFrame* frame = StartFrame({a, list, b});
   EXPECT_EQ(frame->PlaylistFile(), "");
   EXPECT_EQ(frame->GetTitle(), "Zarbel - Zarbel");
   MyPlayList* left = frame->Playlist(kLeft);
@@ -230,8 +293,27 @@ TEST_F(CommandLine, OnlyTheFirstArgumentNamesThePlaylistAndTracksGoLeft) {
   EXPECT_EQ(left->GetSource(0)->GetPath(), a);
   EXPECT_EQ(left->GetSource(left->Count() - 1)->GetPath(), b);
   for (int i = 0; i < left->Count(); ++i)
-    EXPECT_NE(FileNameOf(left->GetSource(i)->GetPath()), "party.m3u");
+    EXPECT_NE(FileNameOf(left->GetSource(i)->GetPath()), "second.m3u");
   EXPECT_EQ(frame->ListView(kLeft)->GetItemText(0), "a.wav");
+}
+
+// From the working folder, a playlist's bare name is read as a path to it would be, and
+// an address is a stream of its own row, not a file under that folder.
+TEST_F(CommandLine, BarePlaylistNameIsReadAndAnAddressStaysAnAddress) {
+  const std::string track = Tone("a.wav");
+  Playlist("party.m3u", track);
+  const std::string address = "http://127.0.0.1:9/live.m3u";
+  char* before = getcwd(nullptr, 0);
+  ASSERT_EQ(chdir(dir_.path().c_str()), 0);
+  MyFrame* frame = StartFrame({"party.m3u", address});
+  ASSERT_EQ(chdir(before), 0);
+  free(before);
+  EXPECT_EQ(frame->PlaylistFile(), dir_.File("party.m3u"));
+  EXPECT_EQ(frame->GetTitle(), "Zarbel - Zarbel - [party.m3u]");
+  MyPlayList* left = frame->Playlist(kLeft);
+  ASSERT_EQ(left->Count(), 2);
+  EXPECT_EQ(left->GetSource(0)->GetPath(), track);
+  EXPECT_EQ(left->GetSource(1)->GetPath(), address);
 }
 
 TEST_F(CommandLine, ANameThatIsNotUtf8IsKeptAsBytes) {

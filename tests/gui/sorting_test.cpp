@@ -47,7 +47,7 @@ TEST_F(Sorting, ByRowTextThenTheOtherWayKeepingTheMarks) {
           std::find(c.selectedRows.begin(), c.selectedRows.end(), row) != c.selectedRows.end();
       EXPECT_EQ(Selected(kLeft, row), selected) << row;
     }
-    EXPECT_EQ(frame_->Decks().Current(kLeft)->listIndex, c.playingRow);
+    EXPECT_EQ(frame_->Decks().At(kLeft).Current()->listIndex, c.playingRow);
     EXPECT_TRUE(frame_->Modified());
     EXPECT_EQ(frame_->GetTitle(), "Zarbel - Zarbel - [party.m3u *]");
   }

@@ -17,8 +17,8 @@ TEST_F(Transport, PlayOnAnEmptyDeckDoesNothing) {
   for (int id : {ids::LeftPlay, ids::RightPlay}) Click(id);
   EXPECT_FALSE(HasTimer(kLeft));
   EXPECT_FALSE(HasTimer(kRight));
-  EXPECT_EQ(frame_->Decks().Current(kLeft), nullptr);
-  EXPECT_EQ(frame_->Decks().Current(kRight), nullptr);
+  EXPECT_EQ(frame_->Decks().At(kLeft).Current(), nullptr);
+  EXPECT_EQ(frame_->Decks().At(kRight).Current(), nullptr);
 }
 
 TEST_F(Transport, PlayTakesTheFirstSelectedRowAndDeselectsOnlyIt) {
@@ -78,7 +78,7 @@ TEST_F(Transport, TickOfADeckWhoseEndedTrackWasRemovedOnlyStopsIt) {
   ASSERT_TRUE(HasTimer(kLeft));  // the start failed; the first tick has not come yet
   Select(kLeft, {0});
   frame_->RemoveSelected(ids::LeftRemove);
-  ASSERT_EQ(frame_->Decks().Current(kLeft), nullptr);
+  ASSERT_EQ(frame_->Decks().At(kLeft).Current(), nullptr);
   ASSERT_TRUE(HasTimer(kLeft));
 
   Tick(kLeft);
@@ -120,7 +120,7 @@ TEST_F(Transport, SeekWithoutCurrentTrackNeedsExactlyOneSelectedRow) {
   Send(ids::LeftPosition, wxEVT_SLIDER);
   EXPECT_EQ(Slider(ids::LeftPosition)->GetValue(), 0);
   EXPECT_FALSE(HasTimer(kLeft));
-  EXPECT_EQ(frame_->Decks().Current(kLeft), nullptr);
+  EXPECT_EQ(frame_->Decks().At(kLeft).Current(), nullptr);
 }
 
 TEST_F(Transport, LoopModeFollowsTheMenuAndTheTool) {
@@ -147,7 +147,7 @@ class TransportPlaying : public Transport {
     RunUntil(
         [&] {
           for (int deck : {kLeft, kRight}) {
-            MySoundSource* track = frame_->Decks().Current(SideOf(deck));
+            MySoundSource* track = frame_->Decks().At(SideOf(deck)).Current();
             if (track && track != seen[deck - 1] && track->IsPlaying()) {
               started.emplace_back(deck, track->listIndex);
               seen[deck - 1] = track;

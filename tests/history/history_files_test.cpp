@@ -19,6 +19,7 @@
 #include "history/history_export.h"
 #include "history/history_files.h"
 #include "rules/playlist/m3u.h"
+#include "support/file_faults.h"
 #include "support/scoped_env.h"
 #include "support/test_media.h"
 
@@ -184,6 +185,46 @@ TEST_F(History, ARecordCutOffByACrashIsLeftOutAndCutAwayBeforeTheNextOne) {
   EXPECT_EQ(ReadFile(file).find(torn), std::string::npos);
 }
 
+TEST_F(History, ARecordThatCouldNotBeWrittenWholeIsCutBackAndTheNextOneStandsAlone) {
+  const WallClock::time_point start = At(2026, 3, 2, 10, 0, 0);
+  const std::string file = folder_ + "/2026-03-02.csv";
+  history::HistoryWriter writer(folder_);
+  ASSERT_TRUE(writer.Append(Record("/music/one.mp3", "one", start)));
+  const std::string before = ReadFile(file);
+  {
+    // The disk fills up part way through the next record.
+    testsupport::FileSizeLimit limit(before.size() + 40);
+    EXPECT_FALSE(writer.Append(Record("/music/two.mp3", "two", start)));
+  }
+  EXPECT_EQ(ReadFile(file), before);
+  std::string reason;
+  EXPECT_TRUE(writer.TakeFailure(&reason));
+  EXPECT_NE(reason.find(file), std::string::npos) << reason;
+
+  ASSERT_TRUE(writer.Append(Record("/music/three.mp3", "three", start)));
+  const std::vector<HistoryRow> rows = history::ReadHistoryDay("2026-03-02", folder_);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0][history::kTitle], "one");
+  EXPECT_EQ(rows[1][history::kTitle], "three");
+  EXPECT_EQ(ReadFile(file), before + history::CsvLine(rows[1]));
+
+  // A first record that fails leaves no header behind either.
+  const std::string empty = folder_ + "/2026-03-03.csv";
+  {
+    testsupport::FileSizeLimit limit(30);
+    EXPECT_FALSE(writer.Append(Record("/music/a.mp3", "a", At(2026, 3, 3, 10, 0, 0))));
+  }
+  EXPECT_EQ(ReadFile(empty), "");
+}
+
+TEST_F(History, TheFilesAreTheUsersAlone) {
+  history::HistoryWriter writer(folder_);
+  ASSERT_TRUE(writer.Append(Record("/music/a.mp3", "a", At(2026, 4, 4, 4, 4, 4))));
+  struct stat st {};
+  ASSERT_EQ(stat((folder_ + "/2026-04-04.csv").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
 TEST_F(History, ReadingSkipsWhatIsNoRecord) {
   ASSERT_EQ(mkdir(folder_.c_str(), 0777), 0);
   const std::string good = history::CsvLine(history::RowOf(Record("/music/a.mp3", "a")));
@@ -332,6 +373,21 @@ TEST_F(History, ExportsReadBackAsCsvAndAsAPlaylist) {
     all.insert(all.end(), rows.begin(), rows.end());
     return all;
   }());
+
+  // Text a spreadsheet would run as a formula is shown as text; numbers stay numbers.
+  PlayRecord formulas = Record("=cmd|' /C calc'!A0", "+1+1");
+  formulas.artist = "@SUM(A1)";
+  formulas.gainDb = -2;
+  const HistoryRow exported = history::ParseCsv(history::ExportCsv({history::RowOf(formulas)}))[1];
+  EXPECT_EQ(exported[history::kPath], "'=cmd|' /C calc'!A0");
+  EXPECT_EQ(exported[history::kArtist], "'@SUM(A1)");
+  EXPECT_EQ(exported[history::kTitle], "'+1+1");
+  EXPECT_EQ(exported[history::kGain], "-2.00");
+  formulas.title = "-minus";
+  formulas.artist = "\tTab";
+  const HistoryRow more = history::ParseCsv(history::ExportCsv({history::RowOf(formulas)}))[1];
+  EXPECT_EQ(more[history::kTitle], "'-minus");
+  EXPECT_EQ(more[history::kArtist], "'\tTab");
 
   const std::string m3u8 = history::ExportM3u8(rows);
   EXPECT_EQ(m3u8,

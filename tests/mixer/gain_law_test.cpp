@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "gui/widgets/ids.h"
-
 namespace {
 
 CrossfaderPosition At(int value) { return {value, -50, 50}; }
@@ -37,21 +35,14 @@ TEST(GainLaw, DeckVolumesThroughTheCrossfader) {
   EXPECT_EQ(CrossfaderFactor(true, {3, 3, 3}, false), 0.5);
 }
 
-TEST(GainLaw, CrossfaderPresetsAndDeckCodes) {
+TEST(GainLaw, CrossfaderMoves) {
   const CrossfaderPosition now = At(17);
-  struct Case {
-    int code;
-    int target;
-  } cases[] = {{1, -50},
-               {ids::SetLeft, -50},
-               {ids::LeftPlay, -50},
-               {2, 50},
-               {ids::SetRight, 50},
-               {ids::RightPlay, 50},
-               {ids::SetCenter, 0},
-               {ids::Crossfader, 17},
-               {0, 17}};
-  for (const Case& c : cases) EXPECT_EQ(CrossfaderTarget(c.code, now), c.target) << c.code;
+  EXPECT_EQ(CrossfaderTarget(CrossfaderMove::kToLeft, now), -50);
+  EXPECT_EQ(CrossfaderTarget(CrossfaderTowards(kLeft), now), -50);
+  EXPECT_EQ(CrossfaderTarget(CrossfaderMove::kToRight, now), 50);
+  EXPECT_EQ(CrossfaderTarget(CrossfaderTowards(kRight), now), 50);
+  EXPECT_EQ(CrossfaderTarget(CrossfaderMove::kToCentre, now), 0);
+  EXPECT_EQ(CrossfaderTarget(CrossfaderMove::kStay, now), 17);
 }
 
 TEST(GainLaw, ToolTipTexts) {

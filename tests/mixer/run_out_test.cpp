@@ -126,4 +126,23 @@ TEST(RunOut, Texts) {
   EXPECT_EQ(RunsOutText("Left", out, 0, evening), "Left loops");
 }
 
+// While the decks stand still, an end time moves with the clock: the wait is to the next
+// change of the second shown, the sooner of the two lists; none when no clock is shown.
+TEST(RunOut, WaitUntilAShownEndTimeChanges) {
+  const long evening = (21L * 3600 + 43 * 60 + 5) * 1000;
+  RunOut out;
+  EXPECT_EQ(MsUntilShownEndChanges(out, evening), -1);  // both empty
+  out.endsInMs[0] = 5000;                               // 21:43:10 from 21:43:09.500
+  EXPECT_EQ(MsUntilShownEndChanges(out, evening), 500);
+  EXPECT_EQ(RunsOutText("Left", out, 0, evening + 499), "Left ends 21:43:10");
+  EXPECT_EQ(RunsOutText("Left", out, 0, evening + 500), "Left ends 21:43:11");
+  EXPECT_EQ(MsUntilShownEndChanges(out, evening + 500), 1000);
+  out.endsInMs[1] = 5300;  // changes 300 ms before the left one
+  EXPECT_EQ(MsUntilShownEndChanges(out, evening), 200);
+  out.done[1] = true;
+  EXPECT_EQ(MsUntilShownEndChanges(out, evening), 500);
+  out.endless = true;
+  EXPECT_EQ(MsUntilShownEndChanges(out, evening), -1);
+}
+
 }  // namespace

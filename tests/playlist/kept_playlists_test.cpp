@@ -57,6 +57,16 @@ TEST(KeptPlaylists, WhatCannotBeKeptIsLeftOut) {
   EXPECT_TRUE(read->selectedLeft.empty());
   EXPECT_TRUE(read->playlistFile.empty());
   EXPECT_FALSE(read->modified);
+
+  // A playlist file by a relative name would be another file from another folder: neither
+  // written nor, from an older state file, taken.
+  kept.playlistFile = "pl/list.m3u";
+  EXPECT_EQ(FormatKeptPlaylists(kept, kState).find("pl/list.m3u"), std::string::npos);
+  const std::optional<KeptPlaylists> relative = ParseKeptPlaylists(
+      "#EXTM3U\n#ZARBEL-KEPT:1\n#ZARBEL-FILE:pl/list.m3u\n#ZARBEL-MODIFIED:1\n", kState);
+  ASSERT_TRUE(relative);
+  EXPECT_TRUE(relative->playlistFile.empty());
+  EXPECT_FALSE(relative->modified);
 }
 
 TEST(KeptPlaylists, OtherAndBrokenTextGivesNothingWrong) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace {
 
 TEST(SaveRules, NamesSavedUnder) {
@@ -20,10 +22,31 @@ TEST(SaveRules, NamesSavedUnder) {
       {"/lists/radio.plsx", "/lists/radio.plsx"},
   };
   for (const auto& c : cases) EXPECT_EQ(M3uSaveName(c.chosen), c.saved) << c.chosen;
-  EXPECT_EQ(M3uNameBeside("/lists/radio.pls"), "/lists/radio.m3u");
-  EXPECT_EQ(M3uNameBeside("/my.lists/radio"), "/my.lists/radio.m3u");
-  EXPECT_EQ(M3uNameBeside("/lists/party.m3u"), "/lists/party-zarbel.m3u");
-  EXPECT_EQ(M3uNameBeside("/lists/party.M3U"), "/lists/party.m3u");
+}
+
+TEST(SaveRules, NameOfferedBesideAnotherProgramsFileIsNeverAnExistingFile) {
+  const struct {
+    const char* read;
+    std::set<std::string> existing;
+    const char* offered;
+  } cases[] = {
+      {"/lists/radio.pls", {}, "/lists/radio.m3u"},
+      {"/my.lists/radio", {}, "/my.lists/radio.m3u"},
+      {"/lists/party.m3u", {"/lists/party.m3u"}, "/lists/party-zarbel.m3u"},
+      {"/lists/party.M3U", {}, "/lists/party.m3u"},
+      // the other player's own export beside the file read
+      {"/lists/aud.pls", {"/lists/aud.pls", "/lists/aud.m3u"}, "/lists/aud-zarbel.m3u"},
+      {"/lists/aud.pls",
+       {"/lists/aud.m3u", "/lists/aud-zarbel.m3u", "/lists/aud-zarbel-2.m3u"},
+       "/lists/aud-zarbel-3.m3u"},
+      {"/lists/party.m3u", {"/lists/party-zarbel.m3u"}, "/lists/party-zarbel-2.m3u"},
+  };
+  for (const auto& c : cases) {
+    const auto taken = [&](const std::string& name) { return c.existing.count(name) > 0; };
+    EXPECT_EQ(M3uNameBeside(c.read, taken), c.offered) << c.read;
+  }
+  // a folder where every name is taken still gives an answer
+  EXPECT_FALSE(M3uNameBeside("/x/a.pls", [](const std::string&) { return true; }).empty());
 }
 
 TEST(SaveRules, PathsWithLineBreaksAreSplitOffInOrder) {

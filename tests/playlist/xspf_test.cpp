@@ -82,4 +82,22 @@ TEST(Xspf, ATextPastTheLimitGivesNothing) {
   }
 }
 
+TEST(Xspf, ReadingTakesTimeInLineWithTheText) {
+  // As large a text as a playlist file may be, a field full of '&' that start no reference
+  // (and one far-off ';'): each '&' looks only a few characters ahead, so this reads in
+  // moments, where looking to the end of the text for every '&' would take hours.
+  const std::string head = "<playlist><trackList><track><location>/m/a.mp3</location><title>";
+  const std::string tail = "&amp;;</title></track></trackList></playlist>";
+  std::string text = head;
+  text.append((64u << 20) - head.size() - tail.size(), '&');
+  text += tail;
+  bool isXspf = false;
+  const std::vector<XspfTrack> tracks = ReadXspfTracks(text, &isXspf);
+  ASSERT_EQ(tracks.size(), 1u);
+  EXPECT_EQ(tracks[0].location, "/m/a.mp3");
+  const std::string& title = tracks[0].title;
+  EXPECT_EQ(title.size(), text.size() - head.size() - tail.size() + 2);
+  EXPECT_EQ(title.substr(title.size() - 3), "&&;");
+}
+
 }  // namespace

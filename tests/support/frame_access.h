@@ -14,7 +14,7 @@
 struct FrameTestAccess {
   static Deck& DeckOf(MyFrame& frame, int side) { return frame.DeckOf(side); }
   static DeckFade& Fade(MyFrame& frame, int slot) {
-    return frame.Decks().Fade(slot < kRightFadeIn ? kLeft : kRight, slot % 2 == 0);
+    return frame.Decks().At(slot < kRightFadeIn ? kLeft : kRight).Fade(slot % 2 == 0);
   }
   static bool& Modified(MyFrame& frame) { return frame.m_modified; }
   static std::string& PlaylistFile(MyFrame& frame) { return frame.m_playlistFile; }
@@ -25,4 +25,5 @@ struct FrameTestAccess {
   static bool& AllowCd(MyFrame& frame) { return frame.m_allowCd; }
   static analysis::LoudnessService& Loudness(MyFrame& frame) { return *frame.m_loudness; }
   static std::unique_ptr<EntryProbes>& Probes(MyFrame& frame) { return frame.m_probes; }
+  static bool EndTimesClockRuns(MyFrame& frame) { return frame.m_endTimesClock.IsRunning(); }
 };

@@ -13,6 +13,7 @@
 
 #include "audio/fmod_api.h"
 #include "audio/sound_source.h"
+#include "gui/desktop/session_bus.h"
 #include "gui/frame/frame.h"
 #include "gui/frame/window_sizing.h"
 #include "gui/playlist/playlist.h"
@@ -121,11 +122,14 @@ void GuiTest::SetUp() {
     fs::create_directories(dir);
     setenv(var, dir.c_str(), 1);
   }
-  // No test reaches the desktop's session bus: a test that wants one starts its own.
+  // No test reaches the desktop's session bus: a test that wants one starts its own. The
+  // others get the address of no bus, as the program does, so that nothing forks a
+  // bus daemon of its own from the sound output's thread.
   unsetenv("DBUS_SESSION_BUS_ADDRESS");
   const std::string runtime = home_ + "/runtime";
   fs::create_directories(runtime);
   setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  NameNoSessionBusWhenThereIsNone();
   // The store is created on demand again, in the new HOME.
   delete wxConfigBase::Set(nullptr);
 }

@@ -29,7 +29,7 @@ void Tick(MyFrame* frame, int deck) {
 
 bool DeckHasDueWork(MyFrame* frame, int deck) {
   const Side side = deck == kLeft ? kLeft : kRight;
-  return frame->Decks().Ticks(side) && !frame->Decks().Plays(side);
+  return frame->Decks().At(side).Ticks() && !frame->Decks().At(side).Plays();
 }
 
 bool ActiveLook(wxListCtrl* view, int row) {
@@ -85,7 +85,7 @@ void CheckPause(MyFrame* frame, std::vector<std::string>& broken) {
   if (frame->IsChecked(ids::Pause) != paused)
     broken.push_back(Say("the Pause item is ", paused ? "unmarked" : "marked"));
   for (int deck : {kLeft, kRight}) {
-    if (!frame->Decks().Plays(deck == kLeft ? kLeft : kRight)) continue;
+    if (!frame->Decks().At(deck == kLeft ? kLeft : kRight).Plays()) continue;
     auto* button = static_cast<wxBitmapButton*>(frame->Control(ControlsOf(deck).play));
     if (!SamePixels(button->GetBitmapLabel(), TransportPicture(paused ? 3 : 2)))
       broken.push_back(Say(Side(deck), " deck plays", paused ? " held" : "",
@@ -113,7 +113,7 @@ std::vector<std::string> BrokenInvariants(MyFrame* frame) {
   for (int deck : {kLeft, kRight}) {
     CheckRows(frame, deck, broken);
     // Each tick arms the next: a deck left without one would stand still for good.
-    if (frame->Decks().Ticks(deck == kLeft ? kLeft : kRight) && !frame->TickArmed(deck)) {
+    if (frame->Decks().At(deck == kLeft ? kLeft : kRight).Ticks() && !frame->TickArmed(deck)) {
       broken.push_back(Say(Side(deck), " deck ticks with no next tick armed"));
     }
   }

@@ -1,4 +1,4 @@
-#include "rules/controls/deck_controls.h"
+#include "gui/widgets/deck_controls.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +41,26 @@ TEST(DeckControls, SideCodesAndForeignCodes) {
   for (const auto& c : cases) EXPECT_EQ(SideOf(c.code), c.side) << c.code;
   EXPECT_EQ(ControlsOf(kLeft).play, ids::LeftPlay);
   EXPECT_EQ(ControlsOf(kRight).list, ids::RightList);
+}
+
+// The preset buttons, the Play buttons and the side codes move the crossfader to their
+// end; any other code leaves it.
+TEST(DeckControls, CrossfaderPresetsAndDeckCodes) {
+  const CrossfaderPosition now{17, -50, 50};
+  struct Case {
+    int code;
+    int target;
+  } cases[] = {{1, -50},
+               {ids::SetLeft, -50},
+               {ids::LeftPlay, -50},
+               {2, 50},
+               {ids::SetRight, 50},
+               {ids::RightPlay, 50},
+               {ids::SetCenter, 0},
+               {ids::Crossfader, 17},
+               {0, 17}};
+  for (const Case& c : cases)
+    EXPECT_EQ(CrossfaderTarget(CrossfaderMoveOf(c.code), now), c.target) << c.code;
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "gui/desktop/mpris_service.h"
+#include "gui/desktop/session_bus.h"
 
 #include <gio/gio.h>
 #include <sys/stat.h>
@@ -144,7 +145,7 @@ GVariant* RootProperty(const std::string& name) {
 
 std::string SessionBusAddress() {
   if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address) {
-    return address;
+    return IsNoSessionBusAddress(address) ? std::string() : std::string(address);
   }
   if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
     const std::string socket = std::string(runtime) + "/bus";

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "gui/desktop/player_control.h"
+#include "rules/mpris/player_control.h"
 
 class MprisService {
  public:

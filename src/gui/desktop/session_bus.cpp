@@ -6,8 +6,12 @@
 
 namespace {
 
+// A socket below a character device cannot exist: connecting fails with ENOTDIR at once.
+constexpr char kNoBusAddress[] = "unix:path=/dev/null/zarbel-no-session-bus";
+
 bool SessionBusConfigured() {
   const char* address = g_getenv("DBUS_SESSION_BUS_ADDRESS");
+  if (IsNoSessionBusAddress(address)) return false;
   if (address && *address) return true;
   const char* runtime = g_getenv("XDG_RUNTIME_DIR");
   return runtime && *runtime &&
@@ -32,4 +36,12 @@ void KeepRunningWithoutSessionBus(void (*ready)()) {
     return;
   }
   g_bus_get(G_BUS_TYPE_SESSION, nullptr, &OnBus, reinterpret_cast<gpointer>(ready));
+}
+
+bool IsNoSessionBusAddress(const char* address) {
+  return address && std::string(address) == kNoBusAddress;
+}
+
+void NameNoSessionBusWhenThereIsNone() {
+  if (!SessionBusConfigured()) g_setenv("DBUS_SESSION_BUS_ADDRESS", kNoBusAddress, TRUE);
 }

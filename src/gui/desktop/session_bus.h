@@ -10,3 +10,14 @@
 // (DBUS_SESSION_BUS_ADDRESS unset and no $XDG_RUNTIME_DIR/bus). `ready` (may be null)
 // is called on the main loop once that is settled either way.
 void KeepRunningWithoutSessionBus(void (*ready)() = nullptr);
+
+// Main thread, first thing in main(), before any other thread runs. With no session bus
+// configured, libdbus (under the sound library) and GIO would each start one by forking
+// `dbus-launch --autolaunch` from whatever thread asks first: a fork from a running
+// program with other threads, which can leave a child stuck on a lock it copied held, and
+// a stray bus daemon behind. This names an address where no bus can be instead, so that
+// both fail at once and quietly; the program's own bus users take it as "no bus".
+void NameNoSessionBusWhenThereIsNone();
+
+// True when DBUS_SESSION_BUS_ADDRESS holds the address set by the function above.
+bool IsNoSessionBusAddress(const char* address);

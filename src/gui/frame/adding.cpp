@@ -1,6 +1,8 @@
 #include <wx/filedlg.h>
+#include <wx/filename.h>
 
 #include "gui/frame/frame.h"
+#include "gui/playlist/folder_choice.h"
 #include "gui/playlist/long_work.h"
 #include "gui/playlist/path_text.h"
 #include "gui/playlist/playlist.h"
@@ -17,15 +19,28 @@ void MyFrame::AddFilesDialog(int id) {
   wxFileDialog dialog(this, left ? "Add to playlist (left)" : "Add to playlist (right)", "", "",
                       filters, wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE, wxDefaultPosition,
                       wxDefaultSize, "filedlg");
-  if (dialog.ShowModal() != wxID_OK) return;
-  wxArrayString chosen;
-  dialog.GetPaths(chosen);
+  FolderChoiceHook folders(&dialog);
+  dialog.SetCustomizeHook(folders);
+  const int answer = dialog.ShowModal();
   std::vector<std::string> paths;
-  for (const wxString& path : chosen) paths.push_back(PathFromWx(path));
-  AddChosenFiles(left ? kLeft : kRight, paths);
+  if (folders.Wanted()) {
+    // The folder chooser opens where the file chooser was, as far as the toolkit tells.
+    const wxString selected = dialog.GetCurrentlySelectedFilename();
+    wxString start = selected.empty() ? dialog.GetDirectory() : wxFileName(selected).GetPath();
+    paths = AskFolders(this, dialog.GetMessage(), start.empty() ? wxGetCwd() : start);
+  } else if (answer == wxID_OK) {
+    wxArrayString chosen;
+    dialog.GetPaths(chosen);
+    for (const wxString& path : chosen) paths.push_back(PathFromWx(path));
+  }
+  if (!paths.empty()) AddChosenFiles(left ? kLeft : kRight, paths);
 }
 
-void MyFrame::AddChosenFiles(int deck, const std::vector<std::string>& paths) {
+void MyFrame::AddChosenFiles(int deck, const std::vector<std::string>& chosen) {
+  // A folder stands for its playable files, in name order, as on the command line.
+  std::vector<std::string> paths;
+  for (const std::string& path : chosen) AppendNamedPath(path, m_allowCd, &paths);
+  if (paths.empty()) return;  // folders with nothing to play
   MyPlayList* list = Playlist(deck);
   {
     LongWork work(this, paths.size());

@@ -3,9 +3,15 @@
 #include <wx/config.h>
 #include <wx/fileconf.h>
 #include <wx/log.h>
+#include <wx/msgdlg.h>
 
+#include <cstdio>
+#include <cstdlib>
+
+#include "gui/desktop/quit_signals.h"
 #include "gui/frame/frame.h"
 #include "gui/frame/unsaved_question.h"
+#include "gui/history/play_history.h"
 #include "gui/playlist/path_text.h"
 #include "gui/playlist/playlist.h"
 #include "gui/widgets/ids.h"
@@ -43,11 +49,27 @@ void MyFrame::OnClose(wxCloseEvent& event) {
   // Changes the user threw away do not come back at the next start.
   if (event.CanVeto() && unsaved && m_modified) DropKeptPlaylists();
   if (!WriteSession()) {
-    wxMessageBox(wxString::Format("The settings (window position, view options and recent "
-                                  "playlists) could not be stored in\n%s.",
-                                  wxFileConfig::GetLocalFileName(wxTheApp->GetAppName())),
-                 "Zarbel", wxOK | wxICON_WARNING, this);
+    const wxString text = wxString::Format(
+        "The settings (window position, view options and recent playlists) could not be "
+        "stored in\n%s.",
+        wxFileConfig::GetLocalFileName(wxTheApp->GetAppName()));
+    // A close that cannot be refused has no one to wait for an answer.
+    if (event.CanVeto()) wxMessageBox(text, "Zarbel", wxOK | wxICON_WARNING, this);
+    else std::fprintf(stderr, "zarbel: %s\n", static_cast<const char*>(text.utf8_str()));
   }
   m_sessionWritten = true;
   Destroy();
+}
+
+void MyFrame::QuitWithoutAsking() {
+  if (!ModalDialogOpen()) {
+    Close(true);
+    return;
+  }
+  // A dialog's own loop waits for its answer in code that a close would pull the window
+  // from under: what the close keeps is written now, and the process ends here.
+  if (m_history) m_history->EndPlaying();
+  WriteKeptPlaylists();
+  WriteSession();
+  std::_Exit(0);
 }

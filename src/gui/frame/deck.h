@@ -4,8 +4,8 @@
 
 #include <wx/timer.h>
 
+#include "gui/widgets/deck_controls.h"
 #include "gui/widgets/main_panel.h"
-#include "rules/controls/deck_controls.h"
 
 class MyPlayList;
 class wxBitmapButton;
@@ -32,7 +32,7 @@ struct DeckWidgets {
 };
 
 // The window's side of one deck: its controls, playlist, layout groups and the timer
-// that runs its ticks. What the deck does is the DeckPair's.
+// that runs its ticks. What the deck does is the AutoMix's.
 class Deck {
  public:
   // The timer sends its ticks to `owner` under the deck's timer identifier.

@@ -10,7 +10,7 @@
 #include <wx/statline.h>
 
 #include "audio/layer.h"
-#include "decks/deck_pair.h"
+#include "decks/auto_mix.h"
 #include "gui/frame/frame.h"
 #include "gui/loudness/loudness_service.h"
 #include "gui/widgets/ids.h"

@@ -27,17 +27,13 @@ void MyFrame::EntriesOpened(const std::vector<MySoundSource*>& sources) {
     MyPlayList* list = Playlist(deck);
     wxListCtrl* view = ListView(deck);
     // Their lengths are known now, and their tags may have changed their texts.
-    std::vector<int> rows;
     for (MySoundSource* source : sources) {
-      if (!list->Holds(source)) continue;
-      list->View()->ShowRow(source->listIndex);
-      rows.push_back(source->listIndex);
+      if (list->Holds(source)) list->View()->ShowRow(source->listIndex);
     }
-    list->WidenColumnFor(rows);
     TotalsChanged();
 
     // An idle deck shows the length of its one selected row, which may be one of these.
-    if (m_deckPair->Plays(DeckOf(deck).side()) || CountSelectedRows(view, 2) != 1) continue;
+    if (m_mix->At(DeckOf(deck).side()).Plays() || CountSelectedRows(view, 2) != 1) continue;
     const int row = FirstSelectedRow(view);
     if (row < 0 || row >= list->Count()) continue;
     MySoundSource* shown = list->GetSource(row);

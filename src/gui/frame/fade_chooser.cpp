@@ -91,7 +91,7 @@ void SimpleTransientPopup::OnChoose(wxCommandEvent& event) {
 void MyFrame::OnChooseFadeType(wxCommandEvent& event) {
   const Deck& deck = DeckOf(event.GetId());
   const bool fadeIn = event.GetId() == deck.controls().fadeInType;
-  DeckFade& fade = m_deckPair->Fade(deck.side(), fadeIn);
+  DeckFade& fade = m_mix->At(deck.side()).Fade(fadeIn);
   auto* button = dynamic_cast<wxBitmapButton*>(Control(event.GetId()));
   if (!button) return;
 

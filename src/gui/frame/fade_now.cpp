@@ -1,4 +1,4 @@
 // "Fade now" from the menu and its key.
 #include "gui/frame/frame.h"
 
-void MyFrame::OnFadeNow(wxCommandEvent&) { m_deckPair->FadeNow(); }
+void MyFrame::OnFadeNow(wxCommandEvent&) { m_mix->FadeNow(); }

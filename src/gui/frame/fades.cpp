@@ -22,13 +22,13 @@ void MyFrame::RefillEmptyFadeFields(int code) {
                                                   {deck.widgets().fadeOutLength, false}};
   for (const auto& [field, fadeIn] : fields) {
     if (field && field->GetValue().empty())
-      field->ChangeValue(SecondsText(m_deckPair->Fade(deck.side(), fadeIn).length));
+      field->ChangeValue(SecondsText(m_mix->At(deck.side()).Fade(fadeIn).length));
   }
 }
 
 DeckFade& MyFrame::FadeOfLengthField(int id) {
   const Deck& deck = DeckOf(id);
-  return m_deckPair->Fade(deck.side(), id == deck.controls().fadeInLength);
+  return m_mix->At(deck.side()).Fade(id == deck.controls().fadeInLength);
 }
 
 void MyFrame::OnFadeLengthText(wxCommandEvent& event) {
@@ -47,10 +47,10 @@ void MyFrame::OnFadeLengthText(wxCommandEvent& event) {
     field->ChangeValue(SecondsText(fade.length));
   }
   // The fades and the countdown follow the new length at once.
-  m_deckPair->HurryTicks();
+  m_mix->HurryTicks();
 }
 
 void MyFrame::OnFadeLengthSelect(wxCommandEvent& event) {
   ParseFadeLength(event.GetString().ToStdString(), &FadeOfLengthField(event.GetId()).length);
-  m_deckPair->HurryTicks();
+  m_mix->HurryTicks();
 }

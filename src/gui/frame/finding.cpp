@@ -1,6 +1,7 @@
 // The find field on the toolbar: Ctrl+F goes there; typing selects and shows the first row
-// of the list searched whose text holds what was typed, Enter or F3 the next one, Escape
-// goes back to the list. Plain letters typed in a list stay its single-key commands.
+// of the list searched whose text, file name, artist, title or album holds what was typed,
+// Enter or F3 the next one; when none does, no row stays selected and the field says so.
+// Escape goes back to the list. Plain letters typed in a list stay its single-key commands.
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
@@ -31,9 +32,16 @@ long MyFrame::FindInList(bool fromTop) {
   wxTextCtrl* field = FindField(this);
   if (!field) return -1;
   wxListCtrl* view = ListView(FindDeck());
+  MyPlayList* list = Playlist(FindDeck());
+  const wxString needle = field->GetValue();
   const long from = fromTop ? 0 : FirstSelectedRow(view) + 1;
-  const long row = FindRow(view, field->GetValue(), from);
+  const long row = FindRow(
+      list->Count(),
+      [list](long r) { return FindTextOf(list->GetSource(static_cast<int>(r)), list->RowText(r)); },
+      needle, from);
   if (row >= 0) ShowFoundRow(view, row);
+  else if (!needle.empty()) DeselectAll(view);  // a stale match would be played by P
+  ShowFindMatched(field, row >= 0 || needle.empty());
   return row;
 }
 

@@ -51,7 +51,7 @@ MyFrame::MyFrame(int argc, char** argv, const wxString& title, const wxPoint& po
 
   m_loudness = std::make_unique<analysis::LoudnessService>(analysis::LoudnessCache::DefaultFile());
   m_loudness->onArrival = [this](const std::string& path) {
-    m_deckPair->LevelArrived(path);
+    m_mix->LevelArrived(path);
     RunOutLater();  // a measured track hands over at its last sound
   };
   m_probes = std::make_unique<EntryProbes>(
@@ -59,7 +59,7 @@ MyFrame::MyFrame(int argc, char** argv, const wxString& title, const wxPoint& po
   m_probes->Hold();
   m_probesHeld = true;
   m_history = std::make_unique<PlayHistory>(static_cast<const LoudnessLookup&>(*this));
-  m_deckPair = std::make_unique<DeckPair>(
+  m_mix = std::make_unique<AutoMix>(
       static_cast<TickClock&>(*this), static_cast<DeckPlaylists&>(*this),
       static_cast<const LoudnessLookup&>(*this), static_cast<DeckEvents&>(*this));
 
@@ -99,7 +99,7 @@ bool MyFrame::Show(bool show) {
     CallAfter([this] {
       const FirstTrack first = std::exchange(m_firstTrack, FirstTrack{});
       if (first.track && Playlist(first.side)->Holds(first.track))
-        m_deckPair->Play(first.side, first.track);
+        m_mix->Play(first.side, first.track);
       m_probes->Release();
     });
   }
@@ -166,5 +166,5 @@ EntryListView* MyFrame::ListView(int deck) const {
 }
 
 const DeckFade& MyFrame::GetFade(int slot) const {
-  return m_deckPair->Fade(slot < kRightFadeIn ? kLeft : kRight, slot % 2 == 0);
+  return m_mix->At(slot < kRightFadeIn ? kLeft : kRight).Fade(slot % 2 == 0);
 }

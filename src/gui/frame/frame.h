@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "decks/deck_pair.h"
+#include "decks/auto_mix.h"
 #include "gui/frame/deck.h"
 #include "gui/widgets/cached_attributes.h"
 #include "gui/widgets/main_panel.h"
@@ -33,7 +33,7 @@ namespace analysis {
 class LoudnessService;
 }
 
-// The window shows the decks and runs their clock: it is what the DeckPair reports to.
+// The window shows the decks and runs their clock: it is what the AutoMix reports to.
 class MyFrame : public CachedAttributes<wxFrame>,
                 private TickClock,
                 private DeckPlaylists,
@@ -71,6 +71,9 @@ class MyFrame : public CachedAttributes<wxFrame>,
   // when the step would lose them (`keptAnyway` false): they are kept between runs.
   bool SettleUnsavedChanges(const wxString& what, bool keptAnyway = false);
   void OnClose(wxCloseEvent& event);
+  // The system asks the program to end (a logout, a shutdown, `kill`): the window closes
+  // asking nothing, with the history, the session and the kept playlists written.
+  void QuitWithoutAsking();
 
   // ---- gui/frame/frame_events.cpp: frame-level handlers that do nothing, exit, keys ----
   void OnFrameKillFocus(wxFocusEvent& event);
@@ -97,8 +100,8 @@ class MyFrame : public CachedAttributes<wxFrame>,
 
   // ---- gui/frame/transport.cpp: the window's side of the decks ----
   // The decks' behaviour; the window pushes its modes and values in and shows what it reports.
-  DeckPair& Decks() { return *m_deckPair; }
-  const DeckPair& Decks() const { return *m_deckPair; }
+  AutoMix& Decks() { return *m_mix; }
+  const AutoMix& Decks() const { return *m_mix; }
   void ResetTimeDisplay(MySoundSource* track, int listId);
   void SetPlayImage(int buttonId, int index);
   int CountSelected(wxListCtrl* list);
@@ -142,6 +145,8 @@ class MyFrame : public CachedAttributes<wxFrame>,
   // The rows, their lengths or measurements changed: the read-outs follow once the events
   // queued now are handled.
   void RunOutLater();
+  // The playlists' end times, from what the decks reported last and the clock.
+  void ShowEndTimes();
 
   // ---- gui/frame/stop_after.cpp: the "stop after this track" mark ----
   // Marks the rows (or, when all are marked, unmarks them) and shows it in their text.
@@ -290,9 +295,9 @@ class MyFrame : public CachedAttributes<wxFrame>,
   const std::vector<std::string>& Recent() const { return m_recent; }
   bool ShowTags() const { return m_showTags; }
   bool MidiAsStream() const { return m_midiAsStream; }
-  bool Loop() const { return m_deckPair->Modes().loop; }
+  bool Loop() const { return m_mix->Modes().loop; }
   bool AllowCd() const { return m_allowCd; }
-  bool Paused() const { return m_deckPair->Paused(); }
+  bool Paused() const { return m_mix->Paused(); }
   wxPanel* Panel() const { return m_panel; }
   SimpleTransientPopup* Chooser() const { return m_chooser; }
   const analysis::LoudnessService& Loudness() const { return *m_loudness; }
@@ -359,12 +364,14 @@ class MyFrame : public CachedAttributes<wxFrame>,
   bool m_building = true;                    // the constructor runs
   wxTimer m_outputCheck;                     // until the output has been tried
   std::unique_ptr<PlayHistory> m_history;    // what played; outlives the decks, which report to it
-  std::unique_ptr<DeckPair> m_deckPair;      // what the decks do
+  std::unique_ptr<AutoMix> m_mix;            // the decks and their mix
   std::unique_ptr<PlaylistKeeper> m_keeper;  // keeps both playlists between runs
   bool m_totalsDue = false;                  // a ShowTotals is queued
   int m_findDeck = kLeft;                    // the list that had the focus last
   std::array<wxWindow*, 3> m_runOutTexts{};  // countdown, left and right end times
   bool m_runOutDue = false;                  // RunOutLater has queued its update
+  RunOut m_runOutShown;                      // what the run-out read-outs show
+  wxTimer m_endTimesClock;                   // moves the end times while the decks stand still
   wxSize m_restoredClient = wxDefaultSize;   // client size when neither maximised nor minimised
 
   wxDECLARE_EVENT_TABLE();

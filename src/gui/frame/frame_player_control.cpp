@@ -6,7 +6,6 @@
 #include "gui/frame/frame.h"
 #include "gui/playlist/playlist.h"
 #include "gui/widgets/ids.h"
-#include "rules/mix/next_track.h"
 #include "rules/mpris/mpris_rules.h"
 
 namespace {
@@ -28,7 +27,7 @@ FramePlayerControl::~FramePlayerControl() = default;
 
 PlayerState FramePlayerControl::State() {
   PlayerState state;
-  const DeckPair& decks = frame_.Decks();
+  const AutoMix& decks = frame_.Decks();
   const int leading = decks.LeadingDeck();
   state.status = PlaybackStatusOf(leading != 0, frame_.Paused());
   if (wxSlider* master = MasterSlider(frame_); master && master->GetMax() > 0) {
@@ -39,18 +38,15 @@ PlayerState FramePlayerControl::State() {
   if (leading == 0) return state;
 
   const Side side = leading == kLeft ? kLeft : kRight;
-  MySoundSource* track = decks.Voice(side);
-  TrackFacts facts{track->GetPath(), track->GetLength(), track->GetTags(), decks.StartedAt(side),
-                   track->IsCdTrack()};
+  MySoundSource* track = decks.At(side).Voice();
+  TrackFacts facts{track->GetPath(), track->GetLength(), track->GetTags(),
+                   decks.At(side).StartedAt(), track->IsCdTrack()};
   state.hasTrack = true;
   state.track = MetadataOf(facts);
   state.canPause = true;
   state.canSeek = Seekable(track);
-  state.canGoPrevious = track->listIndex > 0;
-  const TwoDecks described = decks.Describe();
-  const NextPick next =
-      decks.Modes().mixer ? PickNextAfterEnd(described, leading) : PickNextOnDeck(described, kLeft);
-  state.canGoNext = next.side != 0;
+  state.canGoPrevious = decks.CanGoPrevious();
+  state.canGoNext = decks.CanGoNext();
   return state;
 }
 
@@ -58,12 +54,12 @@ long long FramePlayerControl::PositionUs() {
   const int leading = frame_.Decks().LeadingDeck();
   if (leading == 0) return 0;
   return static_cast<long long>(
-             frame_.Decks().Voice(leading == kLeft ? kLeft : kRight)->GetTime()) *
+             frame_.Decks().At(leading == kLeft ? kLeft : kRight).Voice()->GetTime()) *
          1000;
 }
 
 void FramePlayerControl::Play() {
-  const DeckPair::StartOrigin origin(frame_.Decks(), StartedBy::kDesktop);
+  const AutoMix::StartOrigin origin(frame_.Decks(), StartedBy::kDesktop);
   if (frame_.Paused()) {
     frame_.Decks().SetPaused(false);
     return;
@@ -89,12 +85,12 @@ void FramePlayerControl::Stop() {
 }
 
 void FramePlayerControl::Next() {
-  const DeckPair::StartOrigin origin(frame_.Decks(), StartedBy::kDesktop);
+  const AutoMix::StartOrigin origin(frame_.Decks(), StartedBy::kDesktop);
   frame_.Decks().FadeNow();
 }
 
 void FramePlayerControl::Previous() {
-  const DeckPair::StartOrigin origin(frame_.Decks(), StartedBy::kDesktop);
+  const AutoMix::StartOrigin origin(frame_.Decks(), StartedBy::kDesktop);
   frame_.Decks().PlayPreviousRow();
 }
 
@@ -102,7 +98,7 @@ long long FramePlayerControl::MoveTo(long long positionUs) {
   const int leading = frame_.Decks().LeadingDeck();
   if (leading == 0) return -1;
   const Side side = leading == kLeft ? kLeft : kRight;
-  if (!Seekable(frame_.Decks().Voice(side))) return -1;
+  if (!Seekable(frame_.Decks().At(side).Voice())) return -1;
   const int ms = static_cast<int>(positionUs / 1000);
   // The fades follow the new position at once, as after a seek on the slider.
   if (!frame_.Decks().Seek(side, ms)) return -1;

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "gui/desktop/mpris_service.h"
-#include "gui/desktop/player_control.h"
+#include "rules/mpris/player_control.h"
 
 class MyFrame;
 

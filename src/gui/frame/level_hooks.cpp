@@ -32,6 +32,6 @@ wxString MyFrame::RowTip(int deck, long row) const {
 }
 
 void MyFrame::LevelSettingsChanged() {
-  m_deckPair->SetLevels(m_loudness->settings);
-  m_deckPair->ShowRunOut();
+  m_mix->SetLevels(m_loudness->settings);
+  m_mix->ShowRunOut();
 }

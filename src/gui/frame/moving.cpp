@@ -24,7 +24,6 @@ void MyPlayList::MoveSelectedTo(MyPlayList* target) {
     m_entries.erase(m_entries.begin() + t.from);
     m_view->DeleteItem(t.from);
   }
-  if (!plan.empty()) target->FitTextColumn();
   Renumber();
   target->Renumber();
 }
@@ -69,7 +68,7 @@ void MyFrame::OnMoveDown(wxCommandEvent& event) {
 void MyFrame::OnMoveToOtherList(wxCommandEvent& event) {
   const Side from = DeckOf(event.GetId()).side();
   const int to = DeckOf(from).other();
-  MySoundSource* playing = m_deckPair->Plays(from) ? m_deckPair->Voice(from) : nullptr;
+  MySoundSource* playing = m_mix->At(from).Plays() ? m_mix->At(from).Voice() : nullptr;
   if (SelectedRows(ListView(from)).empty()) return;
 
   Playlist(from)->MoveSelectedTo(Playlist(to));

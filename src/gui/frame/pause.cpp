@@ -3,14 +3,14 @@
 #include "gui/widgets/ids.h"
 
 void MyFrame::OnPauseMenu(wxCommandEvent&) {
-  m_deckPair->SetPaused(IsChecked(ids::Pause));
+  m_mix->SetPaused(IsChecked(ids::Pause));
   // Nothing to hold: the item's mark goes back.
-  GetMenuBar()->Check(ids::Pause, m_deckPair->Paused());
+  GetMenuBar()->Check(ids::Pause, m_mix->Paused());
 }
 
 void MyFrame::PauseShown(bool paused) {
   for (Side side : {kLeft, kRight}) {
-    if (m_deckPair->Plays(side)) SetPlayImage(DeckOf(side).controls().play, paused ? 3 : 2);
+    if (m_mix->At(side).Plays()) SetPlayImage(DeckOf(side).controls().play, paused ? 3 : 2);
   }
   if (wxMenuBar* bar = GetMenuBar()) bar->Check(ids::Pause, paused);
 }

@@ -102,7 +102,7 @@ void MyFrame::AddPlaylistEntries(const std::vector<PlaylistEntry>& entries, bool
     for (size_t i = from; i < to; ++i) {
       const int row = first + static_cast<int>(i - from);
       if (!entries[i].stopAfter || row >= list->Count()) continue;
-      m_deckPair->SetStopAfter(list->GetSource(row), true);
+      m_mix->SetStopAfter(list->GetSource(row), true);
       list->View()->ShowRow(row);
     }
     from = to;
@@ -196,8 +196,8 @@ void MyFrame::OnSavePlaylist(wxCommandEvent& event) {
   const bool otherKind =
       !m_playlistFile.empty() && HoldsOtherProgramsText(AbsolutePlaylistPath(m_playlistFile));
   if (m_playlistFile.empty() || event.GetId() == ids::SavePlaylistAs || otherKind) {
-    const std::string name =
-        AskSaveName(this, otherKind ? M3uNameBeside(AbsolutePlaylistPath(m_playlistFile)) : "");
+    const std::string name = AskSaveName(
+        this, otherKind ? M3uNameBeside(AbsolutePlaylistPath(m_playlistFile), PathExists) : "");
     if (name.empty()) return;
     m_playlistFile = name;
   } else if (ChangedSince(AbsolutePlaylistPath(m_playlistFile), m_playlistIdentity) &&

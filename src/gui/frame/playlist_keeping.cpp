@@ -63,8 +63,11 @@ bool MyFrame::RestoreKeptPlaylists() {
   AddPlaylistEntries(kept->entries, true);  // each deck's entries back on that deck
   for (int deck : {kLeft, kRight}) {
     wxListCtrl* view = ListView(deck);
-    for (int row : deck == kLeft ? kept->selectedLeft : kept->selectedRight)
-      view->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    const std::vector<int>& rows = deck == kLeft ? kept->selectedLeft : kept->selectedRight;
+    for (int row : rows) view->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    // The list's current row too: without one, the next plain click adds to the
+    // selection instead of replacing it.
+    if (!rows.empty()) view->SetItemState(rows.front(), wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);
   }
   m_playlistFile = kept->playlistFile;
   m_playlistIdentity = kept->fileIdentity;

@@ -20,12 +20,6 @@ namespace {
 // Removing this many rows at once shows the busy cursor.
 constexpr size_t kBusyFrom = 200;
 
-// Tag text is UTF-8 when the file says so; older tags carry Latin-1 bytes.
-wxString TagToDisplay(const std::string& tag) {
-  const wxString utf8 = wxString::FromUTF8(tag.data(), tag.size());
-  return utf8.empty() ? wxString(tag.data(), wxConvISO8859_1, tag.size()) : utf8;
-}
-
 }  // namespace
 
 wxString MyFrame::RowText(MySoundSource* source) {
@@ -51,7 +45,6 @@ void PaintRow(MyPlayList* list, int row, bool active) {
   list->GetSource(row)->rowMark =
       active ? MySoundSource::RowMark::Playing : MySoundSource::RowMark::Resting;
   view->ShowRow(row);
-  if (active) list->WidenColumnFor(row);
   view->SetItemState(row, 0, wxLIST_STATE_SELECTED);
   if (active) {
     wxRect rect;
@@ -68,15 +61,7 @@ void MyFrame::MarkRow(int viewId, int row, bool active) {
 void MyFrame::SetShowTags(bool show) {
   if (show != m_showTags) {
     m_showTags = show;
-    for (int deck : {kLeft, kRight}) {
-      MyPlayList* list = Playlist(deck);
-      list->View()->Refresh();
-      std::vector<int> rows(static_cast<size_t>(list->Count()));
-      for (int i = 0; i < list->Count(); ++i) rows[static_cast<size_t>(i)] = i;
-      // The toolkit sizes the column for the view's font; the playing row is bold.
-      list->FitTextColumn();
-      list->WidenColumnFor(rows);
-    }
+    for (int deck : {kLeft, kRight}) Playlist(deck)->View()->Refresh();
   }
   SetToggle(ids::ShowTags, ids::ToolTags, show, show ? "Show filename" : "Show ID3 tags");
 }
@@ -90,7 +75,7 @@ void MyFrame::OnShowTagsTool(wxCommandEvent&) {
 void MyFrame::OnListItemSelected(wxListEvent& event) {
   const Side deck = DeckOf(event.GetId()).side();
   if (CountSelectedRows(ListView(deck), 2) > 1) return;  // every row of a range sends this
-  if (m_deckPair->Plays(deck)) return;
+  if (m_mix->At(deck).Plays()) return;
   MySoundSource* selected = Playlist(deck)->GetSource(event.GetIndex());
   m_probes->Prefer(selected);  // its length is shown when its probe ends
   ResetTimeDisplay(selected, DeckOf(deck).controls().list);
@@ -102,7 +87,7 @@ void MyFrame::OnListItemActivated(wxListEvent& event) {
   const int selected = CountSelected(view);
   DeselectAll(view);
   if (selected > 1) return;
-  m_deckPair->Play(deck, Playlist(deck)->GetSource(event.GetIndex()));
+  m_mix->Play(deck, Playlist(deck)->GetSource(event.GetIndex()));
 }
 
 void MyFrame::OnListKeyDown(wxListEvent& event) {
@@ -129,7 +114,7 @@ void MyFrame::RemoveSelected(int id) {
   const Side deck = DeckOf(id).side();
   wxListCtrl* view = ListView(deck);
   MyPlayList* list = Playlist(deck);
-  bool refresh = !m_deckPair->Plays(deck);
+  bool refresh = !m_mix->At(deck).Plays();
 
   const std::vector<int> rows = SelectedRows(view);
   if (rows.empty()) return;
@@ -143,9 +128,8 @@ void MyFrame::RemoveSelected(int id) {
   for (int row : rows) {
     int next = row;
     while (next < list->Count() && goes[static_cast<size_t>(next)]) ++next;
-    if (m_deckPair->Voice(deck) == list->GetSource(row) && m_deckPair->Plays(deck)) refresh = true;
-    m_deckPair->EntryGoes(list->GetSource(row),
-                          next < list->Count() ? list->GetSource(next) : nullptr);
+    if (m_mix->At(deck).Voice() == list->GetSource(row) && m_mix->At(deck).Plays()) refresh = true;
+    m_mix->EntryGoes(list->GetSource(row), next < list->Count() ? list->GetSource(next) : nullptr);
   }
   list->RemoveEntries(rows);
   list->View()->RowsRemoved(rows);

@@ -14,6 +14,11 @@ void MyFrame::RunOutShown(const RunOut& runOut) {
     const int ids[] = {ids::Countdown, ids::LeftEnds, ids::RightEnds};
     for (int i = 0; i < 3; ++i) m_runOutTexts[i] = Control(ids[i]);
     if (!m_runOutTexts[0]) return;
+    m_endTimesClock.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ShowEndTimes(); });
+    Bind(wxEVT_ICONIZE, [this](wxIconizeEvent& event) {
+      event.Skip();
+      ShowEndTimes();
+    });
   }
   // With no hand-over to come, the countdown runs to the end of the mix.
   const bool ends = runOut.lastTrack;
@@ -22,20 +27,42 @@ void MyFrame::RunOutShown(const RunOut& runOut) {
     if (auto* box = dynamic_cast<wxStaticBoxSizer*>(sizer))
       ShowText(box->GetStaticBox(), ends ? "Mix ends in" : "Next hand-over");
   }
+  m_runOutShown = runOut;
+  ShowEndTimes();
+}
+
+namespace {
+long MsSinceMidnight() {
   const wxDateTime now = wxDateTime::UNow();
-  const long nowMs = ((now.GetHour() * 60L + now.GetMinute()) * 60L + now.GetSecond()) * 1000L +
-                     now.GetMillisecond();
+  return ((now.GetHour() * 60L + now.GetMinute()) * 60L + now.GetSecond()) * 1000L +
+         now.GetMillisecond();
+}
+}  // namespace
+
+void MyFrame::ShowEndTimes() {
+  const long nowMs = MsSinceMidnight();
   const char* names[] = {"Left", "Right"};
   for (int i = 0; i < 2; ++i) {
-    ShowText(m_runOutTexts[i + 1], wxString::FromUTF8(RunsOutText(names[i], runOut, i, nowMs)));
+    ShowText(m_runOutTexts[i + 1],
+             wxString::FromUTF8(RunsOutText(names[i], m_runOutShown, i, nowMs)));
   }
+  // While a deck plays its ticks show the read-outs again. Standing still, the end times
+  // move with the clock: a one-shot timer wakes when the second shown changes, only while
+  // a time is shown and the window is not minimised (nothing wakes for empty lists).
+  const bool ticking = m_mix && m_mix->LeadingDeck() != 0 && !m_mix->Paused();
+  const long wait = ticking || IsIconized() ? -1 : MsUntilShownEndChanges(m_runOutShown, nowMs);
+  if (wait < 0) {
+    m_endTimesClock.Stop();
+    return;
+  }
+  m_endTimesClock.StartOnce(static_cast<int>(wait) + 5);  // just past the change
 }
 
 void MyFrame::RunOutLater() {
-  if (m_runOutDue || !m_deckPair) return;
+  if (m_runOutDue || !m_mix) return;
   m_runOutDue = true;
   CallAfter([this] {
     m_runOutDue = false;
-    m_deckPair->ShowRunOut();
+    m_mix->ShowRunOut();
   });
 }

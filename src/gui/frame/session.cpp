@@ -6,17 +6,19 @@
 #include <algorithm>
 
 #include "audio/layer.h"
-#include "decks/deck_pair.h"
+#include "decks/auto_mix.h"
 #include "gui/frame/frame.h"
 #include "gui/loudness/loudness_service.h"
 #include "gui/playlist/list_columns.h"
 #include "gui/playlist/long_work.h"
 #include "gui/playlist/path_text.h"
 #include "gui/playlist/playlist.h"
+#include "gui/session_store.h"
 #include "gui/widgets/ids.h"
 #include "gui/widgets/pictures.h"
 #include "rules/playlist/absolute_path.h"
 #include "rules/playlist/playable_files.h"
+#include "rules/playlist/web_address.h"
 #include "rules/session/session_rules.h"
 
 namespace {
@@ -58,10 +60,16 @@ void MapCdDrivesFromStore(wxConfigBase* config) {
   config->SetPath(old);
 }
 
+// An address on the command line is a stream, whatever its name ends in; a path is
+// taken from the working folder, so a playlist named without a folder part is read too.
+ArgumentKind KindOfNamedItem(const std::string& arg) {
+  return IsWebAddress(arg) ? ArgumentKind::Track : ClassifyArgument(AbsolutePath(arg));
+}
+
 }  // namespace
 
 void MyFrame::ReadSession(long* showMixer, long* showMasterVolume) {
-  wxConfigBase* config = wxConfigBase::Get();
+  wxConfigBase* config = TheSessionStore();
   MapCdDrivesFromStore(config);
   config->SetPath("/Controls");
   config->SetPath("../MainFrame");
@@ -117,7 +125,7 @@ void MyFrame::StartupSequence(int argc, char** argv, long showMixer, long showMa
     wxListCtrl* view = ListView(deck);
     list_columns::AddColumns(view);
     view->SetImageList(m_rowImages.get(), wxIMAGE_LIST_SMALL);
-    if (list_columns::ReadWidths(wxConfigBase::Get(), ColumnsKey(deck), view))
+    if (list_columns::ReadWidths(TheSessionStore(), ColumnsKey(deck), view))
       Playlist(deck)->SetWidthsChosen(true);
   }
   InstallRowTips();
@@ -129,8 +137,8 @@ void MyFrame::StartupSequence(int argc, char** argv, long showMixer, long showMa
   }
 
   m_chooser = nullptr;
-  if (m_crossfader) m_deckPair->SetCrossfaderRange(m_crossfader->GetMin(), m_crossfader->GetMax());
-  m_deckPair->SetLevels(m_loudness->settings);
+  if (m_crossfader) m_mix->SetCrossfaderRange(m_crossfader->GetMin(), m_crossfader->GetMax());
+  m_mix->SetLevels(m_loudness->settings);
 
   if (auto* master = dynamic_cast<wxSlider*>(Control(ids::MasterVolume))) {
     wxCommandEvent event(wxEVT_SLIDER, ids::MasterVolume);
@@ -140,7 +148,7 @@ void MyFrame::StartupSequence(int argc, char** argv, long showMixer, long showMa
   }
 
   m_showTags = IsChecked(ids::ShowTags);
-  m_deckPair->SetLoop(IsChecked(ids::PlayLoop));
+  m_mix->SetLoop(IsChecked(ids::PlayLoop));
   SyncLoopMode();
   SetShowTags(m_showTags);
 
@@ -148,7 +156,7 @@ void MyFrame::StartupSequence(int argc, char** argv, long showMixer, long showMa
   StartKeepingPlaylists();
   bool playlistNamed = false;
   for (int i = 1; i < argc; ++i)
-    playlistNamed = playlistNamed || ClassifyArgument(argv[i]) == ArgumentKind::Playlist;
+    playlistNamed = playlistNamed || KindOfNamedItem(argv[i]) == ArgumentKind::Playlist;
   bool keptModified = !playlistNamed && RestoreKeptPlaylists();
   const int leftKept = Playlist(kLeft)->Count();
   const int rightKept = Playlist(kRight)->Count();
@@ -164,11 +172,13 @@ void MyFrame::StartupSequence(int argc, char** argv, long showMixer, long showMa
       tracks.clear();
     };
     for (int i = 1; i < argc; ++i) {
-      const std::string arg = argv[i];
-      switch (ClassifyArgument(arg)) {
+      const bool address = IsWebAddress(argv[i]);
+      // Named from the working folder; a saved playlist must find it from its own.
+      const std::string arg = address ? argv[i] : AbsolutePath(argv[i]);
+      switch (KindOfNamedItem(arg)) {
         case ArgumentKind::Track:
-          // Named from the working folder; a saved playlist must find it from its own.
-          AppendNamedPath(AbsolutePath(arg), m_allowCd, &tracks);
+          if (address) tracks.push_back(arg);
+          else AppendNamedPath(arg, m_allowCd, &tracks);
           break;
         case ArgumentKind::Playlist:
           addTracks();
@@ -211,7 +221,7 @@ void MyFrame::StartupSequence(int argc, char** argv, long showMixer, long showMa
 }
 
 bool MyFrame::WriteSession() {
-  wxConfigBase* config = wxConfigBase::Get();
+  wxConfigBase* config = TheSessionStore();
   if (!config) return true;
   config->Write("/MainFrame/release", 100L);
   const wxPoint position = GetPosition();

@@ -26,10 +26,9 @@ void MyFrame::ToggleStopAfter(Side deck, const std::vector<int>& rows) {
   for (int row : rows) mark = mark || !list->GetSource(row)->stopAfter;
   for (int row : rows) {
     MySoundSource* source = list->GetSource(row);
-    m_deckPair->SetStopAfter(source, mark);
+    m_mix->SetStopAfter(source, mark);
     view->ShowRow(row);
   }
-  list->WidenColumnFor(rows);
   if (!rows.empty()) PlaylistsEdited();
 }
 

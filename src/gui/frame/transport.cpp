@@ -1,4 +1,4 @@
-// The window's side of the decks: the DeckPair's clock, playlists, measurements and
+// The window's side of the decks: the AutoMix's clock, playlists, measurements and
 // events over the window's timers, list views and controls, and the transport handlers.
 #include <wx/bmpbuttn.h>
 #include <wx/slider.h>
@@ -65,7 +65,7 @@ void MyFrame::PlayShown(Side side, bool playing) {
 
 void MyFrame::TrackShown(Side side, MySoundSource* track) {
   ResetTimeDisplay(track, DeckOf(side).controls().list);
-  ShowHandOverMark(DeckOf(side), track ? m_deckPair->HandOverMarkMs(side) : -1);
+  ShowHandOverMark(DeckOf(side), track ? m_mix->HandOverMarkMs(side) : -1);
 }
 
 void MyFrame::Readout(Side side, const TickReadout& readout) {
@@ -73,7 +73,7 @@ void MyFrame::Readout(Side side, const TickReadout& readout) {
   ShowText(w.elapsed, readout.elapsed);
   ShowText(w.remaining, readout.remaining);
   ShowSliderPosition(w.position, readout.slider);
-  ShowHandOverMark(DeckOf(side), m_deckPair->HandOverMarkMs(side));
+  ShowHandOverMark(DeckOf(side), m_mix->HandOverMarkMs(side));
 }
 
 void MyFrame::FadeShown(Side side, bool fadeIn, int type, bool running) {
@@ -158,14 +158,14 @@ void MyFrame::OnPlay(wxCommandEvent& event) {
   MyPlayList* playlist = Playlist(deck);
   int row = FirstSelectedRow(list);
   // A deck the pause holds goes on where it stands, unless a row is chosen to play.
-  if (row < 0 && m_deckPair->Resume(deck)) return;
+  if (row < 0 && m_mix->Resume(deck)) return;
   if (list->GetItemCount() == 0 || playlist->Count() == 0) return;
   if (row < 0 || row >= playlist->Count()) row = 0;
   list->SetItemState(row, 0, wxLIST_STATE_SELECTED);
-  m_deckPair->Play(deck, playlist->GetSource(row));
+  m_mix->Play(deck, playlist->GetSource(row));
 }
 
-void MyFrame::OnStop(wxCommandEvent& event) { m_deckPair->Stop(DeckOf(event.GetId()).side()); }
+void MyFrame::OnStop(wxCommandEvent& event) { m_mix->Stop(DeckOf(event.GetId()).side()); }
 
 void MyFrame::OnShortcutCommand(wxCommandEvent& event) {
   switch (event.GetId()) {
@@ -186,13 +186,13 @@ void MyFrame::OnShortcutCommand(wxCommandEvent& event) {
   }
 }
 
-void MyFrame::OnDeckTimer(wxTimerEvent& event) { m_deckPair->Tick(DeckOf(event.GetId()).side()); }
+void MyFrame::OnDeckTimer(wxTimerEvent& event) { m_mix->Tick(DeckOf(event.GetId()).side()); }
 
 void MyFrame::OnSeek(wxCommandEvent& event) {
   const Side deck = DeckOf(event.GetId()).side();
   const DeckWidgets& w = DeckOf(deck).widgets();
   wxSlider* slider = w.position;
-  m_deckPair->ApplyVolume(deck);
+  m_mix->At(deck).ApplyVolume();
   MyPlayList* playlist = Playlist(deck);
   if (playlist->Count() == 0) {
     slider->SetValue(0);
@@ -200,8 +200,8 @@ void MyFrame::OnSeek(wxCommandEvent& event) {
   }
   // The deck's own playing track moves; an idle deck places where its track, else its one
   // selected row, starts next.
-  const bool plays = m_deckPair->Plays(deck);
-  MySoundSource* track = plays ? m_deckPair->Voice(deck) : m_deckPair->Current(deck);
+  const bool plays = m_mix->At(deck).Plays();
+  MySoundSource* track = plays ? m_mix->At(deck).Voice() : m_mix->At(deck).Current();
   if (!track) {
     wxListCtrl* list = ListView(deck);
     const int row = FirstSelectedRow(list);
@@ -222,20 +222,20 @@ void MyFrame::OnSeek(wxCommandEvent& event) {
   if (track->GetTime() / 1000 == point.elapsedSeconds) return;
   const long ms = point.elapsedSeconds * 1000;
   if (plays) {
-    m_deckPair->Seek(deck, ms);
+    m_mix->Seek(deck, ms);
   } else if (!track->HasChannel()) {  // never a track the other deck plays or has queued
     FSOUND_Stream_SetTime(track->stream, static_cast<int>(ms));
   }
 }
 
 void MyFrame::OnLoopMenu(wxCommandEvent&) {
-  m_deckPair->SetLoop(IsChecked(ids::PlayLoop));
+  m_mix->SetLoop(IsChecked(ids::PlayLoop));
   SyncLoopMode();
-  m_deckPair->ShowRunOut();
+  m_mix->ShowRunOut();
 }
 
 void MyFrame::OnLoopTool(wxCommandEvent&) {
-  m_deckPair->SetLoop(GetToolBar()->GetToolState(ids::ToolLoop));
+  m_mix->SetLoop(GetToolBar()->GetToolState(ids::ToolLoop));
   SyncLoopMode();
-  m_deckPair->ShowRunOut();
+  m_mix->ShowRunOut();
 }

@@ -4,6 +4,7 @@
 
 #include "audio/fmod_api.h"
 #include "gui/frame/frame.h"
+#include "gui/widgets/deck_controls.h"
 #include "gui/widgets/ids.h"
 #include "gui/widgets/main_panel.h"
 #include "rules/mix/gain_law.h"
@@ -17,8 +18,8 @@ void MyFrame::SetAutoCrossfade(bool on) {
       if (group) group->ShowItems(on && mixer);
     }
   }
-  m_deckPair->SetMixerMode(mixer);
-  m_deckPair->SetAutoCrossfade(on);
+  m_mix->SetMixerMode(mixer);
+  m_mix->SetAutoCrossfade(on);
   if (m_groups.crossfader) m_groups.crossfader->ShowItems(!on && mixer);
   RefitFrame();
 }
@@ -33,17 +34,17 @@ void MyFrame::SetMasterVolumeVisible(bool show) {
 void MyFrame::OnCrossfader(wxCommandEvent& event) {
   if (!m_crossfader) return;
   if (event.GetId() == ids::Crossfader) {
-    m_deckPair->SetCrossfaderValue(m_crossfader->GetValue());
+    m_mix->SetCrossfaderValue(m_crossfader->GetValue());
   } else {
-    m_deckPair->MoveCrossfader(event.GetId());  // a preset button
+    m_mix->MoveCrossfader(CrossfaderMoveOf(event.GetId()));  // a preset button
   }
-  m_crossfader->SetToolTip(CrossfaderToolTip(m_deckPair->Crossfader()));
+  m_crossfader->SetToolTip(CrossfaderToolTip(m_mix->Crossfader()));
 }
 
 void MyFrame::OnDeckVolume(wxCommandEvent& event) {
   auto* slider = dynamic_cast<wxSlider*>(Control(event.GetId()));
   if (!slider) return;
-  m_deckPair->SetDeckVolume(DeckOf(event.GetId()).side(), slider->GetValue());
+  m_mix->At(DeckOf(event.GetId()).side()).SetVolume(slider->GetValue());
   slider->SetToolTip(PercentToolTip(slider->GetValue(), slider->GetMax()));
 }
 

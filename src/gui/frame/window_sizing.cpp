@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "gui/frame/frame.h"
+#include "gui/session_store.h"
 #include "rules/controls/window_placement.h"
 
 namespace {
@@ -71,7 +72,7 @@ void MyFrame::RefitFrame() {
 }
 
 void MyFrame::RestoreWindowPlacement() {
-  wxConfigBase* config = wxConfigBase::Get();
+  wxConfigBase* config = TheSessionStore();
   if (!config) return;
   const Extent stored = {static_cast<int>(config->Read("/MainFrame/width", 0L)),
                          static_cast<int>(config->Read("/MainFrame/height", 0L))};

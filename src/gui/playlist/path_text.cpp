@@ -55,3 +55,8 @@ std::string PathFromWx(const wxString& name) {
   if (native.data() && native.length() > 0) return std::string(native.data(), native.length());
   return out;
 }
+
+wxString TagToDisplay(const std::string& tag) {
+  const wxString utf8 = wxString::FromUTF8(tag.data(), tag.size());
+  return utf8.empty() ? wxString(tag.data(), wxConvISO8859_1, tag.size()) : utf8;
+}

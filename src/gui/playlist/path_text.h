@@ -6,6 +6,8 @@
 
 // For showing: valid UTF-8 is decoded, every other byte becomes U+FFFD.
 wxString PathToDisplay(const std::string& bytes);
+// A tag's text for showing: UTF-8 when it is valid UTF-8, else Latin-1 (older tags).
+wxString TagToDisplay(const std::string& tag);
 // For handing a name to the toolkit as a file name (dialogs, file objects); the
 // toolkit's file-name conversion keeps undecodable bytes, so PathFromWx gives them back.
 wxString PathToWx(const std::string& bytes);

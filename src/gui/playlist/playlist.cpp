@@ -1,7 +1,5 @@
 #include "gui/playlist/playlist.h"
 
-#include <wx/dcclient.h>
-#include <wx/imaglist.h>
 #include <wx/settings.h>
 
 #include <algorithm>
@@ -20,8 +18,8 @@
 #include "rules/playlist/playable_files.h"
 
 namespace {
-// Rows measured for the column's width when many rows come at once.
-constexpr size_t kMeasuredRows = 24;
+// The text column is never narrower, so that some of each title shows in a narrow view.
+constexpr int kMinTextWidth = 60;
 // Left free beside the filled columns, so that they never call for a horizontal scroll bar.
 constexpr int kEdgeGap = 2;
 }  // namespace
@@ -90,9 +88,6 @@ void MyPlayList::InsertBlock(int position, const std::vector<std::string>& paths
   m_entries.insert(m_entries.begin() + position, added.begin(), added.end());
   Renumber(position);
   m_view->RowsInserted(position, static_cast<int>(added.size()));
-  std::vector<int> rows(added.size());
-  for (size_t i = 0; i < added.size(); ++i) rows[i] = position + static_cast<int>(i);
-  WidenColumnFor(rows);
   m_frame->EntriesAdded(added);
 }
 
@@ -112,57 +107,13 @@ RowLook MyPlayList::RowLookOf(int row) const {
           entry->unplayable};
 }
 
-void MyPlayList::WidenColumnFor(int row) { WidenColumnFor(std::vector<int>{row}); }
-
-void MyPlayList::WidenColumnFor(const std::vector<int>& rows) {
-  if (rows.empty() || m_widthsChosen) return;
-  // Measuring text is the costly part of a row: of many rows in the view's font only those
-  // with the most characters are measured, which in a proportional font hold the widest
-  // texts. A row in a font of its own (the bold playing row) is always measured in it.
-  const wxFont plain = m_view->GetFont();
-  std::vector<std::pair<size_t, wxString>> texts;
-  std::vector<std::pair<wxFont, wxString>> ownFont;
-  texts.reserve(rows.size());
-  for (int row : rows) {
-    if (row < 0 || row >= Count()) continue;
-    wxString text = RowText(row);
-    const wxFont font = m_view->FontOf(RowLookOf(row));
-    if (font != plain) ownFont.emplace_back(font, std::move(text));
-    else texts.emplace_back(text.length(), std::move(text));
-  }
-  const size_t measured = std::min(texts.size(), kMeasuredRows);
-  std::partial_sort(texts.begin(), texts.begin() + measured, texts.end(),
-                    [](const auto& a, const auto& b) { return a.first > b.first; });
-  wxClientDC dc(m_view);
-  dc.SetFont(plain);
-  int imageWidth = 0, imageHeight = 0;
-  if (wxImageList* images = m_view->GetImageList(wxIMAGE_LIST_SMALL))
-    images->GetSize(0, imageWidth, imageHeight);
-  int widest = 0;
-  for (size_t i = 0; i < measured; ++i)
-    widest = std::max(widest, dc.GetTextExtent(texts[i].second).x);
-  for (const auto& [font, text] : ownFont) {
-    dc.SetFont(font);
-    widest = std::max(widest, dc.GetTextExtent(text).x);
-  }
-  m_textWidth = std::max(m_textWidth, widest + imageWidth + 40);
-  FillTextColumn();
-}
-
-void MyPlayList::FitTextColumn() {
-  if (m_widthsChosen) return;
-  m_view->SetColumnWidth(list_columns::kText, wxLIST_AUTOSIZE);
-  m_textWidth = m_view->GetColumnWidth(list_columns::kText);
-  FillTextColumn();
-}
-
 void MyPlayList::FillTextColumn() {
   if (m_widthsChosen) return;
   // The room left by the Length column and by a vertical scroll bar, shown or to come.
   const int scrollBar = std::max(0, wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_view));
   const int room = m_view->GetClientSize().x - m_view->GetColumnWidth(list_columns::kLength) -
                    scrollBar - kEdgeGap;
-  const int width = std::max(m_textWidth, room);
+  const int width = std::max(kMinTextWidth, room);
   if (m_view->GetColumnWidth(list_columns::kText) != width)
     m_view->SetColumnWidth(list_columns::kText, width);
 }

@@ -53,24 +53,18 @@ class MyPlayList : public wxFileDropTarget, public RowSource {
   int Count() const { return static_cast<int>(m_entries.size()); }
   // Whether this playlist holds the source (at its listIndex).
   bool Holds(const MySoundSource* source) const;
-  // Makes the view's column wide enough for the row's text, in the font it is drawn in,
-  // and its picture.
-  void WidenColumnFor(int row);
-  // The same for several rows, with one measuring pass.
-  void WidenColumnFor(const std::vector<int>& rows);
   EntryListView* View() const { return m_view; }
   // What the view shows of the entry at `row`.
   wxString RowText(int row) const override;
   wxString RowLength(int row) const override;
   RowLook RowLookOf(int row) const override;
-  // The user sized the columns (by dragging, or in a stored session): rows no longer widen
-  // the text column, and the widths are stored.
+  // The user sized the columns (by dragging, or in a stored session): the text column no
+  // longer follows the view's width, and the widths are stored.
   void SetWidthsChosen(bool chosen) { m_widthsChosen = chosen; }
   bool WidthsChosen() const { return m_widthsChosen; }
-  // Sizes the text column to its rows, unless the user chose the widths.
-  void FitTextColumn();
   // Until the user sets the widths, the text column takes the room the Length column
-  // leaves, so that the lengths stand at the view's right edge; a wider text widens it.
+  // leaves, so that the lengths stay in view at its right edge; a longer text is drawn
+  // shortened with "...".
   void FillTextColumn();
   // The count of entries and the sum of their known lengths.
   ListTotals Totals() const;
@@ -87,5 +81,4 @@ class MyPlayList : public wxFileDropTarget, public RowSource {
   EntryListView* m_view;
   MyFrame* m_frame;
   bool m_widthsChosen = false;
-  int m_textWidth = 0;  // what the widest row's text needs, image and padding included
 };

@@ -21,12 +21,12 @@
 #include <vector>
 
 #include "gui/playlist/entry_list_view.h"
+#include "gui/widgets/deck_controls.h"
 #include "gui/widgets/ids.h"
 #include "gui/widgets/pictures.h"
 #include "gui/widgets/preset_swatch.h"
 #include "gui/widgets/run_out_group.h"
 #include "gui/widgets/time_readout.h"
-#include "rules/controls/deck_controls.h"
 
 namespace {
 

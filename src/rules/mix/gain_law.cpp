@@ -2,9 +2,6 @@
 
 #include <cstdio>
 
-#include "gui/widgets/ids.h"
-#include "rules/controls/deck_controls.h"
-
 namespace {
 
 int Clamp255(double v) {
@@ -24,21 +21,22 @@ double CrossfaderFactor(bool leftDeck, const CrossfaderPosition& crossfader, boo
 
 int DeckVolume(int sliderValue, double factor) { return Clamp255(sliderValue * factor); }
 
-int CrossfaderTarget(int code, const CrossfaderPosition& crossfader) {
-  switch (code) {
-    case kLeft:
-    case ids::SetLeft:
-    case ids::LeftPlay:
+CrossfaderMove CrossfaderTowards(Side side) {
+  return side == kLeft ? CrossfaderMove::kToLeft : CrossfaderMove::kToRight;
+}
+
+int CrossfaderTarget(CrossfaderMove move, const CrossfaderPosition& crossfader) {
+  switch (move) {
+    case CrossfaderMove::kToLeft:
       return crossfader.min;
-    case kRight:
-    case ids::SetRight:
-    case ids::RightPlay:
+    case CrossfaderMove::kToRight:
       return crossfader.max;
-    case ids::SetCenter:
+    case CrossfaderMove::kToCentre:
       return 0;
-    default:
-      return crossfader.value;
+    case CrossfaderMove::kStay:
+      break;
   }
+  return crossfader.value;
 }
 
 std::string CrossfaderToolTip(const CrossfaderPosition& crossfader) {

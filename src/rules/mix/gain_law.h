@@ -3,6 +3,8 @@
 #pragma once
 #include <string>
 
+#include "rules/controls/side.h"
+
 // The crossfader slider's state.
 struct CrossfaderPosition {
   int value = 0;
@@ -18,10 +20,12 @@ double CrossfaderFactor(bool leftDeck, const CrossfaderPosition& crossfader, boo
 // Deck slider value * factor, truncated: the volume 0..255 set on the deck's track.
 int DeckVolume(int sliderValue, double factor);
 
-// Where a crossfader code moves the slider: the side code kLeft, SetLeft and LeftPlay to its
-// minimum; kRight, SetRight and RightPlay to its maximum; SetCenter to 0; any other code
-// leaves it at its value.
-int CrossfaderTarget(int code, const CrossfaderPosition& crossfader);
+// Where a preset, a hand-over or a mode moves the crossfader.
+enum class CrossfaderMove { kToLeft, kToCentre, kToRight, kStay };
+// Towards the deck on `side`.
+CrossfaderMove CrossfaderTowards(Side side);
+// The slider's value after the move: its minimum, 0, its maximum, or where it is.
+int CrossfaderTarget(CrossfaderMove move, const CrossfaderPosition& crossfader);
 
 // "Left %d%, Right %d%" with L = (max - value) * 100 / (max - min) + 0.5, truncated, R = 100 - L.
 std::string CrossfaderToolTip(const CrossfaderPosition& crossfader);

@@ -131,6 +131,18 @@ std::string CountdownText(long ms) {
   return ClockText((ms + 999) / 1000);
 }
 
+long MsUntilShownEndChanges(const RunOut& runOut, long nowMs) {
+  if (runOut.endless) return -1;
+  long soonest = -1;
+  for (int i : {0, 1}) {
+    if (runOut.done[i] || runOut.endsInMs[i] < 0) continue;
+    // RunsOutText rounds to the nearest second: the shown one changes at each half.
+    const long wait = 1000 - (nowMs + runOut.endsInMs[i] + 500) % 1000;
+    if (soonest < 0 || wait < soonest) soonest = wait;
+  }
+  return soonest;
+}
+
 std::string RunsOutText(const std::string& list, const RunOut& runOut, int index, long nowMs) {
   const long endsInMs = runOut.endsInMs[index];
   const int unknown = runOut.unknown[index];

@@ -60,3 +60,6 @@ std::string CountdownText(long ms);
 // unknown length were counted; "Left loops" in loop mode; "Left done" when none of its
 // rows plays again; "Left empty".
 std::string RunsOutText(const std::string& list, const RunOut& runOut, int index, long nowMs);
+// From `nowMs` to the moment a clock time RunsOutText shows next changes its second, when
+// the decks stand still (each end time moves with the clock); -1 when none shows a clock.
+long MsUntilShownEndChanges(const RunOut& runOut, long nowMs);

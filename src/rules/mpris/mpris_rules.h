@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "gui/desktop/player_control.h"
+#include "rules/mpris/player_control.h"
 
 // "Playing" while a deck plays, "Paused" when the decks are held by a pause, else "Stopped".
 std::string PlaybackStatusOf(bool anyDeckPlays, bool paused);

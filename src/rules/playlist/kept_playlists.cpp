@@ -44,6 +44,12 @@ void KeepRows(const std::vector<long long>& numbers, std::size_t count, std::vec
     if (n < static_cast<long long>(count)) rows->push_back(static_cast<int>(n));
 }
 
+// A playlist file is kept by its full path: a relative one would name another file once
+// the program starts from another folder.
+bool IsKeptFileName(const std::string& file) {
+  return !file.empty() && file[0] == '/' && WritableAsM3uLine(file);
+}
+
 }  // namespace
 
 std::string KeptPlaylistsFile() {
@@ -59,7 +65,7 @@ std::string FormatKeptPlaylists(const KeptPlaylists& kept, const std::string& st
   SplitUnwritable(left);
   SplitUnwritable(right);
   std::string out(kStart);
-  if (!kept.playlistFile.empty() && WritableAsM3uLine(kept.playlistFile)) {
+  if (IsKeptFileName(kept.playlistFile)) {
     out += std::string(kFile) + kept.playlistFile + "\n";
     if (const auto& id = kept.fileIdentity) {
       out += std::string(kFileId) + std::to_string(id->device) + "," + std::to_string(id->inode) +
@@ -94,7 +100,8 @@ std::optional<KeptPlaylists> ParseKeptPlaylists(std::string_view text,
     at = end + 1;
     std::vector<long long> numbers;
     if (line.substr(0, kFile.size()) == kFile) {
-      kept.playlistFile = std::string(line.substr(kFile.size()));
+      const std::string file(line.substr(kFile.size()));
+      if (IsKeptFileName(file)) kept.playlistFile = file;
     } else if (line.substr(0, kFileId.size()) == kFileId) {
       if (Numbers(line.substr(kFileId.size()), &numbers) && numbers.size() == 4) {
         kept.fileIdentity =

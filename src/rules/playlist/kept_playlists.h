@@ -32,11 +32,11 @@ struct KeptPlaylists {
 std::string KeptPlaylistsFile();
 
 // The whole file. Entries whose paths hold a line break, and a playlist file name that
-// holds one, cannot be written and are left out.
+// holds one or is not a full path, cannot be written and are left out.
 std::string FormatKeptPlaylists(const KeptPlaylists& kept, const std::string& statePath);
 
 // Nullopt for text that is not such a file (a file of another kind, or broken at the
-// start); lines that make no sense are skipped, and selected rows past the entries are
-// dropped.
+// start); lines that make no sense are skipped (a playlist file name that is not a full
+// path among them), and selected rows past the entries are dropped.
 std::optional<KeptPlaylists> ParseKeptPlaylists(std::string_view text,
                                                 const std::string& statePath);

@@ -26,14 +26,25 @@ bool HasPlsExtension(const std::string& path) {
 
 std::string M3uSaveName(const std::string& chosen) {
   if (chosen.empty()) return chosen;
-  if (HasPlsExtension(chosen)) return M3uNameBeside(chosen);
+  if (HasPlsExtension(chosen)) {
+    const std::size_t dot = ExtensionDot(chosen);
+    return chosen.substr(0, dot) + ".m3u";
+  }
   return ExtensionDot(chosen) == std::string::npos ? chosen + ".m3u" : chosen;
 }
 
-std::string M3uNameBeside(const std::string& path) {
+std::string M3uNameBeside(const std::string& path,
+                          const std::function<bool(const std::string&)>& taken) {
   const std::size_t dot = ExtensionDot(path);
   const std::string stem = dot == std::string::npos ? path : path.substr(0, dot);
-  return stem + (stem + ".m3u" == path ? "-zarbel.m3u" : ".m3u");
+  const std::string plain = stem + ".m3u";
+  if (plain != path && !taken(plain)) return plain;
+  std::string name = stem + "-zarbel.m3u";
+  // A bound keeps a folder that answers "taken" for everything from looping for ever.
+  for (int n = 2; n < 10000 && (name == path || taken(name)); ++n) {
+    name = stem + "-zarbel-" + std::to_string(n) + ".m3u";
+  }
+  return name;
 }
 
 bool WritableAsM3uLine(const std::string& path) {

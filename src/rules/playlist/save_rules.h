@@ -1,5 +1,6 @@
 // Rules for the name a playlist is saved under and for what can be written. Pure.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,9 +15,11 @@ bool HasPlsExtension(const std::string& path);
 std::string M3uSaveName(const std::string& chosen);
 
 // The name offered when a playlist read from another program's file is saved: the same
-// folder and name with ".m3u" in place of its extension; for a name that already ends in
-// ".m3u", "-zarbel.m3u" in its place, so that the offer is never the file itself.
-std::string M3uNameBeside(const std::string& path);
+// folder and name with ".m3u" in place of its extension; when that is the file itself or
+// `taken` says it exists, "-zarbel.m3u", then "-zarbel-2.m3u", "-zarbel-3.m3u", ... in its
+// place, the first that is free, so that Enter in the save dialog never replaces a file.
+std::string M3uNameBeside(const std::string& path,
+                          const std::function<bool(const std::string&)>& taken);
 
 // Whether a path can be written as one line of an M3U file: it holds no line feed and
 // no carriage return.

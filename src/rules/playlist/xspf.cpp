@@ -69,13 +69,18 @@ bool Reference(std::string_view name, std::string& out) {
   return true;
 }
 
+// The longest reference name between '&' and ';' ("#x10FFFF" with room to spare): the
+// ';' is looked for this far and no further, so that a text full of '&' reads in time
+// that grows with its length alone.
+constexpr std::size_t kMaxReferenceName = 11;
+
 void AppendDecoded(std::string& out, std::string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '&') {
-      const std::size_t semi = text.find(';', i + 1);
-      if (semi != std::string_view::npos && semi - i <= 12 &&
-          Reference(text.substr(i + 1, semi - i - 1), out)) {
-        i = semi;
+      const std::string_view ahead = text.substr(i + 1, kMaxReferenceName + 1);
+      const std::size_t semi = ahead.find(';');
+      if (semi != std::string_view::npos && Reference(ahead.substr(0, semi), out)) {
+        i += semi + 1;
         continue;
       }
     }

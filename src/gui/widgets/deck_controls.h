@@ -1,11 +1,12 @@
-// The controls and timer of each deck by role, and the one rule that tells which deck a
-// side code, control or timer identifier belongs to. No toolkit.
+// The controls and timer of each deck by role, the one rule that tells which deck a side
+// code, control or timer identifier belongs to, and where a crossfader button or a deck's
+// code moves the crossfader.
 #pragma once
 
 #include <vector>
 
-// Side codes used by the deck operations.
-enum Side { kLeft = 1, kRight = 2 };
+#include "rules/controls/side.h"
+#include "rules/mix/gain_law.h"
 
 // One deck's identifiers (gui/widgets/ids.h), by role.
 struct DeckControls {
@@ -24,3 +25,7 @@ const DeckControls& ControlsOf(int side);
 // The side code kLeft and every identifier in the left deck's table name the left deck;
 // every other code names the right deck.
 Side SideOf(int codeOrId);
+
+// The preset buttons and the Play buttons move the crossfader to their end, as do the side
+// codes kLeft and kRight; SetCenter to the centre; any other code leaves it.
+CrossfaderMove CrossfaderMoveOf(int code);

@@ -1,4 +1,4 @@
-#include "rules/controls/deck_controls.h"
+#include "gui/widgets/deck_controls.h"
 
 #include <algorithm>
 
@@ -32,4 +32,21 @@ Side SideOf(int codeOrId) {
   static const std::vector<int> left = AllIds(kDecks[0]);
   const bool own = std::find(left.begin(), left.end(), codeOrId) != left.end();
   return codeOrId == kLeft || own ? kLeft : kRight;
+}
+
+CrossfaderMove CrossfaderMoveOf(int code) {
+  switch (code) {
+    case kLeft:
+    case ids::SetLeft:
+    case ids::LeftPlay:
+      return CrossfaderMove::kToLeft;
+    case kRight:
+    case ids::SetRight:
+    case ids::RightPlay:
+      return CrossfaderMove::kToRight;
+    case ids::SetCenter:
+      return CrossfaderMove::kToCentre;
+    default:
+      return CrossfaderMove::kStay;
+  }
 }

@@ -1,0 +1,4 @@
+// The two decks, as every layer names them.
+#pragma once
+
+enum Side { kLeft = 1, kRight = 2 };
