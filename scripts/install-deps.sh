@@ -13,6 +13,8 @@ PACKAGES=(
   libcdio-dev libcdio-paranoia-dev
   # desktop control over the session bus (GDBus; comes with the toolkit's GTK)
   libglib2.0-dev
+  # screen-reader names on the toolkit's GTK widgets
+  libgtk-3-dev
   # loudness measurement
   libebur128-dev
   # tests
@@ -24,6 +26,7 @@ PACKAGES=(
   # packaging checks: the install tree, the manual page and the .deb
   appstream lintian dpkg-dev file binutils man-db
   dbus playerctl strace
+  at-spi2-core python3-pyatspi gir1.2-atspi-2.0
   clang libclang-rt-14-dev
 )
 

@@ -18,8 +18,8 @@ namespace analysis {
 namespace {
 
 using zarbel::audio::kMixRate;
+static_assert(kPositionRate == kMixRate);
 
-constexpr long kWindowFrames = kMixRate * kWindowMs / 1000;
 constexpr long kReadFrames = kWindowFrames * 10;
 // Six hours of 10 ms windows: the longest item measured (the rest is not read).
 constexpr std::size_t kMaxWindows = 6u * 3600u * 1000u / kWindowMs;
@@ -86,10 +86,11 @@ std::optional<Loudness> MeasureItem(const MeasureRequest& request,
   Meter meter(ebur128_init(2, kMixRate, EBUR128_MODE_I | EBUR128_MODE_SAMPLE_PEAK));
   if (!meter) return std::nullopt;
   std::vector<float> buffer(static_cast<std::size_t>(2 * kReadFrames));
-  std::vector<float> windows;
+  std::vector<SoundWindow> windows;
+  SoundWindow window{0, kWindowFrames, 0};
   double windowSum = 0;
   long windowFill = 0;
-  long total = 0;
+  int64_t total = 0;
   while (windows.size() < kMaxWindows) {
     if (cancel.load(std::memory_order_relaxed)) return std::nullopt;
     const long got = decoder->Read(buffer.data(), kReadFrames);
@@ -98,8 +99,15 @@ std::optional<Loudness> MeasureItem(const MeasureRequest& request,
     for (long i = 0; i < got; ++i) {
       const double l = buffer[2 * i], r = buffer[2 * i + 1];
       windowSum += l * l + r * r;
+      if (std::fabs(l) >= kEdgeFloor || std::fabs(r) >= kEdgeFloor) {
+        const auto at = static_cast<uint16_t>(windowFill);
+        window.first = std::min(window.first, at);
+        window.last = static_cast<uint16_t>(at + 1);
+      }
       if (++windowFill == kWindowFrames) {
-        windows.push_back(static_cast<float>(PowerToDb(windowSum / (2.0 * kWindowFrames))));
+        window.levelDb = static_cast<float>(PowerToDb(windowSum / (2.0 * kWindowFrames)));
+        windows.push_back(window);
+        window = SoundWindow{0, kWindowFrames, 0};
         windowSum = 0;
         windowFill = 0;
       }
@@ -107,8 +115,10 @@ std::optional<Loudness> MeasureItem(const MeasureRequest& request,
     total += got;
   }
   if (total == 0) return std::nullopt;
-  if (windowFill > 0)
-    windows.push_back(static_cast<float>(PowerToDb(windowSum / (2.0 * windowFill))));
+  if (windowFill > 0) {
+    window.levelDb = static_cast<float>(PowerToDb(windowSum / (2.0 * windowFill)));
+    windows.push_back(window);
+  }
 
   Loudness loudness;
   double lufs = 0;
@@ -121,12 +131,16 @@ std::optional<Loudness> MeasureItem(const MeasureRequest& request,
   }
   loudness.peakDbfs = peak > 0 ? 20 * std::log10(peak) : -std::numeric_limits<double>::infinity();
 
-  const SoundSpan span = FindSoundSpan(windows, SoundThresholdDb(lufs));
-  loudness.silent = !span.any;
-  loudness.firstSoundMs = span.firstMs;
-  loudness.lastSoundMs = std::min(span.lastMs, total * 1000 / kMixRate);
+  const SoundSpan span = FindSoundSpan(windows, SoundThresholdDb(lufs), total);
+  loudness.silent = !span.any || !AnyWindowAbove(windows, kSilentTrackDb);
+  loudness.firstSoundFrame = span.firstFrame;
+  loudness.lastSoundFrame = span.lastFrame;
   // Against the measured loudness, not a tag's: the outro is a property of these samples.
-  if (!loudness.silent) loudness.outroMs = FindOutroMs(windows, lufs, loudness.lastSoundMs);
+  if (!loudness.silent) {
+    std::vector<float> levels(windows.size());
+    for (std::size_t i = 0; i < windows.size(); ++i) levels[i] = windows[i].levelDb;
+    loudness.outroMs = FindOutroMs(levels, lufs, loudness.LastSoundMs());
+  }
   if (!loudness.silent) ApplyReplayGainTags(info, &loudness);
   return loudness;
 }

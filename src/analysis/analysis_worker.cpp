@@ -151,9 +151,9 @@ void AnalysisWorker::Handle(const MeasureRequest& request) {
     std::lock_guard<std::mutex> lock(cacheMutex_);
     result.loudness = cache_.Find(*key);
   }
-  // Kept by an older version, which did not look for outros: measured again (its level
-  // serves meanwhile, from the file as read at start-up).
-  if (result.loudness && !result.loudness->outroMeasured) result.loudness.reset();
+  // Kept by an older version (positions in milliseconds, another rule, no outro): measured again
+  // (its level serves meanwhile, from the file as read at start-up).
+  if (result.loudness && !result.loudness->current) result.loudness.reset();
   result.fromCache = result.loudness.has_value();
   if (!result.fromCache) {
     // Entries being opened go first: their rows wait for it, and decoding here would

@@ -1,5 +1,6 @@
 // The interface between the mixer and the things that turn an item into sound.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +10,10 @@
 namespace zarbel::audio {
 
 constexpr int kMixRate = 44100;  // every decoder delivers stereo at this rate
+
+// Positions at kMixRate; milliseconds round down to the frame they start in.
+constexpr int64_t MsToFrames(long ms) { return static_cast<int64_t>(ms) * kMixRate / 1000; }
+constexpr long FramesToMs(int64_t frames) { return static_cast<long>(frames * 1000 / kMixRate); }
 
 // One open, playable item. Created and used by one decoder thread at a time;
 // never touched by the output callback.
@@ -20,6 +25,9 @@ class Decoder {
   virtual long Read(float* out, long frames) = 0;
   // The next Read starts at `ms` from the beginning. False when impossible.
   virtual bool Seek(long ms) = 0;
+  // The next Read starts at `frame` (at kMixRate) from the beginning; decoders that
+  // cannot tell frames apart start at the millisecond it lies in.
+  virtual bool SeekFrame(int64_t frame) { return Seek(FramesToMs(frame)); }
 };
 
 struct TagField {

@@ -64,7 +64,7 @@ void DecoderWorker::Prepare(Voice& voice) {
     voice.decoder = voice.open();
   }
   voice.predecessor.reset();
-  if (voice.decoder && voice.startMs > 0 && !voice.decoder->Seek(voice.startMs)) {
+  if (voice.decoder && voice.startFrame > 0 && !voice.decoder->SeekFrame(voice.startFrame)) {
     voice.decoder.reset();
   }
   if (!voice.decoder) voice.endOfItem.store(true, std::memory_order_release);
@@ -76,13 +76,18 @@ bool DecoderWorker::Fill(Voice& voice) {
   std::size_t span = 0;
   StereoFrame* to = voice.ring.WriteSpan(&span);
   const long room = static_cast<long>(std::min<std::size_t>(span, kTurnFrames));
-  const long got = voice.decoder->Read(&to->left, room);
-  if (got <= 0) {
-    voice.decoder.reset();
-    voice.endOfItem.store(true, std::memory_order_release);
-    return true;
+  // Read until the room is full or the item ends, so that its end is known as soon as its
+  // last frame is in the ring (the mixer looks past a hand-over frame).
+  long kept = 0;
+  bool ended = false;
+  while (kept < room) {
+    const long got = voice.decoder->Read(&to[kept].left, room - kept);
+    if (got <= 0) {
+      ended = true;
+      break;
+    }
+    kept += std::min(got, room - kept);
   }
-  const long kept = std::min(got, room);
   for (long i = kept - 1; i >= 0; --i) {
     if (std::fabs(to[i].left) > kSoundFloor || std::fabs(to[i].right) > kSoundFloor) {
       voice.lastSoundFrame.store(voice.framesDecoded + i, std::memory_order_release);
@@ -91,6 +96,10 @@ bool DecoderWorker::Fill(Voice& voice) {
   }
   voice.framesDecoded += kept;
   voice.ring.Commit(static_cast<std::size_t>(kept));
+  if (ended) {
+    voice.decoder.reset();
+    voice.endOfItem.store(true, std::memory_order_release);
+  }
   return true;
 }
 

@@ -146,16 +146,16 @@ void Engine::ChooseOutputDevice(const std::string& name) {
 
 int Engine::Start(const DecoderFactory& open, long startMs, int volume,
                   std::shared_ptr<Voice>* started) {
-  return Launch({MixCommand::Start}, open, startMs, volume, started);
+  return Launch({MixCommand::Start}, open, MsToFrames(startMs), volume, started);
 }
 
-int Engine::Queue(const DecoderFactory& open, long startMs, int volume, int after, long atMs,
-                  std::shared_ptr<Voice>* queued) {
+int Engine::Queue(const DecoderFactory& open, int64_t startFrame, int volume, int after,
+                  int64_t atFrame, std::shared_ptr<Voice>* queued) {
   if (!IsPlaying(after)) return -1;
   MixCommand command{MixCommand::Queue};
   command.after = after & ((1 << kGenerationShift) - 1);
-  command.atFrame = atMs < 0 ? -1 : static_cast<int64_t>(atMs) * kMixRate / 1000;
-  return Launch(command, open, startMs, volume, queued);
+  command.atFrame = atFrame < 0 ? -1 : atFrame;
+  return Launch(command, open, startFrame, volume, queued);
 }
 
 bool Engine::Begun(int handle) const {
@@ -163,7 +163,7 @@ bool Engine::Begun(int handle) const {
   return slot && !slot->voice->queued.load(std::memory_order_acquire);
 }
 
-int Engine::Launch(MixCommand command, const DecoderFactory& open, long startMs, int volume,
+int Engine::Launch(MixCommand command, const DecoderFactory& open, int64_t startFrame, int volume,
                    std::shared_ptr<Voice>* started) {
   if (!Running()) return -1;
   int index = -1;
@@ -174,7 +174,7 @@ int Engine::Launch(MixCommand command, const DecoderFactory& open, long startMs,
   if (index < 0) return -1;
   const std::size_t ringFrames =
       static_cast<std::size_t>(std::max(streamBufferMs, 500) + 250) * kMixRate / 1000;
-  auto voice = std::make_shared<Voice>(open, std::max(0L, startMs), ringFrames, nullptr);
+  auto voice = std::make_shared<Voice>(open, std::max<int64_t>(0, startFrame), ringFrames, nullptr);
   voice->queued.store(command.kind == MixCommand::Queue, std::memory_order_relaxed);
   command.channel = index;
   command.voice = voice.get();
@@ -198,7 +198,8 @@ std::shared_ptr<Voice> Engine::Seek(int handle, long ms) {
   if (!slot || slot->stopped || slot->voice->released.load(std::memory_order_acquire))
     return nullptr;
   std::shared_ptr<Voice> old = slot->voice;
-  auto voice = std::make_shared<Voice>(old->open, std::max(0L, ms), old->ring.Capacity(), old);
+  auto voice =
+      std::make_shared<Voice>(old->open, MsToFrames(std::max(0L, ms)), old->ring.Capacity(), old);
   if (!Post({MixCommand::Replace, handle & ((1 << kGenerationShift) - 1), voice.get(), 0})) {
     return nullptr;
   }
@@ -283,14 +284,13 @@ void Engine::SetMasterVolume(int volume) {
 
 long Engine::TimeMs(const Voice& voice) {
   const int64_t frames = voice.framesPlayed.load(std::memory_order_acquire);
-  return voice.startMs + static_cast<long>(frames * 1000 / kMixRate);
+  return FramesToMs(voice.startFrame + frames);
 }
 
 long Engine::QuietMs(const Voice& voice) {
   const int64_t last = voice.lastSoundFrame.load(std::memory_order_acquire);
   const long now = TimeMs(voice);
-  const long heard =
-      last < 0 ? voice.startMs : voice.startMs + static_cast<long>(last * 1000 / kMixRate);
+  const long heard = FramesToMs(voice.startFrame + std::max<int64_t>(0, last));
   return std::max(0L, now - heard);
 }
 

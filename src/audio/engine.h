@@ -71,10 +71,11 @@ class Engine {
   // Starts a voice on a free channel; returns its handle or -1.
   int Start(const DecoderFactory& open, long startMs, int volume, std::shared_ptr<Voice>* started);
   // Queues a voice on a free channel to follow the playing channel `after` without a
-  // gap: it begins when that one reaches `atMs` of its item (-1: where it runs dry).
+  // gap: it begins when that one reaches frame `atFrame` of its item (-1: where it runs
+  // dry), `startFrame` into its own.
   // Decoding starts now, so the voice is ready well before. It counts as playing from
   // now; Begun tells when it is heard. Returns its handle, or -1.
-  int Queue(const DecoderFactory& open, long startMs, int volume, int after, long atMs,
+  int Queue(const DecoderFactory& open, int64_t startFrame, int volume, int after, int64_t atFrame,
             std::shared_ptr<Voice>* queued);
   // The channel plays, or played: it was started, or a queued one has begun.
   bool Begun(int handle) const;
@@ -132,7 +133,7 @@ class Engine {
   const Slot* Live(int handle) const;
   bool Post(const MixCommand& command);
   // Start and Queue: a new voice on a free channel, begun or queued by `command`.
-  int Launch(MixCommand command, const DecoderFactory& open, long startMs, int volume,
+  int Launch(MixCommand command, const DecoderFactory& open, int64_t startFrame, int volume,
              std::shared_ptr<Voice>* started);
   void Retire(std::shared_ptr<Voice> voice);
 

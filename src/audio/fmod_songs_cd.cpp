@@ -52,13 +52,13 @@ void AwaitSongLevel(FMUSIC_MODULE* song, int ms) {
   if (Engine::Get().Known(song)) song->awaitLevelMs = ms;
 }
 
-int QueueSong(FMUSIC_MODULE* song, int after, long atMs, int volume) {
+int QueueSong(FMUSIC_MODULE* song, int after, int64_t atFrame, int volume) {
   Engine& engine = Engine::Get();
   if (!engine.Known(song)) return -1;
   engine.Stop(song->channel);
   song->volume = std::clamp(volume, 0, 255);
-  song->channel =
-      engine.Queue(FactoryFor(song->kind, song->path), 0, song->volume, after, atMs, &song->voice);
+  song->channel = engine.Queue(FactoryFor(song->kind, song->path), 0, song->volume, after, atFrame,
+                               &song->voice);
   if (song->level != 1.0f) engine.SetLevel(song->channel, song->level);
   song->awaitLevelMs = 0;
   return song->channel;

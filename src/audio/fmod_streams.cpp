@@ -175,12 +175,13 @@ void SetStreamLevel(FSOUND_STREAM* stream, float level) {
   if (engine.IsPlaying(stream->channel)) engine.SetLevel(stream->channel, level);
 }
 
-int QueueStream(FSOUND_STREAM* stream, int after, long atMs, long fromMs, int volume) {
+int QueueStream(FSOUND_STREAM* stream, int after, int64_t atFrame, int64_t fromFrame, int volume) {
   Engine& engine = Engine::Get();
   if (!engine.Known(stream) || stream->cdDrive) return -1;
   engine.Stop(stream->channel);
-  stream->channel = engine.Queue(FactoryFor(stream->kind, stream->path), std::max(0L, fromMs),
-                                 volume, after, atMs, &stream->voice);
+  stream->channel =
+      engine.Queue(FactoryFor(stream->kind, stream->path), std::max<int64_t>(0, fromFrame), volume,
+                   after, atFrame, &stream->voice);
   if (stream->level != 1.0f) engine.SetLevel(stream->channel, stream->level);
   stream->awaitLevelMs = 0;
   stream->startMs = 0;

@@ -3,6 +3,7 @@
 // environment; the program and the tests call these functions directly.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -85,14 +86,14 @@ void AwaitSongLevel(FMUSIC_MODULE* song, int ms);
 long StreamQuietMs(FSOUND_STREAM* stream);
 
 // GUI thread. Gapless hand-overs: the item is queued on a new channel to follow the
-// playing channel `after`, and begins at the very frame where that one reaches `atMs`
-// of its own item (-1: where it runs dry), which then ends there. Its decoder opens and
+// playing channel `after`, and begins at the very frame where that one reaches frame
+// `atFrame` of its own item (-1: where it runs dry), which then ends there. Its decoder opens and
 // fills now, so it is ready when its moment comes. Until then it counts as playing (so
 // stopping it cancels the queue) but is not heard; ChannelBegun says when it is. A
-// stream starts `fromMs` into the item, a song at 0. Returns the new channel, or -1
+// stream starts `fromFrame` into the item, a song at 0. Returns the new channel, or -1
 // (`after` does not play; a CD drive's stream). Pausing holds a queued item too.
-int QueueStream(FSOUND_STREAM* stream, int after, long atMs, long fromMs, int volume);
-int QueueSong(FMUSIC_MODULE* song, int after, long atMs, int volume);
+int QueueStream(FSOUND_STREAM* stream, int after, int64_t atFrame, int64_t fromFrame, int volume);
+int QueueSong(FMUSIC_MODULE* song, int after, int64_t atFrame, int volume);
 // GUI thread. True once the channel is heard: started, or its queue has begun.
 bool ChannelBegun(int channel);
 // GUI thread. The channel a song plays on; -1 when it has not played.

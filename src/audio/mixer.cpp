@@ -96,6 +96,7 @@ void Mixer::Apply(const MixCommand& command) {
         DropFollower(*followed);
         followed->follower = command.channel;
         followed->endAt = command.atFrame;
+        followed->endRamp = -1;
         c.follows = after;
       }
       break;
@@ -185,6 +186,7 @@ void Mixer::Clear(Channel& c) {
     Channel& followed = channels_[c.follows];
     followed.follower = -1;
     followed.endAt = -1;
+    followed.endRamp = -1;
     c.follows = -1;
   }
 }
@@ -194,6 +196,7 @@ void Mixer::DropFollower(Channel& c) {
   Channel& follower = channels_[c.follower];
   c.follower = -1;
   c.endAt = -1;
+  c.endRamp = -1;
   follower.follows = -1;
   Clear(follower);
 }
@@ -203,6 +206,7 @@ Mixer::Channel* Mixer::BeginFollower(Channel& c) {
   Channel& follower = channels_[c.follower];
   c.follower = -1;
   c.endAt = -1;
+  c.endRamp = -1;
   follower.follows = -1;
   follower.begunIn = chunks_;
   // Published before the followed voice is seen to end (its frames played or its
@@ -212,8 +216,18 @@ Mixer::Channel* Mixer::BeginFollower(Channel& c) {
 }
 
 int64_t Mixer::ItemFrame(const Voice& voice) {
-  return static_cast<int64_t>(voice.startMs) * kMixRate / 1000 +
-         voice.framesPlayed.load(std::memory_order_relaxed);
+  return voice.startFrame + voice.framesPlayed.load(std::memory_order_relaxed);
+}
+
+bool Mixer::SoundAt(const Voice& voice, std::size_t ahead) {
+  // A few frames, so that a zero crossing is not taken for silence.
+  constexpr std::size_t kLook = 16;
+  for (std::size_t i = 0; i < kLook; ++i) {
+    StereoFrame frame{};
+    if (!voice.ring.Peek(ahead + i, &frame)) return i == 0 && !voice.endOfItem.load();
+    if (std::fabs(frame.left) > kSoundFloor || std::fabs(frame.right) > kSoundFloor) return true;
+  }
+  return false;
 }
 
 void Mixer::MixChunk(float* out, std::size_t frames) {
@@ -287,18 +301,28 @@ void Mixer::MixChannel(Channel& c, float* out, std::size_t chunkFrames) {
   std::size_t frames = chunkFrames;
   // A channel followed by a queued one ends at the frame the queue names.
   const bool ends = c.follower >= 0 && c.endAt >= 0 && !c.stopping;
+  int64_t left = 0;  // frames to its end
   if (ends) {
-    const int64_t left = std::max<int64_t>(0, c.endAt - ItemFrame(voice));
+    left = std::max<int64_t>(0, c.endAt - ItemFrame(voice));
     frames = static_cast<std::size_t>(std::min<int64_t>(left, static_cast<int64_t>(frames)));
+    if (c.endRamp < 0 && left <= static_cast<int64_t>(kRampFrames + frames))
+      c.endRamp = SoundAt(voice, static_cast<std::size_t>(left)) ? 1 : 0;
   }
+  const bool ramping = ends && c.endRamp == 1 && left <= static_cast<int64_t>(kRampFrames + frames);
   std::size_t got = 0;
-  if (!c.gain.Moving() && !c.hold.Moving() && !c.outgoing && c.levelLeft == 0) {
+  if (!c.gain.Moving() && !c.hold.Moving() && !c.outgoing && c.levelLeft == 0 && !ramping) {
     got = AddVoice(voice, out, frames, nullptr, c.gain.Value() * c.hold.Value() * c.level);
   } else {
     // The ramps run on output time, so a stop completes even while a voice starves.
     for (std::size_t i = 0; i < frames; ++i) {
       if (c.levelLeft > 0) c.level = --c.levelLeft == 0 ? c.levelTarget : c.level * c.levelStep;
       gains_[i] = c.gain.Next() * c.hold.Next() * c.level;
+    }
+    if (ramping) {
+      for (std::size_t i = 0; i < frames; ++i) {
+        const int64_t to = left - static_cast<int64_t>(i);  // this frame and those after it
+        if (to <= kRampFrames) gains_[i] *= static_cast<float>(to) / (kRampFrames + 1);
+      }
     }
     if (c.outgoing) {
       for (std::size_t i = 0; i < frames; ++i) {

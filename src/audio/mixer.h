@@ -58,7 +58,10 @@ struct MixCommand {
 // mixed nor drained until the channel it follows reaches the given frame of its own item
 // or runs dry there. That channel then ends at once (no ramp: the frame is where its sound
 // is over), and the queued one begins at the very next frame of the same mix, from its
-// first frame and at its full gain. One channel is followed by at most one queued
+// first frame and at its full gain. Where that frame falls inside sound (the item goes on
+// past it, louder than kSoundFloor), the channel ramps down over the kRampFrames frames
+// before it, so the cut makes no step; at the item's end, or before silence, nothing of it
+// is changed. One channel is followed by at most one queued
 // channel: a newer queue behind it replaces the older one. A queued channel whose
 // channel is stopped, or gone already when the queue arrives, is released unplayed.
 
@@ -165,9 +168,12 @@ class Mixer {
     GainRamp hold;
     bool pausing = false;
     bool Paused() const { return pausing && !hold.Moving(); }
-    int follows = -1;      // queued: the channel it waits for; -1: not queued
-    int follower = -1;     // the channel queued behind this one; -1: none
-    int64_t endAt = -1;    // for the follower: the item frame this channel ends at
+    int follows = -1;    // queued: the channel it waits for; -1: not queued
+    int follower = -1;   // the channel queued behind this one; -1: none
+    int64_t endAt = -1;  // for the follower: the item frame this channel ends at
+    // Whether sound goes on past endAt, so that the channel ramps down to it (kRampFrames
+    // before); -1 until it is looked at, once the ramp would begin.
+    int endRamp = -1;
     uint64_t begunIn = 0;  // the mix (chunk count) a follower was begun and mixed in
   };
   void Apply(const MixCommand& command);
@@ -188,6 +194,9 @@ class Mixer {
   Channel* BeginFollower(Channel& c);
   // Where the channel's voice stands in its item, in frames.
   static int64_t ItemFrame(const Voice& voice);
+  // The voice has sound at `ahead` frames from where it stands, or may have: not decoded
+  // that far yet while the item goes on.
+  static bool SoundAt(const Voice& voice, std::size_t ahead);
 
   WakeSignal* decoderWake_;
   SpscRing<MixCommand> commands_;

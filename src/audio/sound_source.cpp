@@ -99,15 +99,16 @@ int MySoundSource::Play(int volume, long fromMs) {
   return 1;
 }
 
-int MySoundSource::QueueAfter(MySoundSource& outgoing, long atMs, int volume, long fromMs) {
+int MySoundSource::QueueAfter(MySoundSource& outgoing, int64_t atFrame, int volume,
+                              int64_t fromFrame) {
   const int after = outgoing.PlayChannel();
   if (IsCdTrack() || outgoing.IsCdTrack() || after == -1 || &outgoing == this) return 1;
   appliedVolume_ = -1;
   if (song) {
     channel = -1;
-    if (zarbel::audio::QueueSong(song, after, atMs, volume) == -1) return 1;
+    if (zarbel::audio::QueueSong(song, after, atFrame, volume) == -1) return 1;
   } else if (stream) {
-    channel = zarbel::audio::QueueStream(stream, after, atMs, fromMs, volume);
+    channel = zarbel::audio::QueueStream(stream, after, atFrame, fromFrame, volume);
     if (channel == -1) return 1;
   } else {
     return 1;

@@ -1,6 +1,7 @@
 // One playable item of a playlist: a stream, a song or a CD track.
 // GUI thread only.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,11 +30,12 @@ class MySoundSource {
   // opened again first, so that a file that is back plays.
   int Play(int volume, long fromMs = 0);
   // Queues the item to follow `outgoing`, which plays, without a gap: it begins where
-  // that one reaches `atMs` (-1: its end), `fromMs` into a stream, at `volume` and its
+  // that one reaches frame `atFrame` (-1: its end), `fromFrame` into a stream (frames at
+  // the mixing rate), at `volume` and its
   // level. It is opened and decoded ahead now; until it begins it holds a channel but does
   // not play, and Stop cancels it. 0 queued, 1 not (a CD track on either side, nothing
   // playing).
-  int QueueAfter(MySoundSource& outgoing, long atMs, int volume, long fromMs);
+  int QueueAfter(MySoundSource& outgoing, int64_t atFrame, int volume, int64_t fromFrame);
   // The queued play has begun: the item is heard now.
   bool QueueBegun();
   // The level stage for this and later plays (1 leaves the item as it is).

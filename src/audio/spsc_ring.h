@@ -131,6 +131,16 @@ class SpscRing {
     tail_.store(tail_.load(std::memory_order_relaxed) + count, std::memory_order_release);
   }
 
+  // Reader side: the item `offset` places after the next one to read, left in place;
+  // false when it has not been written yet.
+  bool Peek(std::size_t offset, T* item) const {
+    const std::size_t tail = tail_.load(std::memory_order_relaxed);
+    const std::size_t head = head_.load(std::memory_order_acquire);
+    if (offset >= head - tail) return false;
+    *item = items_[(tail + offset) & mask_];
+    return true;
+  }
+
   // Reader side: copies up to `count` items out; returns how many.
   std::size_t Read(T* to, std::size_t count) {
     const std::size_t tail = tail_.load(std::memory_order_relaxed);

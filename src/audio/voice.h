@@ -34,11 +34,11 @@ using DecoderFactory = std::function<std::unique_ptr<Decoder>()>;
 // voice that has played costs only its few counters. A stopped voice keeps only the
 // little of its ring the mixer may still fade out, however long its release takes.
 struct Voice {
-  Voice(DecoderFactory opener, long startAtMs, std::size_t ringFrames,
+  Voice(DecoderFactory opener, int64_t startAtFrame, std::size_t ringFrames,
         std::shared_ptr<Voice> takeDecoderFrom)
       : open(std::move(opener)),
         predecessor(std::move(takeDecoderFrom)),
-        startMs(startAtMs),
+        startFrame(startAtFrame),
         ring(ringFrames) {}
 
   // Decoder thread only.
@@ -50,7 +50,7 @@ struct Voice {
   std::shared_ptr<Voice> predecessor;
   bool trimmed = false;  // stopped: all but the fade-out's part of the ring given back
 
-  const long startMs;          // where in the item the first frame of the ring lies
+  const int64_t startFrame;    // where in the item the first frame of the ring lies
   SpscRing<StereoFrame> ring;  // decoder thread writes, mixer reads
 
   std::atomic<bool> endOfItem{false};    // decoder: nothing more will be written

@@ -149,7 +149,7 @@ void AutoMix::Tick(Side side) {
   const long length = port.LengthMs(track);
   const TickReadout readout = ReadoutAt(t, length);
   const bool stream = port.IsStream(track);
-  const long r = stream ? points_.ToMixPointMs(track, t) : readout.remainingMs;
+  const long r = port.EndsAtLastSound(track) ? points_.ToMixPointMs(track, t) : readout.remainingMs;
   if (stream && d.FadesRun()) d.FadeStep(t, r);
   if (stream && settings_.modes.autoCrossfade) EarlyStartStep(side, r);
   QueueStep(side, r);
@@ -322,7 +322,8 @@ RunOut AutoMix::PlanRunOut() const {
   auto left = [this, &port](Side side) {
     MySoundSource* track = deck(side).Voice();
     const long t = port.PositionMs(track);
-    const long r = port.IsStream(track) ? points_.ToMixPointMs(track, t) : port.LengthMs(track) - t;
+    const long r =
+        port.EndsAtLastSound(track) ? points_.ToMixPointMs(track, t) : port.LengthMs(track) - t;
     return std::max(0L, HandoverRemaining(deck(side).HandoverOf(), t, r));
   };
   if (state.leading != 0) {
@@ -506,14 +507,14 @@ bool AutoMix::PlanQueue(Side side, long r, QueuedHandover::Plan* plan) {
   // Where the tick would see the track's music over (MusicOver), also when that is its
   // reported length: a decoder may deliver padding of silence beyond it. Else where it
   // runs dry.
-  plan->atMs = -1;
+  plan->atFrame = -1;
   const analysis::Loudness* ending = wiring_.loudness.Measured(track->GetPath());
   // At the outro the next track starts early, over the outgoing's fade: no queue.
   if (analysis::OutroStartMs(ending, modes.levels) >= 0) return false;
-  if (wiring_.port.IsStream(track) && modes.autoCrossfade &&
+  if (wiring_.port.EndsAtLastSound(track) && modes.autoCrossfade &&
       modes.levels.mixPoint != analysis::MixPoint::kEnd && ending && !ending->silent)
-    plan->atMs = std::max(0L, ending->lastSoundMs);
-  plan->fromMs = start.startMs;
+    plan->atFrame = std::max<int64_t>(0, ending->lastSoundFrame);
+  plan->fromFrame = start.startFrame;
   plan->level = start.gain;
   plan->volume =
       DeckVolume(incoming.Volume(),
@@ -543,14 +544,25 @@ bool AutoMix::HandoverStep(Side side, long t) {
   return false;
 }
 
-bool AutoMix::PlayPreviousRow() {
+AutoMix::Previous AutoMix::PreviousChoice() const {
   const int lead = LeadingDeck();
-  if (lead == 0) return false;
+  if (lead == 0) return {};
   const Side side = lead == kLeft ? kLeft : kRight;
   MySoundSource* track = deck(side).Voice();
   // A track moved into the other playlist has no previous row on this deck.
-  if (!wiring_.playlists.Holds(side, track) || track->listIndex <= 0) return false;
-  return Play(side, wiring_.playlists.At(side, track->listIndex - 1));
+  if (!wiring_.playlists.Holds(side, track)) return {};
+  if (track->listIndex > 0) return {side, wiring_.playlists.At(side, track->listIndex - 1)};
+  // On its deck's first row the track before it in the mix is the one the other deck
+  // handed over from: that one again, on its own deck.
+  const Side other = OtherOf(side);
+  MySoundSource* before = deck(other).Current();
+  if (!settings_.modes.mixer || !wiring_.playlists.Holds(other, before)) return {};
+  return {other, before};
+}
+
+bool AutoMix::PlayPreviousRow() {
+  const Previous previous = PreviousChoice();
+  return previous.track && Play(previous.side, previous.track);
 }
 
 bool AutoMix::CanGoNext() const {
@@ -561,13 +573,7 @@ bool AutoMix::CanGoNext() const {
   return choice_.Peek(lead == kLeft ? kLeft : kRight, true) != 0;
 }
 
-bool AutoMix::CanGoPrevious() const {
-  const int lead = LeadingDeck();
-  if (lead == 0) return false;
-  const Side side = lead == kLeft ? kLeft : kRight;
-  const MySoundSource* track = deck(side).Voice();
-  return wiring_.playlists.Holds(side, track) && track->listIndex > 0;
-}
+bool AutoMix::CanGoPrevious() const { return PreviousChoice().track != nullptr; }
 
 void AutoMix::SetPaused(bool paused) {
   if (paused && LeadingDeck() == 0) return;  // nothing to hold

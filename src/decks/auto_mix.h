@@ -83,6 +83,8 @@ class AutoMix {
   void FadeNow();
   // The deck started most recently that still plays (kLeft, kRight); 0 for none.
   int LeadingDeck() const;
+  // The leading deck's previous row; on the first row of its playlist, the track the other
+  // deck played before the hand-over, so that "previous" answers for either deck.
   bool PlayPreviousRow();
   // FadeNow and PlayPreviousRow have a track to go to.
   bool CanGoNext() const;
@@ -142,6 +144,13 @@ class AutoMix {
   DeckPlayer& deck(Side side) { return At(side); }
   const DeckPlayer& deck(Side side) const { return At(side); }
   static Side OtherOf(Side side) { return side == kLeft ? kRight : kLeft; }
+  // Where PlayPreviousRow goes: the leading deck's previous row, or on its first row the
+  // other deck's current track; no track when there is none.
+  struct Previous {
+    Side side = kLeft;
+    MySoundSource* track = nullptr;
+  };
+  Previous PreviousChoice() const;
 
   // A track that stopped by itself: a play cut short ends as failed, with why.
   bool EndedEarly(Side side, MySoundSource* track);

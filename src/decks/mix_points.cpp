@@ -19,11 +19,13 @@ long MixPoints::OutroOf(MySoundSource* track) const {
 }
 
 bool MixPoints::MusicOver(MySoundSource* track) const {
-  if (!wiring_.port.IsStream(track) || !modes_.autoCrossfade ||
+  if (!wiring_.port.EndsAtLastSound(track) || !modes_.autoCrossfade ||
       modes_.levels.mixPoint == analysis::MixPoint::kEnd)
     return false;
   const analysis::Loudness* known = wiring_.loudness.Measured(track->GetPath());
-  return known && !known->silent && wiring_.port.PositionMs(track) >= known->lastSoundMs;
+  // Positions read in whole milliseconds: the first one wholly past the last sound's frame,
+  // where its queue has followed it.
+  return known && !known->silent && wiring_.port.PositionMs(track) >= known->SoundOverMs();
 }
 
 long MixPoints::RunMs(MySoundSource* track) const {

@@ -4,8 +4,8 @@
 
 bool QueuedHandover::Arm(const Plan& plan) {
   const bool same = !handedOver_ && plan.next == plan_.next && plan.outgoing == plan_.outgoing &&
-                    plan.nextSide == plan_.nextSide && plan.atMs == plan_.atMs &&
-                    plan.fromMs == plan_.fromMs;
+                    plan.nextSide == plan_.nextSide && plan.atFrame == plan_.atFrame &&
+                    plan.fromFrame == plan_.fromFrame;
   // The same queue stays while its track waits there (or has just begun: the outgoing
   // deck's next tick takes it over); one stopped meanwhile is queued again.
   if (same && port_.QueueBegun(plan_.next)) return true;
@@ -18,7 +18,7 @@ bool QueuedHandover::Arm(const Plan& plan) {
   }
   Cancel();
   port_.SetLevel(plan.next, plan.level);
-  if (!port_.QueueAfter(plan.next, plan.outgoing, plan.atMs, plan.volume, plan.fromMs)) {
+  if (!port_.QueueAfter(plan.next, plan.outgoing, plan.atFrame, plan.volume, plan.fromFrame)) {
     port_.Halt(plan.next);
     return false;
   }

@@ -4,6 +4,8 @@
 // the plan changes and cancels what is no longer wanted. No toolkit.
 #pragma once
 
+#include <cstdint>
+
 #include "rules/controls/side.h"
 
 class SoundPort;
@@ -13,14 +15,14 @@ class MySoundSource;
 class QueuedHandover {
  public:
   // What is queued: `next` on `nextSide`, to follow `outgoing` (playing on `outSide`) at
-  // `atMs` of it (-1: its end), from `fromMs`, at `volume` and `level`.
+  // frame `atFrame` of it (-1: its end), from frame `fromFrame`, at `volume` and `level`.
   struct Plan {
     MySoundSource* outgoing = nullptr;
     Side outSide = kLeft;
     MySoundSource* next = nullptr;
     Side nextSide = kLeft;
-    long atMs = -1;
-    long fromMs = 0;
+    int64_t atFrame = -1;
+    int64_t fromFrame = 0;
     int volume = 255;
     float level = 1.0f;
   };

@@ -14,6 +14,9 @@ bool EngineSoundPort::Sounds(MySoundSource* track) { return track && track->IsPl
 long EngineSoundPort::PositionMs(MySoundSource* track) { return track->GetTime(); }
 long EngineSoundPort::LengthMs(MySoundSource* track) { return track->GetLength(); }
 bool EngineSoundPort::IsStream(const MySoundSource* track) const { return track && track->stream; }
+bool EngineSoundPort::EndsAtLastSound(const MySoundSource* track) const {
+  return track && (track->stream || track->song);
+}
 bool EngineSoundPort::SeekTo(MySoundSource* track, long ms) {
   return track->stream && FSOUND_Stream_SetTime(track->stream, static_cast<int>(ms));
 }
@@ -22,9 +25,9 @@ void EngineSoundPort::SetLevel(MySoundSource* track, float gain) { track->SetLev
 bool EngineSoundPort::AwaitLevel(MySoundSource* track, int ms) { return track->AwaitLevel(ms); }
 long EngineSoundPort::QuietMs(MySoundSource* track) { return track->QuietMs(); }
 void EngineSoundPort::PauseAll(bool paused) { FSOUND_SetPaused(FSOUND_ALL, paused); }
-bool EngineSoundPort::QueueAfter(MySoundSource* next, MySoundSource* outgoing, long atMs,
-                                 int volume, long fromMs) {
-  return next->QueueAfter(*outgoing, atMs, volume, fromMs) == 0;
+bool EngineSoundPort::QueueAfter(MySoundSource* next, MySoundSource* outgoing, int64_t atFrame,
+                                 int volume, int64_t fromFrame) {
+  return next->QueueAfter(*outgoing, atFrame, volume, fromFrame) == 0;
 }
 bool EngineSoundPort::QueueBegun(MySoundSource* track) { return track->QueueBegun(); }
 bool EngineSoundPort::Queued(MySoundSource* track) { return track->HasChannel(); }

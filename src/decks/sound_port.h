@@ -3,6 +3,7 @@
 // pause of everything. The engine's side (EngineSoundPort) is the only code in the decks
 // that reaches the sound library; tests of the mix's policy put a fake in its place.
 #pragma once
+#include <cstdint>
 
 #include <string>
 
@@ -24,6 +25,8 @@ class SoundPort {
   virtual long LengthMs(MySoundSource* track) = 0;
   // A stream: it can be sought, fades and the mix point apply to it.
   virtual bool IsStream(const MySoundSource* track) const = 0;
+  // The track hands over at its measured last sound at that mix point: a stream or a song.
+  virtual bool EndsAtLastSound(const MySoundSource* track) const { return IsStream(track); }
   virtual bool SeekTo(MySoundSource* track, long ms) = 0;
   virtual void SetVolume(MySoundSource* track, int volume) = 0;
   virtual void SetLevel(MySoundSource* track, float gain) = 0;
@@ -34,10 +37,10 @@ class SoundPort {
   virtual long QuietMs(MySoundSource* track) = 0;
   // Holds or resumes everything that plays.
   virtual void PauseAll(bool paused) = 0;
-  // `next` begins, `fromMs` into it at `volume`, at the frame where `outgoing` reaches
-  // `atMs` (-1: its end); false when the engine refused it.
-  virtual bool QueueAfter(MySoundSource* next, MySoundSource* outgoing, long atMs, int volume,
-                          long fromMs) = 0;
+  // `next` begins, `fromFrame` into it at `volume`, at the frame where `outgoing` reaches
+  // frame `atFrame` (-1: its end); false when the engine refused it.
+  virtual bool QueueAfter(MySoundSource* next, MySoundSource* outgoing, int64_t atFrame, int volume,
+                          int64_t fromFrame) = 0;
   // The queued track has begun.
   virtual bool QueueBegun(MySoundSource* track) = 0;
   // The queued track still waits in the engine (or plays).
@@ -53,14 +56,15 @@ class EngineSoundPort : public SoundPort {
   long PositionMs(MySoundSource* track) override;
   long LengthMs(MySoundSource* track) override;
   bool IsStream(const MySoundSource* track) const override;
+  bool EndsAtLastSound(const MySoundSource* track) const override;
   bool SeekTo(MySoundSource* track, long ms) override;
   void SetVolume(MySoundSource* track, int volume) override;
   void SetLevel(MySoundSource* track, float gain) override;
   bool AwaitLevel(MySoundSource* track, int ms) override;
   long QuietMs(MySoundSource* track) override;
   void PauseAll(bool paused) override;
-  bool QueueAfter(MySoundSource* next, MySoundSource* outgoing, long atMs, int volume,
-                  long fromMs) override;
+  bool QueueAfter(MySoundSource* next, MySoundSource* outgoing, int64_t atFrame, int volume,
+                  int64_t fromFrame) override;
   bool QueueBegun(MySoundSource* track) override;
   bool Queued(MySoundSource* track) override;
 };

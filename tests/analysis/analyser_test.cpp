@@ -50,6 +50,42 @@ class Analyser : public ::testing::Test {
   TempDir dir_;
 };
 
+// One chord held for 2 s, then decaying at 15 dB/s for 6 s, mastered at three levels: its
+// first and last sound fall at the same frames within 20 ms, as far under its own loudness
+// at each level (a floor of absolute level once cut the quiet master's decay 20 dB early).
+// A module's trailing silence is measured as a file's is.
+TEST_F(Analyser, SoundIsJudgedAgainstTheTracksOwnLoudness) {
+  std::vector<Loudness> found;
+  for (double gainDb : {0.0, -13.0, -26.0}) {
+    SCOPED_TRACE(gainDb);
+    const std::string path = dir_.File("chord" + std::to_string(found.size()) + ".wav");
+    const std::string a = std::to_string(0.4 * std::pow(10.0, gainDb / 20));
+    // 220, 277 and 330 Hz; at 15 dB/s the level falls by a factor 10^(-0.75) each second.
+    const std::string wave = a + "*(sin(2*PI*220*t)+sin(2*PI*277*t)+sin(2*PI*330*t))/3" +
+                             "*if(lt(t\\,2)\\,1\\,pow(10\\,-0.75*(t-2)))*gte(t\\,0.5)";
+    ASSERT_TRUE(RunQuiet("ffmpeg -nostdin -y -hide_banner -loglevel error -f lavfi -i " +
+                         ShellQuote("aevalsrc=" + wave + "|" + wave + ":s=44100:d=8.5") +
+                         " -c:a pcm_f32le " + ShellQuote(path)));
+    const std::optional<Loudness> l = Measure(path);
+    ASSERT_TRUE(l);
+    ASSERT_FALSE(l->silent);
+    found.push_back(*l);
+  }
+  EXPECT_NEAR(found[0].loudnessLufs - found[2].loudnessLufs, 26, 0.3);
+  EXPECT_NEAR(found[0].loudnessLufs, -14, 2);
+  for (const Loudness& l : found) {
+    EXPECT_NEAR(l.FirstSoundMs(), 500, 20);
+    EXPECT_NEAR(l.LastSoundMs(), found[0].LastSoundMs(), 20);
+  }
+  // About 40 LU under a chord held at its loudness: some 2.5 s into the decay.
+  EXPECT_NEAR(found[0].LastSoundMs(), 5100, 500);
+
+  ASSERT_TRUE(WriteBytes(dir_.File("ends.mod"), TinyMod(428, 32, 16, 8)));
+  const std::optional<Loudness> mod = Measure(dir_.File("ends.mod"));
+  ASSERT_TRUE(mod);
+  EXPECT_NEAR(mod->LastSoundMs(), 960, 60);
+}
+
 TEST_F(Analyser, LevelPeakAndSoundPositionsOfFilesSongsAndCdTracks) {
   struct Case {
     std::string name;
@@ -73,8 +109,8 @@ TEST_F(Analyser, LevelPeakAndSoundPositionsOfFilesSongsAndCdTracks) {
     EXPECT_FALSE(l->silent);
     EXPECT_FALSE(l->fromTag);
     EXPECT_NEAR(l->peakDbfs, c.peakDb, 0.2);
-    EXPECT_NEAR(l->firstSoundMs, c.first, 20);
-    EXPECT_NEAR(l->lastSoundMs, c.last, 20);
+    EXPECT_NEAR(l->FirstSoundMs(), c.first, 20);
+    EXPECT_NEAR(l->LastSoundMs(), c.last, 20);
     (c.name == "loud.wav" ? loud : quiet) = l->loudnessLufs;
   }
   EXPECT_NEAR(loud - quiet, 24, 0.2);
@@ -85,17 +121,17 @@ TEST_F(Analyser, LevelPeakAndSoundPositionsOfFilesSongsAndCdTracks) {
   ASSERT_TRUE(WriteBytes(dir_.File("two.mid"), TwoFluteNotes()));
   const std::optional<Loudness> midi = Measure(dir_.File("two.mid"));
   ASSERT_TRUE(midi);
-  EXPECT_LT(midi->firstSoundMs, 50);
-  EXPECT_GT(midi->lastSoundMs, 2500);
-  EXPECT_LT(midi->lastSoundMs, 4000);
+  EXPECT_LT(midi->FirstSoundMs(), 50);
+  EXPECT_GT(midi->LastSoundMs(), 2500);
+  EXPECT_LT(midi->LastSoundMs(), 4000);
   EXPECT_GT(midi->loudnessLufs, -60);
 
   // A tracker module: one note for 16 rows of 120 ms.
   ASSERT_TRUE(WriteBytes(dir_.File("tiny.mod"), TinyMod(428, 32, 16)));
   const std::optional<Loudness> mod = Measure(dir_.File("tiny.mod"));
   ASSERT_TRUE(mod);
-  EXPECT_LT(mod->firstSoundMs, 30);
-  EXPECT_NEAR(mod->lastSoundMs, 1920, 150);
+  EXPECT_LT(mod->FirstSoundMs(), 30);
+  EXPECT_NEAR(mod->LastSoundMs(), 1920, 150);
 
   // Track 2 of a disc image: 1 s of silence, then 2 s of tone.
   Bytes disc = CdTone(1, 440, 0.25);  // track 1
@@ -110,8 +146,8 @@ TEST_F(Analyser, LevelPeakAndSoundPositionsOfFilesSongsAndCdTracks) {
   const std::optional<Loudness> cd =
       MeasureItem({"D:\\Track02.cda", dir_.File("disc.cue"), 2}, cancel);
   ASSERT_TRUE(cd);
-  EXPECT_NEAR(cd->firstSoundMs, 1000, 20);
-  EXPECT_NEAR(cd->lastSoundMs, 3000, 20);
+  EXPECT_NEAR(cd->FirstSoundMs(), 1000, 20);
+  EXPECT_NEAR(cd->LastSoundMs(), 3000, 20);
   EXPECT_NEAR(cd->peakDbfs, 20 * std::log10(0.25), 0.2);
 }
 
@@ -145,7 +181,7 @@ TEST_F(Analyser, SilenceBadFilesAndReplayGainTags) {
   EXPECT_TRUE(t->fromTag);
   EXPECT_NEAR(t->loudnessLufs, -14.5, 1e-9);
   EXPECT_NEAR(t->peakDbfs, 20 * std::log10(0.5), 1e-6);
-  EXPECT_NEAR(t->firstSoundMs, 1000, 20);
+  EXPECT_NEAR(t->FirstSoundMs(), 1000, 20);
   tagged.extraArgs = "-metadata REPLAYGAIN_TRACK_GAIN=loud";  // unreadable: measured instead
   ASSERT_TRUE(MakeTone(dir_.File("badtag.flac"), tagged));
   EXPECT_FALSE(Measure(dir_.File("badtag.flac"))->fromTag);
@@ -214,7 +250,7 @@ TEST_F(Analyser, CacheSurvivesARestartAndACorruptOneIsRebuilt) {
   EXPECT_EQ(measured, 1u);
   ASSERT_EQ(second.size(), 3u);
   EXPECT_TRUE(second[0].fromCache && second[1].fromCache);
-  EXPECT_EQ(second[0].loudness->firstSoundMs, first[0].loudness->firstSoundMs);
+  EXPECT_EQ(second[0].loudness->firstSoundFrame, first[0].loudness->firstSoundFrame);
   EXPECT_NEAR(second[1].loudness->loudnessLufs, first[1].loudness->loudnessLufs, 0.01);
 
   // A changed file is measured again.
@@ -253,12 +289,12 @@ TEST_F(Analyser, CacheSurvivesARestartAndACorruptOneIsRebuilt) {
     LoudnessCache old(cacheFile);
     ASSERT_EQ(old.Load(), 1u);
     EXPECT_NEAR(old.Find(*keyA)->loudnessLufs, -33, 1e-9) << "its level serves at once";
-    EXPECT_FALSE(old.Find(*keyA)->outroMeasured);
+    EXPECT_FALSE(old.Find(*keyA)->current);
   }
   std::vector<MeasureResult> remeasured = run({a}, &measured);
   EXPECT_EQ(measured, 1u);
   ASSERT_TRUE(remeasured[0].loudness);
-  EXPECT_TRUE(remeasured[0].loudness->outroMeasured);
+  EXPECT_TRUE(remeasured[0].loudness->current);
   EXPECT_NEAR(remeasured[0].loudness->loudnessLufs, first[0].loudness->loudnessLufs, 0.01);
   EXPECT_EQ(ReadAll(cacheFile).rfind(kCacheHeader, 0), 0u);
   run({a}, &measured);

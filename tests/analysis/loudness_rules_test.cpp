@@ -31,28 +31,49 @@ TEST(LevelGain, ReachesTheTargetUnlessThePeakOrTheBoostLimitSaysLess) {
   EXPECT_FLOAT_EQ(DbToFactor(0), 1.0f);
 }
 
-TEST(SoundSpan, FirstAndLastWindowAboveTheHigherThreshold) {
-  EXPECT_DOUBLE_EQ(SoundThresholdDb(-10), -50);
-  EXPECT_DOUBLE_EQ(SoundThresholdDb(-30), -60);  // -70 would count hiss as sound
+TEST(SoundSpan, FirstAndLastWindowAboveTheTrackThreshold) {
+  // The same distance under the track's loudness at any mastering level; a window's
+  // level reads 2.3 dB under its loudness.
+  EXPECT_NEAR(SoundThresholdDb(-10), -52.319, 1e-9);
+  EXPECT_NEAR(SoundThresholdDb(-40) - SoundThresholdDb(-14), -26, 1e-9);
+  EXPECT_NEAR(SoundThresholdDb(-20, 30), -52.319, 1e-9);
   EXPECT_DOUBLE_EQ(SoundThresholdDb(-std::numeric_limits<double>::infinity()), -60);
 
-  const float q = -90, s = -20;  // quiet and sound
+  constexpr uint16_t W = kWindowFrames;
+  const SoundWindow q{-90, W, 0}, s{-20, 0, W};  // quiet and sound, both whole
+  const SoundWindow ends{-20, 0, 37};            // sound up to frame 37, then digital silence
+  const SoundWindow begins{-20, 300, W};         // digital silence, then sound from frame 300
   struct Case {
-    std::vector<float> levels;
+    const char* what;
+    std::vector<SoundWindow> windows;
+    int64_t total;
     bool any;
-    long first, last;
+    int64_t first, last;
   } cases[] = {
-      {{q, q, s, s, q}, true, 20, 40}, {{s}, true, 0, 10},
-      {{s, q, q, s}, true, 0, 40},    // a gap inside the music is music
-      {{q, -60.0f, q}, false, 0, 0},  // at the threshold is not above it
-      {{q, -59.9f, q}, true, 10, 20},  {{}, false, 0, 0},
+      {"quiet around", {q, q, s, s, q}, 5 * W, true, 2 * W, 4 * W},
+      {"one window", {s}, W, true, 0, W},
+      {"a gap inside the music is music", {s, q, q, s}, 4 * W, true, 0, 4 * W},
+      {"at the threshold is not above it", {q, {-60.0f, 0, W}, q}, 3 * W, false, 0, 0},
+      {"just above", {q, {-59.9f, 0, W}, q}, 3 * W, true, W, 2 * W},
+      {"nothing", {}, 0, false, 0, 0},
+      {"to the frame at both ends", {q, begins, s, ends, q}, 5 * W, true, W + 300, 3 * W + 37},
+      {"a short last window ends at the item's end",
+       {q, s, {-20, 0, W}},
+       2 * W + 123,
+       true,
+       W,
+       2 * W + 123},
+      {"and at its last sound", {s, {-20, 0, 100}}, W + 123, true, 0, W + 100},
+      // A sine's sample at its zero crossing is no silence; a short run of them neither.
+      {"a few quiet frames at the edges", {{-20, 7, W}, {-20, 0, W - 7}}, 2 * W, true, 0, 2 * W},
+      {"the first run that counts", {{-20, 8, W}, {-20, 0, W - 8}}, 2 * W, true, 8, 2 * W - 8},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.levels.size());
-    const SoundSpan span = FindSoundSpan(c.levels, -60);
+    SCOPED_TRACE(c.what);
+    const SoundSpan span = FindSoundSpan(c.windows, -60, c.total);
     EXPECT_EQ(span.any, c.any);
-    EXPECT_EQ(span.firstMs, c.first);
-    EXPECT_EQ(span.lastMs, c.last);
+    EXPECT_EQ(span.firstFrame, c.first);
+    EXPECT_EQ(span.lastFrame, c.last);
   }
 }
 
@@ -80,8 +101,8 @@ TEST(StartPlan, ManualAndAutomaticStartsWithEachSwitch) {
   Loudness quiet;
   quiet.loudnessLufs = -30;
   quiet.peakDbfs = -20;
-  quiet.firstSoundMs = 2000;
-  quiet.lastSoundMs = 9000;
+  quiet.firstSoundFrame = PositionOfMs(2000);
+  quiet.lastSoundFrame = PositionOfMs(9000);
   Loudness silent;
   silent.silent = true;
   silent.loudnessLufs = -std::numeric_limits<double>::infinity();
@@ -126,8 +147,8 @@ TEST(StartPlan, ManualAndAutomaticStartsWithEachSwitch) {
 TEST(MixPoint, StartEndAndOutroOfEachChoice) {
   Loudness withOutro;
   withOutro.loudnessLufs = -20;
-  withOutro.firstSoundMs = 2000;
-  withOutro.lastSoundMs = 9000;
+  withOutro.firstSoundFrame = PositionOfMs(2000);
+  withOutro.lastSoundFrame = PositionOfMs(9000);
   withOutro.outroMs = 7000;
   Loudness without = withOutro;
   without.outroMs = -1;
@@ -176,8 +197,8 @@ TEST(CacheLine, ReadsBackWhatItWrites) {
   Loudness l;
   l.loudnessLufs = -23.456;
   l.peakDbfs = -0.5;
-  l.firstSoundMs = 120;
-  l.lastSoundMs = 184330;
+  l.firstSoundFrame = 5293;
+  l.lastSoundFrame = 8129011;
   l.outroMs = 171250;
   l.fromTag = true;
   Loudness silent;
@@ -203,10 +224,10 @@ TEST(CacheLine, ReadsBackWhatItWrites) {
     EXPECT_EQ(k, key);
     EXPECT_EQ(back.silent, c.loudness.silent);
     EXPECT_EQ(back.fromTag, c.loudness.fromTag);
-    EXPECT_EQ(back.firstSoundMs, c.loudness.firstSoundMs);
-    EXPECT_EQ(back.lastSoundMs, c.loudness.lastSoundMs);
+    EXPECT_EQ(back.firstSoundFrame, c.loudness.firstSoundFrame);
+    EXPECT_EQ(back.lastSoundFrame, c.loudness.lastSoundFrame);
     EXPECT_EQ(back.outroMs, c.loudness.outroMs);
-    EXPECT_TRUE(back.outroMeasured);
+    EXPECT_TRUE(back.current);
     if (!c.loudness.silent) {
       EXPECT_NEAR(back.loudnessLufs, c.loudness.loudnessLufs, 0.005);
       EXPECT_NEAR(back.peakDbfs, c.loudness.peakDbfs, 0.005);
@@ -226,8 +247,9 @@ TEST(CacheLine, AnythingElseIsRefused) {
       "-1\t2\t-1800\t-100\t0\t10\t-1\t-\t/a",  // negative size
       "1\t2\t-1800\t-100\t20\t10\t-1\t-\t/a",  // sound ends before it starts
       "1\t2\t-1800\t-100\t-5\t10\t-1\t-\t/a",
-      "1\t2\t-1800\t-100\t20\t900\t10\t-\t/a",   // outro before the first sound
-      "1\t2\t-1800\t-100\t20\t900\t901\t-\t/a",  // outro after the last
+      "1\t2\t-1800\t-100\t44100\t90000\t10\t-\t/a",          // outro before the first sound
+      "1\t2\t-1800\t-100\t441\t90000\t2100\t-\t/a",          // outro after the last
+      "1\t2\t-1800\t-100\t0\t99999999999999999\t-1\t-\t/a",  // longer than any item
       "1\t2\t-1800\t-100\t20\t900\t-2\t-\t/a",
       "1\t2\t-1800\t-100\t20\t900\t\t-\t/a",      // an empty outro
       "1\t2\t-99999999\t-100\t0\t10\t-1\t-\t/a",  // no decoder gives that
@@ -247,27 +269,36 @@ TEST(CacheLine, AnythingElseIsRefused) {
   Loudness l;
   EXPECT_FALSE(ParseCacheLine("1\t2\t-1800\t-100\t0\t10\t-1\t-\t/a", &key, &l, 1));
   EXPECT_FALSE(ParseCacheLine("1\t2\t-1800\t-100\t0\t10\t-\t/a", &key, &l, 3));
+  EXPECT_FALSE(ParseCacheLine("1\t2\t-1800\t-100\t0\t10\t-1\t-\t/a", &key, &l, 4));
 }
 
-// A cache written before outros were measured: its lines keep their levels and sound
-// positions, say that the outro was never looked for, and say so again once written in
-// the current form.
-TEST(CacheLine, TheFormerVersionReadsWithItsOutroUnmeasured) {
+// A cache written by an older version (before outros were measured, or with positions in
+// milliseconds): its lines keep their levels and sound positions, say that they are to be
+// measured again, and say so again once written in the current form.
+TEST(CacheLine, FormerVersionsReadAsNotCurrent) {
   EXPECT_EQ(CacheVersionOf("zarbel loudness 1"), 1);
+  EXPECT_EQ(CacheVersionOf("zarbel loudness 2"), 2);
   EXPECT_EQ(CacheVersionOf(kCacheHeader), kCacheVersion);
-  EXPECT_EQ(CacheVersionOf("zarbel loudness 3"), 0);
+  EXPECT_EQ(CacheVersionOf("zarbel loudness 4"), 0);
   CacheKey key;
   Loudness old;
   ASSERT_TRUE(ParseCacheLine("5\t6\t-1834\t-120\t40\t9000\tt\t/m/a.mp3", &key, &old, 1));
   EXPECT_EQ(key, (CacheKey{"/m/a.mp3", 5, 6}));
   EXPECT_NEAR(old.loudnessLufs, -18.34, 1e-9);
-  EXPECT_EQ(old.lastSoundMs, 9000);
+  EXPECT_EQ(old.lastSoundFrame, PositionOfMs(9000));
   EXPECT_TRUE(old.fromTag);
-  EXPECT_FALSE(old.outroMeasured);
+  EXPECT_FALSE(old.current);
   EXPECT_EQ(old.outroMs, -1);
   Loudness back;
   ASSERT_TRUE(ParseCacheLine(FormatCacheLine(key, old), &key, &back));
-  EXPECT_FALSE(back.outroMeasured);
+  EXPECT_FALSE(back.current);
+
+  Loudness two;
+  ASSERT_TRUE(ParseCacheLine("5\t6\t-1834\t-120\t40\t9000\t7000\t-\t/m/a.mp3", &key, &two, 2));
+  EXPECT_EQ(two.firstSoundFrame, PositionOfMs(40));
+  EXPECT_EQ(two.lastSoundFrame, PositionOfMs(9000));
+  EXPECT_EQ(two.outroMs, 7000);
+  EXPECT_FALSE(two.current);
 }
 
 TEST(LoudnessTip, SaysWhatTheTrackWillGet) {

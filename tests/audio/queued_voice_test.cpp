@@ -57,24 +57,42 @@ class QueuedVoice : public OfflineEngine {
 
 TEST_F(QueuedVoice, AStreamFollowsToTheFrameAtTheEndOrAtThePointNamed) {
   const struct Case {
-    long atMs;
+    long atFrame;
     long heardOfA;  // frames of the first track before the second begins
-  } cases[] = {{-1, kFrames}, {200, 8820}, {0, 0}};
+    long ramp;      // of them, those that ramp down: a cut inside its sound
+  } cases[] = {{-1, kFrames, 0},
+               {8821, 8821, zarbel::audio::kRampFrames},
+               {0, 0, 0},
+               {kFrames, kFrames, 0},  // at its very end: as at its end
+               {kFrames + 500, kFrames, 0}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.atMs);
+    SCOPED_TRACE(c.atFrame);
     FSOUND_STREAM* a = Constant("a.wav", kA);
     FSOUND_STREAM* b = Constant("b.wav", kB);
     const int channel = FSOUND_Stream_Play(FSOUND_FREE, a);
-    const int queued = zarbel::audio::QueueStream(b, channel, c.atMs, 0, 255);
+    const int queued = zarbel::audio::QueueStream(b, channel, c.atFrame, 0, 255);
     ASSERT_GE(queued, 0);
     EXPECT_TRUE(FSOUND_IsPlaying(queued));
     EXPECT_FALSE(zarbel::audio::ChannelBegun(queued));
 
-    const std::vector<Span> runs = Runs(Render(1500));
+    const std::vector<float> mix = Render(1500);
+    std::vector<Span> runs = Runs(mix);
     // Silence for the limiter's look-ahead, the first track, the second, silence.
-    const std::vector<Span> expected =
+    std::vector<Span> expected =
         c.heardOfA > 0 ? std::vector<Span>{{0, runs[0].length}, {kA, c.heardOfA}, {kB, kFrames}}
                        : std::vector<Span>{{0, runs[0].length}, {kB, kFrames}};
+    if (c.ramp > 0) {
+      // The ramp's frames fall step by step to the cut, from under the track's level.
+      expected[1].length -= c.ramp;
+      const std::size_t from = 2 * static_cast<std::size_t>(runs[0].length + expected[1].length);
+      for (long i = 0; i < c.ramp; ++i) {
+        const float v = mix[from + 2 * static_cast<std::size_t>(i)];
+        EXPECT_LT(v, i == 0 ? kA : mix[from + 2 * static_cast<std::size_t>(i - 1)]) << i;
+        EXPECT_GT(v, 0.0f) << i;
+      }
+      EXPECT_LT(mix[from + 2 * static_cast<std::size_t>(c.ramp - 1)], kA / 100);
+      runs.erase(runs.begin() + 2, runs.begin() + 2 + c.ramp);
+    }
     ASSERT_GE(runs.size(), expected.size() + 1);
     for (std::size_t i = 0; i < expected.size(); ++i) {
       EXPECT_EQ(runs[i].value, expected[i].value) << "run " << i;
@@ -157,7 +175,8 @@ TEST_F(QueuedVoice, ACancelledQueueLetsItsVoiceGoUnheard) {
     FSOUND_STREAM* a = Constant("a.wav", kA);
     FSOUND_STREAM* b = Constant("b.wav", kB);
     const int channel = FSOUND_Stream_Play(FSOUND_FREE, a);
-    const int queued = zarbel::audio::QueueStream(b, channel, 300, 0, 255);
+    const int queued =
+        zarbel::audio::QueueStream(b, channel, zarbel::audio::MsToFrames(300), 0, 255);
     ASSERT_GE(queued, 0);
     const std::shared_ptr<zarbel::audio::Voice> voice = b->voice;
     Render(100);
@@ -193,7 +212,7 @@ TEST_F(QueuedVoice, ASeekPastThePointHandsOverAtOnce) {
   FSOUND_STREAM* a = Constant("a.wav", kA);
   FSOUND_STREAM* b = Constant("b.wav", kB);
   const int channel = FSOUND_Stream_Play(FSOUND_FREE, a);
-  const int queued = zarbel::audio::QueueStream(b, channel, 300, 0, 255);
+  const int queued = zarbel::audio::QueueStream(b, channel, zarbel::audio::MsToFrames(300), 0, 255);
   Render(100);
   ASSERT_TRUE(FSOUND_Stream_SetTime(a, 400));
   const std::vector<Span> runs = Runs(Render(1000));

@@ -13,10 +13,20 @@ class FadeNow : public Decks {
   struct Levels {
     double left = 0, right = 0;  // of the 440 Hz and the 660 Hz tone, 1 = full scale tone
   };
+  // Both tones together stay under the output limiter's ceiling, so that it leaves their
+  // levels as the decks set them.
+  static constexpr double kAmplitude = 0.4;
   // The levels of the next 100 ms of output.
   Levels Block() {
     const std::vector<float> mix = Render(100);
-    return {ToneAmplitude(mix, 440) / 0.5, ToneAmplitude(mix, 660) / 0.5};
+    return {ToneAmplitude(mix, 440) / kAmplitude, ToneAmplitude(mix, 660) / kAmplitude};
+  }
+  std::string Tone(const std::string& name, double seconds, double frequency) {
+    testsupport::ToneSpec tone;
+    tone.seconds = seconds;
+    tone.frequency = frequency;
+    tone.amplitude = kAmplitude;
+    return Make(name, tone);
   }
   void Lengths(int leftOut, int rightIn) {
     Fade(kLeft, false) = {1, leftOut, false};

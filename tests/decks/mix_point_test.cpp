@@ -138,3 +138,39 @@ TEST_F(MixPoints, TheIncomingTrackStartsWhereTheChoiceSays) {
 
 }  // namespace
 }  // namespace deckstest
+
+namespace deckstest {
+namespace {
+
+// A module whose note falls silent halfway (0.96 s of sound, 0.96 s of silence) hands over
+// at its last sound, as a file does; at "end of file" it plays its silence out.
+TEST_F(MixPoints, ASongHandsOverAtItsLastSound) {
+  const std::string song = dir_.File("ends.mod");
+  ASSERT_TRUE(testsupport::WriteBytes(song, testsupport::TinyMod(428, 32, 16, 8)));
+  const std::string incoming = Make("in.wav", testsupport::TonePart(-10, 1000, 0, 1, 0));
+  for (const std::string& path : {song, incoming}) loudness_.Measure(path);
+  const struct {
+    analysis::MixPoint point;
+    long startMs;
+  } cases[] = {{analysis::MixPoint::kLastSound, 960}, {analysis::MixPoint::kEnd, 1920}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.startMs);
+    ClearRows(0);
+    ClearRows(1);
+    Add(kLeft, song);
+    Add(kRight, incoming);
+    analysis::LevelSettings levels;
+    levels.mixPoint = c.point;
+    decks_.SetLevels(levels);
+    decks_.SetAutoCrossfade(true);
+    ASSERT_TRUE(decks_.Play(kLeft, Row(kLeft, 0)));
+    const std::vector<float> mix = Render(2500);
+    EXPECT_NEAR(OnsetMs(mix, 1000), c.startMs, 30);
+    decks_.Stop(kLeft);
+    decks_.Stop(kRight);
+    Render(100);
+  }
+}
+
+}  // namespace
+}  // namespace deckstest

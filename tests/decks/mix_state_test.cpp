@@ -45,7 +45,7 @@ class FakePort : public SoundPort {
   long QuietMs(MySoundSource*) override { return 0; }
   void PauseAll(bool on) override { paused = on; }
   // The engine refuses every queue: hand-overs without fades start at the tick.
-  bool QueueAfter(MySoundSource*, MySoundSource*, long, int, long) override { return false; }
+  bool QueueAfter(MySoundSource*, MySoundSource*, int64_t, int, int64_t) override { return false; }
   bool QueueBegun(MySoundSource*) override { return false; }
   bool Queued(MySoundSource*) override { return false; }
 
@@ -232,6 +232,12 @@ TEST_F(MixPolicy, NextAndPreviousArePossibleExactlyWhenTheyGoSomewhere) {
          t.Add(kLeft, "n.wav", 60000);
        },
        true, false},
+      {"the right deck's first row took over: previous is the left track it followed",
+       [](MixPolicy& t) {
+         MySoundSource* r = t.Add(kRight, "r.wav", 60000);
+         ASSERT_TRUE(t.mix_.Play(kRight, r));
+       },
+       false, true},
   };
   // Each case twice: once for next, once for previous.
   for (const Case& c : cases) {

@@ -130,6 +130,46 @@ TEST_F(Chooser, RealClicksChooseAndAClickOutsideChangesNothing) {
   EXPECT_EQ(frame_->GetFade(kLeftFadeIn).type, 0);
 }
 
+// By keyboard alone: Space on the focused type button opens the chooser on the slot's
+// own curve, the arrows and Tab move the mark round the three, Enter or Space chooses,
+// Escape closes without a change.
+TEST_F(Chooser, TheKeyboardOpensMovesChoosesAndCloses) {
+  wxUIActionSimulator keys;
+  auto* opener = frame_->Control(ids::LeftFadeOutType);
+  frame_->Raise();
+  keys.MouseMove(frame_->GetScreenRect().GetPosition() + wxPoint(40, 40));  // focus follows
+  RunEventLoopFor(100);
+  const struct {
+    std::vector<int> keys;
+    int type;  // the slot's curve after them
+  } cases[] = {
+      {{WXK_DOWN, WXK_RETURN}, 1},
+      {{WXK_DOWN, WXK_DOWN, WXK_UP, WXK_RIGHT, WXK_SPACE}, 0},  // from 1, round past 2
+      {{WXK_TAB, WXK_TAB, WXK_RETURN}, 2},
+      {{WXK_DOWN, WXK_ESCAPE}, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    opener->SetFocus();
+    ASSERT_TRUE(RunUntil([&] { return wxWindow::FindFocus() == opener; }, 2000));
+    keys.Char(WXK_SPACE);
+    SimpleTransientPopup* popup = nullptr;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+          popup = frame_->Chooser();
+          return popup && popup->IsShown();
+        },
+        2000));
+    EXPECT_EQ(popup->Marked(), frame_->GetFade(kLeftFadeOut).type);
+    for (int key : c.keys) {
+      keys.Char(key);
+      RunEventLoopFor(60);
+    }
+    EXPECT_TRUE(RunUntil([&] { return !popup->IsShown(); }, 2000));
+    EXPECT_EQ(frame_->GetFade(kLeftFadeOut).type, c.type);
+  }
+}
+
 TEST_F(Chooser, AChoiceDuringARunningFadeTakesEffectAtTheNextTick) {
   auto* button = static_cast<wxBitmapButton*>(frame_->Control(ids::LeftFadeInType));
   FrameTestAccess::Fade(*frame_, kLeftFadeIn).type = 1;

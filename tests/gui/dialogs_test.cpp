@@ -24,6 +24,9 @@ class Dialogs : public GuiTest {
       auto box = [&](int boxId) { return static_cast<wxCheckBox*>(dialog->FindWindow(boxId)); };
       if (shownMidi) *shownMidi = box(ids::SettingMidiAsStream)->GetValue();
       if (shownCd) *shownCd = box(ids::SettingAllowCd)->GetValue();
+      // When a new output device takes over is said beside its choice.
+      auto* when = dynamic_cast<wxStaticText*>(dialog->FindWindow("outputWhen"));
+      EXPECT_TRUE(when && when->GetLabel().Contains("after both decks have stopped"));
       EXPECT_FALSE(box(ids::SettingClearRecent)->GetValue()) << "the clear box starts unchecked";
       if (midi >= 0) box(ids::SettingMidiAsStream)->SetValue(midi != 0);
       if (cd >= 0) box(ids::SettingAllowCd)->SetValue(cd != 0);

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -219,9 +220,9 @@ TEST_F(Face, MenuBarHoldsEveryItemInOrder) {
   MyFrame* frame = Start();
   wxMenuBar* bar = frame->GetMenuBar();
   ASSERT_EQ(bar->GetMenuCount(), 4u);
-  EXPECT_EQ(bar->GetMenuLabel(0), "File");
-  EXPECT_EQ(bar->GetMenuLabel(1), "Options");
-  EXPECT_EQ(bar->GetMenuLabel(2), "Help");
+  EXPECT_EQ(bar->GetMenuLabel(0), "&File");
+  EXPECT_EQ(bar->GetMenuLabel(1), "&Options");
+  EXPECT_EQ(bar->GetMenuLabel(2), "&Help");
   EXPECT_EQ(bar->GetMenuLabel(3).Strip(wxString::both), "");
 
   const int sep = wxID_SEPARATOR;
@@ -260,6 +261,7 @@ TEST_F(Face, MenuBarHoldsEveryItemInOrder) {
       {3, 10018, "\tShift-S", wxITEM_NORMAL},
   };
   std::vector<size_t> position(4, 0);
+  std::vector<std::set<wxUniChar>> mnemonics(3);
   for (const MenuCase& c : items) {
     SCOPED_TRACE(c.label);
     wxMenu* menu = bar->GetMenu(c.menu);
@@ -269,7 +271,16 @@ TEST_F(Face, MenuBarHoldsEveryItemInOrder) {
     EXPECT_EQ(item->GetKind(), c.kind);
     if (c.kind == wxITEM_SEPARATOR) continue;
     EXPECT_EQ(item->GetId(), c.id);
-    EXPECT_EQ(item->GetItemLabel(), wxString(c.label));
+    // The texts as they stand, with a mnemonic of their own in every titled menu.
+    EXPECT_EQ(wxStripMenuCodes(item->GetItemLabel(), wxStrip_Mnemonics), wxString(c.label));
+    if (c.menu < 3) {
+      const wxString label = item->GetItemLabel();
+      const int amp = label.Find('&');
+      ASSERT_NE(amp, wxNOT_FOUND);
+      const wxUniChar letter = wxString(label[amp + 1]).Lower()[0];
+      EXPECT_EQ(mnemonics[c.menu].count(letter), 0u) << "twice in one menu";
+      mnemonics[c.menu].insert(letter);
+    }
     // The toolkit gives its stock items (Exit, About) a help text of its own.
     if (!wxIsStockID(c.id)) {
       EXPECT_EQ(item->GetHelp(), "");
@@ -463,6 +474,18 @@ TEST_F(FaceKeys, PlainKeysBecomeCommandsFromListAndButton) {
   }
 }
 
+// The menus are worked by their mnemonics from a list: Alt+O opens Options, T picks
+// "Show ID3 tags".
+TEST_F(FaceKeys, AltAndAMnemonicOpenAMenuAndPickAnItem) {
+  Focus(ids::LeftList);
+  commands_.clear();
+  Press('o', wxMOD_ALT);
+  RunEventLoopFor(300);
+  Press('t');
+  RunEventLoopFor(300);
+  EXPECT_EQ(commands_, std::vector<int>{10071});
+}
+
 // A greyed item's key does nothing: in player mode Ctrl+A leaves automatic crossfade as
 // it was, from any focus.
 TEST_F(FaceKeys, KeyOfAGreyedItemDoesNothing) {
@@ -559,6 +582,31 @@ TEST_F(Face, EveryPictureSetGivesItsSizeAndNothingOutside) {
 
 // A picture is made once: asking again gives the same bitmap, so a button that changes
 // its picture on every start holds no new image data.
+// In a dark theme the near-black ink is drawn in the theme's light text colour; in a
+// light theme the drawings stay as they are.
+TEST_F(Face, PicturesAreInkedForADarkTheme) {
+  const std::string play =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\" viewBox=\"0 0 16 "
+      "16\"><path d=\"M4,2L13,8L4,14Z\" fill=\"#1E2228\"/><rect x=\"0\" y=\"0\" width=\"2\" "
+      "height=\"2\" fill=\"#2F5FA8\" stroke=\"#1E2228\"/></svg>";
+  const auto centre = [](const std::string& svg) {
+    const wxImage image = wxBitmapBundle::FromSVG(reinterpret_cast<const wxByte*>(svg.data()),
+                                                  svg.size(), wxSize(16, 16))
+                              .GetBitmap(wxSize(16, 16))
+                              .ConvertToImage();
+    return wxColour(image.GetRed(7, 8), image.GetGreen(7, 8), image.GetBlue(7, 8));
+  };
+  const wxColour light(246, 245, 244), darkText(46, 52, 54);
+  const wxColour dark(53, 53, 53), lightText(238, 238, 236);
+  EXPECT_EQ(InkedForTheme(play, light, darkText), play);
+  EXPECT_EQ(InkedForTheme(play, dark, wxColour(20, 20, 20)), play);  // no better ink
+  const std::string inked = InkedForTheme(play, dark, lightText);
+  EXPECT_EQ(inked.find("#1E2228"), std::string::npos);
+  EXPECT_NE(inked.find("#2F5FA8"), std::string::npos);  // other colours stay
+  EXPECT_EQ(centre(inked), lightText);
+  EXPECT_EQ(centre(play), wxColour(0x1E, 0x22, 0x28));
+}
+
 TEST_F(Face, EachPictureIsMadeOnce) {
   const std::vector<std::function<wxBitmapBundle()>> pictures = {
       [] { return TransportPicture(2); },   [] { return FadePicture(1, true); },

@@ -166,7 +166,7 @@ TEST_F(Fades, AutomaticCrossfadeSwapsCrossfaderForFadeGroups) {
   EXPECT_EQ(tools->GetToolShortHelp(ids::ToolAutoCrossfade), "Auto crossfade ON (Ctrl-A)");
 
   // Player mode: neither group, no fade types, the crossfader at full left.
-  frame_->GetMenuBar()->Check(ids::ShowMixer, false);
+  frame_->SetMixerMode(false);
   for (int slot = 0; slot < 4; ++slot) FrameTestAccess::Fade(*frame_, slot).type = 2;
   frame_->SetAutoCrossfade(true);
   EXPECT_FALSE(fadesShown());

@@ -213,7 +213,7 @@ TEST_F(PlaylistFiles, InPlayerModeRightEntriesGoLeftInFileOrder) {
   const std::string list = dir_.File("p.m3u");
   Write(list, "#EXTM3U\n#EXTINF:0,x (L)\n/m/l0\n#EXTINF:0,x (R)\n/m/r0\n#EXTINF:0,x (L)\n/m/l1\n");
   StartFrame();
-  frame_->GetMenuBar()->Check(ids::ShowMixer, false);
+  frame_->SetMixerMode(false);
   LoadWithDialog(list);
   EXPECT_EQ(PathsOf(kLeft), (Paths{"/m/l0", "/m/r0", "/m/l1"}));
   EXPECT_TRUE(frame_->Modified());

@@ -211,8 +211,9 @@ class CountedAssertions {
 // without a word, and the next close writes a clean store.
 TEST_F(Session, ADamagedStoreIsReadAroundWhatCannotBeRead) {
   WriteStore(
-      "=x\n[/MainFrame]\nwidth=1\n[]\n[MainFrame]\nx=130\n = 5\nkey with blanks=1\n"
-      "a/b=1\n[a//b]\n[MainFrame/]\n[MainFrame] junk\nno equals sign\ny=140\nloop=1\n");
+      "=x\n[/MainFrame]\nwidth=1\n[]\n[a//b]\n[MainFrame/]\n[MainFrame] junk\nx=1\n"
+      "[MainFrame]\nx=130\n = 5\nkey with blanks=1\na/b=1\nno equals sign\ny=140\nloop=1\n"
+      "[MainFrame]\ny=1\n[mainframe]\nloop=0\n");
   CountedAssertions asserts;
   MyFrame* frame = StartFrame();
   EXPECT_EQ(CountedAssertions::Seen(), 0);

@@ -137,33 +137,9 @@ TEST_F(Transport, LoopModeFollowsTheMenuAndTheTool) {
   EXPECT_EQ(tools->GetToolShortHelp(ids::ToolLoop), "Switch on loop mode");
 }
 
-// Tracks that really play, on the audio layer with SDL's dummy driver.
-class TransportPlaying : public Transport {
- protected:
-  // The rows a deck plays, in the order they start, until `done` or the time runs out.
-  std::vector<std::pair<int, int>> Follow(const std::function<bool()>& done, int timeoutMs) {
-    std::vector<std::pair<int, int>> started;
-    MySoundSource* seen[2] = {nullptr, nullptr};
-    RunUntil(
-        [&] {
-          for (int deck : {kLeft, kRight}) {
-            MySoundSource* track = frame_->Decks().At(SideOf(deck)).Current();
-            if (track && track != seen[deck - 1] && track->IsPlaying()) {
-              started.emplace_back(deck, track->listIndex);
-              seen[deck - 1] = track;
-            } else if (track && !track->IsPlaying() && seen[deck - 1] == track) {
-              seen[deck - 1] = nullptr;  // the same row may start again (loop mode)
-            }
-          }
-          return done();
-        },
-        timeoutMs);
-    return started;
-  }
-  bool Idle() { return !HasTimer(kLeft) && !HasTimer(kRight); }
-};
-
-using Started = std::vector<std::pair<int, int>>;
+// Tracks that really play, on the audio layer with SDL's dummy driver. What follows a
+// track's end is the decks' own (tests/decks, on a virtual clock).
+class TransportPlaying : public Transport {};
 
 TEST_F(TransportPlaying, PlayingDeckShowsTheRedPictureAndCountsItsReadOuts) {
   StartFrame({Tone("three.wav", 3.0)});  // the first argument starts at once
@@ -181,56 +157,6 @@ TEST_F(TransportPlaying, PlayingDeckShowsTheRedPictureAndCountsItsReadOuts) {
   EXPECT_FALSE(HasTimer(kLeft));
   EXPECT_EQ(Label(ids::LeftElapsed), "00:00");
   EXPECT_EQ(Label(ids::LeftLength), "00:00");
-}
-
-TEST_F(TransportPlaying, PlayerModeWalksTheLeftPlaylistAndWrapsInLoopMode) {
-  for (bool loop : {false, true}) {
-    SCOPED_TRACE(loop ? "loop" : "no loop");
-    StartFrame();
-    ToggleMenu(ids::ShowMixer, false);
-    ToggleMenu(ids::PlayLoop, loop);
-    for (int i = 0; i < 3; ++i) {
-      frame_->Playlist(kLeft)->AddFile(Tone("t" + std::to_string(i) + ".wav", 0.6, 300 + 100 * i));
-    }
-    ASSERT_TRUE(frame_->Decks().Play(kLeft, Row(kLeft, 0)));
-    if (loop) {
-      const Started started = Follow([&] { return false; }, 3500);
-      ASSERT_GE(started.size(), 4u);
-      EXPECT_EQ(Started(started.begin(), started.begin() + 4),
-                (Started{{kLeft, 0}, {kLeft, 1}, {kLeft, 2}, {kLeft, 0}}));
-    } else {
-      EXPECT_EQ(Follow([&] { return Idle(); }, 4000),
-                (Started{{kLeft, 0}, {kLeft, 1}, {kLeft, 2}}));
-      EXPECT_TRUE(Idle());
-      EXPECT_EQ(CurrentRow(kLeft), 2);
-    }
-    CloseFrame();
-  }
-}
-
-TEST_F(TransportPlaying, EndingTrackHandsOverToTheOtherDeckWithAutomaticCrossfade) {
-  StartFrame();
-  ToggleMenu(ids::AutoCrossfade, true);
-  for (int i = 0; i < 2; ++i) {
-    frame_->Playlist(kLeft)->AddFile(Tone("l" + std::to_string(i) + ".wav", 0.6));
-    frame_->Playlist(kRight)->AddFile(Tone("r" + std::to_string(i) + ".wav", 0.6, 660));
-  }
-  frame_->Playlist(kRight)->AddFile(Broken("r2.mp3"));  // skipped at its tick
-  ASSERT_TRUE(frame_->Decks().Play(kLeft, Row(kLeft, 0)));
-  EXPECT_EQ(Follow([&] { return Idle(); }, 6000),
-            (Started{{kLeft, 0}, {kRight, 0}, {kLeft, 1}, {kRight, 1}}));
-  EXPECT_EQ(CurrentRow(kRight), 2);
-}
-
-TEST_F(TransportPlaying, EndingTrackStopsTheDeckInMixerModeWithoutAutomaticCrossfade) {
-  StartFrame();
-  ToggleMenu(ids::AutoCrossfade, false);
-  frame_->Playlist(kLeft)->AddFile(Tone("l0.wav", 0.5));
-  frame_->Playlist(kLeft)->AddFile(Tone("l1.wav", 0.5));
-  frame_->Playlist(kRight)->AddFile(Tone("r0.wav", 0.5));
-  ASSERT_TRUE(frame_->Decks().Play(kLeft, Row(kLeft, 0)));
-  EXPECT_EQ(Follow([&] { return Idle(); }, 3000), (Started{{kLeft, 0}}));
-  EXPECT_EQ(CurrentRow(kRight), -1);
 }
 
 TEST_F(TransportPlaying, PlayOnAPlayingDeckRestartsItsTimer) {

@@ -109,7 +109,7 @@ Bytes TwoFluteNotes() {
   return MidiFile({t}, 480);
 }
 
-Bytes TinyMod(int period, int samplesPerCycle, int rows) {
+Bytes TinyMod(int period, int samplesPerCycle, int rows, int silentFrom) {
   const int cycles = 8;
   const int sampleBytes = samplesPerCycle * cycles;
   Bytes b(20, 0);  // title
@@ -139,7 +139,8 @@ Bytes TinyMod(int period, int samplesPerCycle, int rows) {
   std::uint8_t* note = cell(0, 0);
   note[0] = std::uint8_t((period >> 8) & 0x0F);  // sample 1: high nibble 0
   note[1] = std::uint8_t(period);
-  note[2] = 0x10;  // sample 1, no effect
+  note[2] = 0x10;                                     // sample 1, no effect
+  if (silentFrom > 0) cell(silentFrom, 0)[2] = 0x0C;  // volume 0 (the parameter byte is 0)
   std::uint8_t* brk = cell(rows - 1, 1);
   brk[2] = 0x0D;  // pattern break after this row
   b.insert(b.end(), pattern.begin(), pattern.end());

@@ -46,8 +46,9 @@ Bytes TwoFluteNotes();
 // A four-channel module ("M.K.") with one looping sine sample of
 // `samplesPerCycle` 8-bit samples and one pattern: the note of Amiga period
 // `period` on channel 1 at row 0, the pattern broken after `rows` rows, speed 6
-// at 125 BPM (each row 20 ms x 6). Played once it lasts rows * 120 ms.
-Bytes TinyMod(int period, int samplesPerCycle, int rows);
+// at 125 BPM (each row 20 ms x 6). Played once it lasts rows * 120 ms. From row
+// `silentFrom` on (when given) the note is held at volume 0.
+Bytes TinyMod(int period, int samplesPerCycle, int rows, int silentFrom = -1);
 
 // Raw CD audio: `seconds` of a stereo sine at `frequency`, 16-bit little-endian,
 // padded with silence to whole 2352-byte sectors.

@@ -93,6 +93,23 @@ void CheckPause(MyFrame* frame, std::vector<std::string>& broken) {
   }
 }
 
+// The menu items and tools of the modes show what the mix holds.
+void CheckModes(MyFrame* frame, std::vector<std::string>& broken) {
+  const DeckModes& modes = frame->Decks().Modes();
+  const struct {
+    int item;
+    bool on;
+    const char* what;
+  } items[] = {{ids::ShowMixer, modes.mixer, "mixer mode"},
+               {ids::AutoCrossfade, modes.autoCrossfade, "automatic crossfade"},
+               {ids::PlayLoop, modes.loop, "loop"}};
+  for (const auto& item : items) {
+    if (frame->IsChecked(item.item) != item.on)
+      broken.push_back(Say("the menu shows ", item.what, item.on ? " off" : " on", " but it is ",
+                           item.on ? "on" : "off"));
+  }
+}
+
 }  // namespace
 
 void SettleDecks(MyFrame* frame) {
@@ -118,6 +135,7 @@ std::vector<std::string> BrokenInvariants(MyFrame* frame) {
     }
   }
   CheckPause(frame, broken);
+  CheckModes(frame, broken);
   const wxString title = PathToDisplay(WindowTitle(frame->PlaylistFile(), frame->Modified()));
   if (frame->GetTitle() != title)
     broken.push_back(Say("title \"", frame->GetTitle().utf8_string(), "\" instead of \"",

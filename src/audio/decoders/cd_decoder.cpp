@@ -269,10 +269,12 @@ class CdDecoder : public Decoder {
     return done;
   }
 
-  bool Seek(long ms) override {
-    if (ms < 0) return false;
+  bool Seek(long ms) override { return SeekFrame(MsToFrames(ms)); }
+
+  bool SeekFrame(int64_t frame) override {
+    if (frame < 0) return false;
     const long long total = (long long)span_.sectors * kFramesPerSector;
-    pos_ = std::min<long long>(total, (long long)ms * kMixRate / 1000);
+    pos_ = std::min<long long>(total, frame);
     return true;
   }
 

@@ -27,7 +27,7 @@ struct DecoderTable {
 };
 
 // Raised whenever the table changes: a module of another build is refused.
-constexpr int kDecoderTableVersion = 1;
+constexpr int kDecoderTableVersion = 2;
 
 // The module's one exported symbol.
 constexpr const char* kDecoderTableSymbol = "zarbel_decoder_table";

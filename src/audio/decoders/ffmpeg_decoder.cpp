@@ -222,11 +222,13 @@ class FfmpegDecoder : public Decoder {
     return written;
   }
 
-  bool Seek(long ms) override {
+  bool Seek(long ms) override { return SeekFrame(MsToFrames(ms)); }
+
+  bool SeekFrame(int64_t frame) override {
     // Positions count from the first sound the item makes, which is where the
     // first decoded frame's timestamp points.
     if (!originKnown_) DecodeMore();
-    const long from = std::max(0L, ms - kSeekPrerollMs);
+    const long from = std::max(0L, FramesToMs(frame) - kSeekPrerollMs);
     const int64_t target = origin_ + av_rescale_q(from, AVRational{1, 1000}, timeBase_);
     if (av_seek_frame(format_.get(), index_, target, AVSEEK_FLAG_BACKWARD) < 0 &&
         avformat_seek_file(format_.get(), index_, INT64_MIN, target, target, 0) < 0) {
@@ -237,7 +239,7 @@ class FfmpegDecoder : public Decoder {
     pending_.clear();
     pendingAt_ = 0;
     draining_ = finished_ = false;
-    discardUntilMs_ = ms;
+    discardUntilFrame_ = frame;
     return true;
   }
 
@@ -295,6 +297,7 @@ class FfmpegDecoder : public Decoder {
     SwrPtr resampler(raw);
     if (swr_init(raw) < 0) return false;
     resampler_ = std::move(resampler);
+    resampledIn_ = resampledOut_ = 0;
     inRate_ = frame.sample_rate;
     inFormat_ = frame.format;
     inChannels_ = channels;
@@ -310,15 +313,15 @@ class FfmpegDecoder : public Decoder {
       originKnown_ = true;
       if (pts != AV_NOPTS_VALUE) origin_ = pts;
     }
-    if (discardUntilMs_ < 0) return 0;
+    if (discardUntilFrame_ < 0) return 0;
     if (pts == AV_NOPTS_VALUE) {
-      discardUntilMs_ = -1;
+      discardUntilFrame_ = -1;
       return 0;
     }
     const int64_t at = av_rescale_q(pts - origin_, timeBase_, AVRational{1, frame.sample_rate});
-    const int64_t target = av_rescale(discardUntilMs_, frame.sample_rate, 1000);
+    const int64_t target = av_rescale(discardUntilFrame_, frame.sample_rate, kMixRate);
     const int64_t skip = std::clamp<int64_t>(target - at, 0, frame.nb_samples);
-    if (skip < frame.nb_samples) discardUntilMs_ = -1;
+    if (skip < frame.nb_samples) discardUntilFrame_ = -1;
     return static_cast<int>(skip);
   }
 
@@ -348,7 +351,9 @@ class FfmpegDecoder : public Decoder {
     converted_.resize(static_cast<std::size_t>(room) * (mono_ ? 1 : 2));
     uint8_t* out = reinterpret_cast<uint8_t*>(converted_.data());
     const int got = swr_convert(resampler_.get(), &out, room, in, count);
+    resampledIn_ += count;
     if (got <= 0) return;
+    resampledOut_ += got;
     // A mono item plays at full level on both sides.
     for (int i = 0; i < got; ++i) {
       if (mono_) {
@@ -361,8 +366,16 @@ class FfmpegDecoder : public Decoder {
     }
   }
 
+  // The resampler's tail is cut to the item's length at the mixing rate, rounded to the
+  // nearest frame: items played one after the other keep the timing of one piece, whatever
+  // their lengths at their own rate.
   void FlushResampler() {
-    if (resampler_) Resample(nullptr, 0);
+    if (!resampler_) return;
+    Resample(nullptr, 0);
+    const int64_t length = av_rescale(resampledIn_, kMixRate, inRate_);
+    const int64_t excess = std::min<int64_t>(
+        resampledOut_ - length, static_cast<int64_t>(pending_.size() - pendingAt_) / 2);
+    if (excess > 0) pending_.resize(pending_.size() - 2 * static_cast<std::size_t>(excess));
   }
 
   FormatPtr format_;
@@ -377,7 +390,9 @@ class FfmpegDecoder : public Decoder {
   int inRate_ = 0, inFormat_ = -1, inChannels_ = 0;
   bool mono_ = false;
   bool draining_ = false, finished_ = false;
-  long discardUntilMs_ = -1;
+  int64_t discardUntilFrame_ = -1;  // at kMixRate
+  // What the resampler took (at the item's rate) and gave (at kMixRate) since it was set up.
+  int64_t resampledIn_ = 0, resampledOut_ = 0;
   std::vector<float> pending_;  // interleaved stereo, decoded but not yet read
   std::size_t pendingAt_ = 0;
   std::vector<float> converted_;

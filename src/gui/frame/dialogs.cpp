@@ -13,6 +13,7 @@
 #include "decks/auto_mix.h"
 #include "gui/frame/frame.h"
 #include "gui/loudness/loudness_service.h"
+#include "gui/widgets/accessible.h"
 #include "gui/widgets/ids.h"
 #include "gui/widgets/pictures.h"
 #include "rules/loudness/loudness_rules.h"
@@ -114,6 +115,12 @@ wxSizer* SettingsLayout(wxDialog* dialog, bool fit, bool setSizer) {
                            wxDefaultValidator, "outputDevice"),
               1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
   top->Add(output, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
+  // The output is opened afresh only after it has been idle: what plays stays where it is.
+  top->Add(new wxStaticText(dialog, wxID_ANY,
+                            "A new sound output is used from the next play after both decks "
+                            "have stopped;\nwhat plays now goes on where it is.",
+                            wxDefaultPosition, wxDefaultSize, 0, "outputWhen"),
+           0, wxLEFT | wxRIGHT | wxBOTTOM, 10);
 
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
   buttons->Add(PictureButton(dialog, wxID_OK, 4, "Ok"), 0, wxALIGN_CENTER | wxALL, 5);
@@ -131,14 +138,16 @@ wxSizer* AboutLayout(wxDialog* dialog, bool fit, bool setSizer) {
   auto* row = new wxBoxSizer(wxHORIZONTAL);
   auto* side = new wxStaticBitmap(dialog, ids::AboutPicture, DialogPicture(2), wxDefaultPosition,
                                   wxSize(48, 60), 0, "staticBitmap");
+  accessible::Name(side, "Zarbel");
   row->Add(side, 0, wxALIGN_CENTER | wxALL, 5);
   row->Add(10, 10, 0, wxALIGN_CENTER | wxALL, 5);
 
   auto* column = new wxBoxSizer(wxVERTICAL);
   auto* titleLine = new wxBoxSizer(wxHORIZONTAL);
-  titleLine->Add(new wxStaticBitmap(dialog, ids::AboutPicture, DialogPicture(3), wxDefaultPosition,
-                                    wxDefaultSize, 0, "staticBitmap"),
-                 0, wxALIGN_CENTER | wxALL, 5);
+  auto* console = new wxStaticBitmap(dialog, ids::AboutPicture, DialogPicture(3), wxDefaultPosition,
+                                     wxDefaultSize, 0, "staticBitmap");
+  accessible::Name(console, "Mixing console");
+  titleLine->Add(console, 0, wxALIGN_CENTER | wxALL, 5);
   titleLine->Add(5, 5, 0, wxALIGN_CENTER | wxALL, 5);
   titleLine->Add(new wxStaticText(dialog, ids::SecLabel, "Zarbel R1.0\nZarbel", wxDefaultPosition,
                                   wxDefaultSize, wxALIGN_CENTRE | wxST_NO_AUTORESIZE, "staticText"),
@@ -152,9 +161,10 @@ wxSizer* AboutLayout(wxDialog* dialog, bool fit, bool setSizer) {
   row->Add(column, 0, wxEXPAND | wxALL, 5);
 
   row->Add(10, 10, 0, wxALIGN_CENTER | wxALL, 5);
-  row->Add(new wxStaticBitmap(dialog, ids::AboutPicture, DialogPicture(1), wxDefaultPosition,
-                              wxSize(100, 40), 0, "staticBitmap"),
-           0, wxALIGN_CENTER | wxALL, 5);
+  auto* logo = new wxStaticBitmap(dialog, ids::AboutPicture, DialogPicture(1), wxDefaultPosition,
+                                  wxSize(100, 40), 0, "staticBitmap");
+  accessible::Name(logo, "Zarbel logo");
+  row->Add(logo, 0, wxALIGN_CENTER | wxALL, 5);
   top->Add(row, 0, wxALIGN_CENTER, 0);
 
   top->Add(10, 10, 0, wxALIGN_CENTER, 0);
@@ -172,6 +182,7 @@ void MyFrame::OnSettings(wxCommandEvent&) {
   auto* dialog = new wxDialog(this, wxID_ANY, "Options", wxDefaultPosition, wxDefaultSize,
                               wxDEFAULT_DIALOG_STYLE, "dialog");
   SettingsLayout(dialog, true, true);
+  accessible::NameFromTips(dialog);
   auto* midi = static_cast<wxCheckBox*>(dialog->FindWindow(ids::SettingMidiAsStream));
   auto* cd = static_cast<wxCheckBox*>(dialog->FindWindow(ids::SettingAllowCd));
   auto* clear = static_cast<wxCheckBox*>(dialog->FindWindow(ids::SettingClearRecent));
@@ -250,6 +261,7 @@ void MyFrame::OnAbout(wxCommandEvent&) {
   auto* dialog = new wxDialog(this, wxID_ANY, "About Zarbel", wxDefaultPosition, wxDefaultSize,
                               wxDEFAULT_DIALOG_STYLE, "dialog");
   AboutLayout(dialog, true, true);
+  accessible::NameFromTips(dialog);
   dialog->ShowModal();
   dialog->Destroy();
 }

@@ -3,10 +3,14 @@
 #include "gui/frame/fade_chooser.h"
 
 #include <wx/bmpbuttn.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 
+#include <algorithm>
+
 #include "gui/frame/frame.h"
+#include "gui/widgets/accessible.h"
 #include "gui/widgets/ids.h"
 #include "gui/widgets/pictures.h"
 
@@ -59,10 +63,14 @@ wxBEGIN_EVENT_TABLE(SimpleTransientPopup, wxPopupTransientWindow)
   auto* sizer = new wxStaticBoxSizer(wxVERTICAL, m_panel, "Choose type");
   const int buttons[3] = {ids::ChooseFlat, fadeIn ? ids::ChooseInLinear : ids::ChooseOutLinear,
                           fadeIn ? ids::ChooseInKnee : ids::ChooseOutKnee};
+  const char* const names[3] = {"Flat", fadeIn ? "Linear rise" : "Linear fall",
+                                fadeIn ? "Knee rise" : "Knee fall"};
   for (int i = 0; i < 3; ++i) {
     auto* button = new wxBitmapButton(sizer->GetStaticBox(), buttons[i],
                                       FadePicture(ChoiceOf(buttons[i]).picture, false),
                                       wxDefaultPosition, wxDefaultSize, wxBU_AUTODRAW);
+    m_buttons[i] = button;
+    accessible::Name(button, names[i]);
     if (i == 1) {
       sizer->Add(button, 0, wxALIGN_CENTRE_HORIZONTAL | wxTOP | wxBOTTOM, 5);
     } else {
@@ -72,6 +80,51 @@ wxBEGIN_EVENT_TABLE(SimpleTransientPopup, wxPopupTransientWindow)
   m_panel->SetSizer(sizer);
   sizer->Fit(m_panel);
   sizer->Fit(this);
+  // The toolkit may leave the keyboard with the opener or give it to the popup.
+  Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+    if (!OnKey(event)) event.Skip();
+  });
+  Mark(fadeType ? std::clamp(*fadeType, 0, 2) : 0);
+}
+
+void SimpleTransientPopup::Mark(int index) {
+  m_marked = index;
+  // Shown by the theme's selection colour behind the marked picture.
+  for (int i = 0; i < 3; ++i) {
+    m_buttons[i]->SetBackgroundColour(
+        i == index ? wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT) : wxNullColour);
+    m_buttons[i]->Refresh();
+  }
+}
+
+bool SimpleTransientPopup::OnKey(const wxKeyEvent& key) {
+  if (!IsShown()) return false;
+  switch (key.GetKeyCode()) {
+    case WXK_UP:
+    case WXK_LEFT:
+      Mark((m_marked + 2) % 3);
+      return true;
+    case WXK_DOWN:
+    case WXK_RIGHT:
+      Mark((m_marked + 1) % 3);
+      return true;
+    case WXK_TAB:
+      Mark((m_marked + (key.ShiftDown() ? 2 : 1)) % 3);
+      return true;
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER:
+    case WXK_SPACE: {
+      wxCommandEvent choose(wxEVT_BUTTON, m_buttons[m_marked]->GetId());
+      choose.SetEventObject(m_buttons[m_marked]);
+      OnChoose(choose);
+      return true;
+    }
+    case WXK_ESCAPE:
+      Dismiss();
+      return true;
+    default:
+      return false;
+  }
 }
 
 SimpleTransientPopup::~SimpleTransientPopup() = default;

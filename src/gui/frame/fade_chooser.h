@@ -12,9 +12,19 @@ class SimpleTransientPopup : public wxPopupTransientWindow {
   ~SimpleTransientPopup() override;
 
   void OnChoose(wxCommandEvent& event);
+  // The keyboard while it is shown: Up/Down, Left/Right and Tab move the marked choice
+  // (it starts on the slot's own curve), Enter or Space chooses it, Escape closes.
+  // False for any other key.
+  bool OnKey(const wxKeyEvent& key);
+  // The choice the keyboard marks: 0 none, 1 the first kind, 2 the second.
+  int Marked() const { return m_marked; }
 
  private:
+  void Mark(int index);
+
   wxScrolledWindow* m_panel = nullptr;
+  wxBitmapButton* m_buttons[3] = {};
+  int m_marked = 0;
   int* m_fadeType;
   wxBitmapButton* m_opener;
 

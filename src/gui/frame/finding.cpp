@@ -25,7 +25,7 @@ void MyFrame::InstallFind() {
 }
 
 int MyFrame::FindDeck() const {
-  return m_findDeck == kRight && IsChecked(ids::ShowMixer) ? kRight : kLeft;
+  return m_findDeck == kRight && m_mix->Modes().mixer ? kRight : kLeft;
 }
 
 long MyFrame::FindInList(bool fromTop) {

@@ -18,6 +18,7 @@
 #include "gui/playlist/entry_list_view.h"
 #include "gui/playlist/entry_probes.h"
 #include "gui/playlist/playlist.h"
+#include "gui/widgets/accessible.h"
 #include "gui/widgets/ids.h"
 #include "gui/widgets/main_panel.h"
 #include "gui/widgets/menus.h"
@@ -70,6 +71,7 @@ MyFrame::MyFrame(int argc, char** argv, const wxString& title, const wxPoint& po
   InitAudio();
 
   StartupSequence(argc, argv, showMixer, showMasterVolume);
+  accessible::NameFromTips(this);
   m_building = false;
   RefitFrame();
   RestoreWindowPlacement();

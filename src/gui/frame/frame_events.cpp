@@ -1,5 +1,6 @@
 // Frame-level handlers: the two that only consume their event, Exit, and the key hook
 // that delivers the menu accelerators.
+#include "gui/frame/fade_chooser.h"
 #include "gui/frame/frame.h"
 
 #include <wx/textentry.h>
@@ -44,6 +45,8 @@ wxMenuItem* ItemForKey(wxMenu* menu, const wxKeyEvent& key) {
 // accelerator would fire while a playlist has the focus. The hook therefore runs the
 // accelerators itself from every focus but a text entry, where typing must type.
 void MyFrame::OnCharHook(wxKeyEvent& event) {
+  // An open fade-type chooser takes its keys first, wherever the keyboard is.
+  if (m_chooser && m_chooser->OnKey(event)) return;
   wxMenuBar* bar = GetMenuBar();
   if (!bar || IsTextEntry(wxWindow::FindFocus())) {
     event.Skip();

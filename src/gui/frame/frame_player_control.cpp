@@ -67,7 +67,7 @@ void FramePlayerControl::Play() {
   if (frame_.Decks().LeadingDeck() != 0) return;
   // As the Play button of the first deck that has rows.
   const int deck =
-      frame_.Playlist(kLeft)->Count() > 0 || !frame_.IsChecked(ids::ShowMixer) ? kLeft : kRight;
+      frame_.Playlist(kLeft)->Count() > 0 || !frame_.Decks().Modes().mixer ? kLeft : kRight;
   wxCommandEvent click(wxEVT_BUTTON, ControlsOf(deck).play);
   frame_.OnPlay(click);
 }

@@ -29,6 +29,8 @@ void MyFrame::SetMixerMode(bool on) {
     PlaylistsEdited();
   }
 
+  // The mix holds the mode; the menu item and the tool show it.
+  m_mix->SetMixerMode(on);
   SetToggle(ids::ShowMixer, ids::ToolMixer, on, MixerToolTip(on));
   DeckOf(kRight).groups.stream->ShowItems(on);
   DeckOf(kRight).groups.playlist->ShowItems(on);
@@ -44,6 +46,7 @@ void MyFrame::SetMixerMode(bool on) {
   RefitFrame();
 }
 
+// The item's new mark is the user's choice.
 void MyFrame::OnShowMixerMenu(wxCommandEvent&) { SetMixerMode(IsChecked(ids::ShowMixer)); }
 
 void MyFrame::OnShowMixerTool(wxCommandEvent&) {

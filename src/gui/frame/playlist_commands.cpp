@@ -185,7 +185,7 @@ void MyFrame::OnLoadPlaylist(wxCommandEvent& event) {
     m_playlistFile = file;  // appending to nothing names the playlists like a load
     m_playlistIdentity = read.identity;
   }
-  AddPlaylistEntries(read.entries, IsChecked(ids::ShowMixer));
+  AddPlaylistEntries(read.entries, m_mix->Modes().mixer);
   AddRecentPlaylist(path);
   UpdateTitle();
 }

@@ -209,8 +209,7 @@ void MyFrame::StartupSequence(int argc, char** argv, long showMixer, long showMa
     keptModified = true;
 
   wxMenuBar* bar = GetMenuBar();
-  CheckItem(bar, ids::ShowMixer, rightStarted || showMixer != 0);
-  SetMixerMode(IsChecked(ids::ShowMixer));
+  SetMixerMode(rightStarted || showMixer != 0);
 
   CheckItem(bar, ids::ShowMasterVolume, showMasterVolume != 0);
   SetAutoCrossfade(IsChecked(ids::AutoCrossfade));

@@ -10,7 +10,7 @@
 #include "rules/mix/gain_law.h"
 
 void MyFrame::SetAutoCrossfade(bool on) {
-  const bool mixer = IsChecked(ids::ShowMixer);
+  const bool mixer = m_mix->Modes().mixer;
   SetToggle(ids::AutoCrossfade, ids::ToolAutoCrossfade, on,
             on ? "Auto crossfade OFF (Ctrl-A)" : "Auto crossfade ON (Ctrl-A)");
   for (const Deck& deck : m_decks) {
@@ -18,7 +18,6 @@ void MyFrame::SetAutoCrossfade(bool on) {
       if (group) group->ShowItems(on && mixer);
     }
   }
-  m_mix->SetMixerMode(mixer);
   m_mix->SetAutoCrossfade(on);
   if (m_groups.crossfader) m_groups.crossfader->ShowItems(!on && mixer);
   RefitFrame();

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "gui/playlist/path_text.h"
+#include "gui/widgets/accessible.h"
 #include "history/history_export.h"
 #include "history/history_files.h"
 #include "rules/playlist/atomic_file.h"
@@ -77,6 +78,8 @@ HistoryWindow::HistoryWindow(wxWindow* parent, std::string folder)
   all->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 8);
   SetSizerAndFit(all);
   SetEscapeId(wxID_CANCEL);
+  accessible::Name(dayList_, "Days");
+  accessible::Name(plays_, "Plays");
 
   dayList_->Bind(wxEVT_LISTBOX, &HistoryWindow::OnDaySelected, this);
   Bind(wxEVT_BUTTON, &HistoryWindow::OnExport, this, kExportCsv, kExportM3u8);

@@ -187,7 +187,7 @@ bool MyPlayList::OnDropFiles(wxCoord, wxCoord y, const wxArrayString& files) {
   }
   // Dropped playlist files are appended as the Append command does.
   for (const std::string& playlist : dropped.playlists)
-    m_frame->ReadPlaylistFile(playlist, m_frame->IsChecked(ids::ShowMixer));
+    m_frame->ReadPlaylistFile(playlist, m_frame->Decks().Modes().mixer);
   m_frame->PlaylistsEdited();
   return true;
 }

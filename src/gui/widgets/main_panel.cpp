@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "gui/playlist/entry_list_view.h"
+#include "gui/widgets/accessible.h"
 #include "gui/widgets/deck_controls.h"
 #include "gui/widgets/ids.h"
 #include "gui/widgets/pictures.h"
@@ -66,6 +67,7 @@ wxBitmapButton* PictureButton(wxWindow* parent, int id, const wxBitmapBundle& pi
   auto* button =
       new wxBitmapButton(parent, id, picture, wxDefaultPosition, wxDefaultSize, wxBU_AUTODRAW);
   if (!tip.empty()) button->SetToolTip(tip);
+  accessible::Name(button, tip);
   return button;
 }
 
@@ -77,7 +79,9 @@ wxSlider* Slider(wxWindow* parent, int id, int value, int min, int max, wxSize s
   // 20 pixels draw no trough at all); never go below what it needs.
   const int needed = slider->GetBestSize().y;
   if (needed > size.y) slider->SetMinSize(wxSize(size.x, needed));
+  // Named once: a tooltip that shows the value (the master volume's) is no name.
   slider->SetToolTip(tip);
+  accessible::Name(slider, tip);
   return slider;
 }
 
@@ -164,14 +168,16 @@ wxSizer* Deck(wxWindow* parent, const DeckControls& d, const DeckLook& look, Dec
 struct ListButton {
   int id;
   int picture;
-  const char* tip;  // empty: no tooltip
+  const char* tip;             // empty: no tooltip
+  const char* name = nullptr;  // for a screen reader, when there is no tooltip
 };
 
 void AddListButtons(wxWindow* parent, wxSizer* row, const std::vector<ListButton>& buttons,
                     int border) {
   for (const ListButton& b : buttons) {
-    row->Add(PictureButton(parent, b.id, ListButtonPicture(b.picture), b.tip), 0,
-             wxALIGN_CENTRE | border, kBorder);
+    wxBitmapButton* button = PictureButton(parent, b.id, ListButtonPicture(b.picture), b.tip);
+    if (b.name) accessible::Name(button, b.name);
+    row->Add(button, 0, wxALIGN_CENTRE | border, kBorder);
   }
 }
 
@@ -198,7 +204,7 @@ wxSizer* PlaylistBox(wxWindow* parent, const DeckControls& d, bool left) {
       {{d.add, 0, left ? "Add (A)" : "Add (Shift A)"}, {d.remove, 1, "Remove selected"}},
       wxLEFT | wxRIGHT};
   ButtonGroup order = {
-      {{d.sort, 6, ""},
+      {{d.sort, 6, "", "Sort A-Z"},
        {d.moveUp, 2, "Move selected up"},
        {d.moveDown, 3, "Move selected down"},
        {d.moveAcross, left ? 5 : 4,
@@ -217,8 +223,9 @@ wxSizer* PlaylistBox(wxWindow* parent, const DeckControls& d, bool left) {
   AddListButtons(parent, row, last.buttons, last.border);
   const int rowFit = left ? int{wxEXPAND} : int{wxALIGN_CENTRE};
   group->Add(row, 0, rowFit | wxLEFT | wxRIGHT, kBorder);
-  group->Add(new EntryListView(parent, d.list, wxSize(400, 200)), 1,
-             wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, kBorder);
+  auto* view = new EntryListView(parent, d.list, wxSize(400, 200));
+  accessible::Name(view, left ? "Left playlist" : "Right playlist");
+  group->Add(view, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, kBorder);
   return group.sizer();
 }
 

@@ -7,6 +7,7 @@
 #include "gui/widgets/pictures.h"
 
 #include <wx/module.h>
+#include <wx/settings.h>
 
 #include <map>
 #include <utility>
@@ -17,6 +18,7 @@
 namespace {
 
 // Bundles by the address of their drawing and their width at scale 1. GUI thread only.
+// Made once for the theme the program started with.
 using Key = std::pair<const void*, int>;
 std::map<Key, wxBitmapBundle>& Made() {
   static std::map<Key, wxBitmapBundle> made;
@@ -49,11 +51,22 @@ Svg Drawing(const unsigned char (&data)[N], wxSize at1x) {
 const wxSize kSmall(16, 16);
 const wxSize kFade(73, 32);
 
-wxBitmapBundle Shared(const Svg& svg) {
+constexpr const char* kInk = "#1E2228";
+
+// `themed`: drawn on the theme's own background (buttons, toolbar, rows), so inked for
+// it; the window icon is the same everywhere.
+wxBitmapBundle Shared(const Svg& svg, bool themed = true) {
   const Key key(svg.data, svg.at1x.x);
   auto found = Made().find(key);
-  if (found == Made().end())
-    found = Made().emplace(key, wxBitmapBundle::FromSVG(svg.data, svg.size, svg.at1x)).first;
+  if (found == Made().end()) {
+    std::string text(reinterpret_cast<const char*>(svg.data), svg.size);
+    if (themed) {
+      text = InkedForTheme(text, wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE),
+                           wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT));
+    }
+    const auto* bytes = reinterpret_cast<const wxByte*>(text.data());
+    found = Made().emplace(key, wxBitmapBundle::FromSVG(bytes, text.size(), svg.at1x)).first;
+  }
   return found->second;
 }
 
@@ -129,7 +142,7 @@ wxBitmapBundle DialogPicture(int index) {
   }
 }
 
-wxBitmapBundle MainIconPicture() { return Shared(Drawing(console_svg, wxSize(32, 32))); }
+wxBitmapBundle MainIconPicture() { return Shared(Drawing(console_svg, wxSize(32, 32)), false); }
 
 wxIcon MainIcon() {
   wxIcon icon;
@@ -150,4 +163,23 @@ wxIconBundle MainIconBundle() {
 wxBitmapBundle RowIcon(bool active) {
   static const Svg set[] = {Drawing(row_inactive_svg, kSmall), Drawing(row_active_svg, kSmall)};
   return Shared(set[active ? 1 : 0]);
+}
+
+std::string InkedForTheme(const std::string& svg, const wxColour& background,
+                          const wxColour& foreground) {
+  // Rec. 601 luma, 0..255: what "dark" means for a background here.
+  const auto luma = [](const wxColour& c) {
+    return (299 * c.Red() + 587 * c.Green() + 114 * c.Blue()) / 1000;
+  };
+  if (!background.IsOk() || !foreground.IsOk() || luma(background) >= 128 ||
+      luma(foreground) <= luma(background)) {
+    return svg;
+  }
+  const std::string ink = foreground.GetAsString(wxC2S_HTML_SYNTAX).utf8_string();
+  std::string out = svg;
+  for (std::size_t at = out.find(kInk); at != std::string::npos; at = out.find(kInk, at)) {
+    out.replace(at, std::char_traits<char>::length(kInk), ink);
+    at += ink.size();
+  }
+  return out;
 }

@@ -6,6 +6,8 @@
 #include <wx/icon.h>
 #include <wx/iconbndl.h>
 
+#include <string>
+
 wxBitmapBundle ToolbarPicture(
     int index);  // 16x16: 0 save, 1 load, 2 append, 3 loop, 5 mixer, 7 speaker, 9 ramp, 11 "ID3"
 wxBitmapBundle TransportPicture(int index);  // 16x16: 0 play, 1 stop, 2 red play, 3 held (paused)
@@ -19,3 +21,9 @@ wxIcon MainIcon();  // window icon, 32x32
 wxIconBundle MainIconBundle();        // the window icon in the sizes desktops ask for
 wxBitmapBundle MainIconPicture();     // the window icon as a picture, 32x32
 wxBitmapBundle RowIcon(bool active);  // 16x16 row icons of the playlist views
+
+// The drawings' ink is a near-black. Against a dark background it would barely show:
+// there it is drawn in the theme's text colour `foreground` instead. Returns the SVG text
+// to draw (unchanged against a light background).
+std::string InkedForTheme(const std::string& svg, const wxColour& background,
+                          const wxColour& foreground);

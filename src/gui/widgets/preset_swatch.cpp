@@ -2,11 +2,14 @@
 
 #include <wx/button.h>
 
+#include "gui/widgets/accessible.h"
+
 PresetSwatch::PresetSwatch(wxWindow* parent, int id, const wxSize& size, const wxString& tip)
     : wxWindow(parent, id, wxDefaultPosition, size, wxBORDER_NONE) {
   SetBackgroundColour(*wxBLACK);
   SetMinSize(size);
   SetToolTip(tip);
+  accessible::ShowAsButton(this, tip);
   SetCursor(wxCursor(wxCURSOR_HAND));
   Bind(wxEVT_LEFT_UP, &PresetSwatch::OnLeftUp, this);
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "gui/widgets/accessible.h"
+
 TimeReadout::TimeReadout(wxWindow* parent, int id, const wxString& label, long align)
     : CachedAttributes(parent, id, label, wxDefaultPosition, wxDefaultSize,
                        align | wxST_NO_AUTORESIZE) {
@@ -11,6 +13,12 @@ TimeReadout::TimeReadout(wxWindow* parent, int id, const wxString& label, long a
   SetSize(best);
   baseWidth_ = best.x;
   extra_ = std::max(0, best.x - GetTextExtent(label).x);
+  accessible::ShowAsLabel(this, label);
+}
+
+void TimeReadout::SetLabel(const wxString& label) {
+  CachedAttributes::SetLabel(label);
+  accessible::ShowAsLabel(this, label);
 }
 
 bool TimeReadout::FitTo(const wxString& longest) {

@@ -17,6 +17,9 @@ class TimeReadout : public CachedAttributes<wxGenericStaticText> {
   // width changed: the caller lays the window out again.
   bool FitTo(const wxString& longest);
 
+  // A screen reader reads the time as a label's text.
+  void SetLabel(const wxString& label) override;
+
  private:
   int baseWidth_;  // the width of the first label
   int extra_;      // what the toolkit adds around a text

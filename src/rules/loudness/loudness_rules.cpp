@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "rules/loudness/outro.h"
+
 namespace analysis {
 
 namespace {
@@ -92,12 +94,19 @@ std::string OneDecimal(double value, bool sign) {
 
 }  // namespace
 
-const char kCacheHeader[] = "zarbel loudness 2";
+const char kCacheHeader[] = "zarbel loudness 3";
 
 int CacheVersionOf(std::string_view header) {
   if (header == kCacheHeader) return kCacheVersion;
+  if (header == "zarbel loudness 2") return 2;
   if (header == "zarbel loudness 1") return 1;
   return 0;
+}
+
+long Loudness::FirstSoundMs() const { return MsOfPosition(firstSoundFrame); }
+long Loudness::LastSoundMs() const { return MsOfPosition(lastSoundFrame); }
+long Loudness::SoundOverMs() const {
+  return static_cast<long>((lastSoundFrame * 1000 + kPositionRate - 1) / kPositionRate);
 }
 
 MixPoint MixPointFromStore(long stored, bool silenceAware) {
@@ -114,21 +123,33 @@ double LevelGainDb(double loudnessLufs, double peakDbfs, double targetLufs, doub
 
 float DbToFactor(double db) { return static_cast<float>(std::pow(10.0, db / 20.0)); }
 
-double SoundThresholdDb(double loudnessLufs) {
-  if (!std::isfinite(loudnessLufs)) return -60.0;
-  return std::max(-60.0, loudnessLufs - 40.0);
+double SoundThresholdDb(double loudnessLufs, double dropLu) {
+  if (!std::isfinite(loudnessLufs)) return kSilentTrackDb;
+  return loudnessLufs - dropLu - kWindowToLoudnessDb;
 }
 
-SoundSpan FindSoundSpan(const std::vector<float>& levels, double thresholdDb) {
+SoundSpan FindSoundSpan(const std::vector<SoundWindow>& windows, double thresholdDb,
+                        int64_t totalFrames) {
   SoundSpan span;
-  const auto above = [thresholdDb](float level) { return level > thresholdDb; };
-  const auto first = std::find_if(levels.begin(), levels.end(), above);
-  if (first == levels.end()) return span;
-  const auto last = std::find_if(levels.rbegin(), levels.rend(), above);
+  const auto above = [thresholdDb](const SoundWindow& w) { return w.levelDb > thresholdDb; };
+  const auto first = std::find_if(windows.begin(), windows.end(), above);
+  if (first == windows.end()) return span;
+  const auto last = std::find_if(windows.rbegin(), windows.rend(), above);
   span.any = true;
-  span.firstMs = static_cast<long>(first - levels.begin()) * kWindowMs;
-  span.lastMs = static_cast<long>(levels.rend() - last) * kWindowMs;
+  const int64_t firstAt = static_cast<int64_t>(first - windows.begin()) * kWindowFrames;
+  const int64_t lastAt = static_cast<int64_t>(windows.rend() - last - 1) * kWindowFrames;
+  const int64_t lastEnd = std::min<int64_t>(lastAt + kWindowFrames, totalFrames);
+  span.firstFrame = first->first >= kEdgeRunFrames ? firstAt + first->first : firstAt;
+  span.lastFrame = last->last > 0 && lastEnd - (lastAt + last->last) >= kEdgeRunFrames
+                       ? lastAt + last->last
+                       : lastEnd;
+  span.firstFrame = std::min(span.firstFrame, span.lastFrame);
   return span;
+}
+
+bool AnyWindowAbove(const std::vector<SoundWindow>& windows, double levelDb) {
+  return std::any_of(windows.begin(), windows.end(),
+                     [levelDb](const SoundWindow& w) { return w.levelDb > levelDb; });
 }
 
 std::optional<double> ParseReplayGainDb(std::string_view value) {
@@ -177,7 +198,8 @@ StartPlan PlanStart(const Loudness* known, const LevelSettings& settings, bool a
       plan.skip = true;
       return plan;
     }
-    plan.startMs = known->firstSoundMs;
+    plan.startFrame = known->firstSoundFrame;
+    plan.startMs = known->FirstSoundMs();
   }
   if (settings.matchLevels && !known->silent) {
     plan.gain = DbToFactor(LevelGainDb(known->loudnessLufs, known->peakDbfs, settings.targetLufs));
@@ -192,7 +214,7 @@ float ProvisionalGain(const LevelSettings& settings) {
 
 long HandOverEndMs(const Loudness* known, const LevelSettings& settings, long lengthMs) {
   if (!known || settings.mixPoint == MixPoint::kEnd || known->silent) return lengthMs;
-  return known->lastSoundMs;
+  return known->LastSoundMs();
 }
 
 long OutroStartMs(const Loudness* known, const LevelSettings& settings) {
@@ -207,8 +229,8 @@ std::string FormatCacheLine(const CacheKey& key, const Loudness& l) {
   if (flags.empty()) flags = "-";
   return std::to_string(key.size) + '\t' + std::to_string(key.mtimeNs) + '\t' +
          std::to_string(CentiDb(l.loudnessLufs)) + '\t' + std::to_string(CentiDb(l.peakDbfs)) +
-         '\t' + std::to_string(l.firstSoundMs) + '\t' + std::to_string(l.lastSoundMs) + '\t' +
-         (l.outroMeasured ? std::to_string(l.outroMs) : std::string("?")) + '\t' + flags + '\t' +
+         '\t' + std::to_string(l.firstSoundFrame) + '\t' + std::to_string(l.lastSoundFrame) + '\t' +
+         (l.current ? std::to_string(l.outroMs) : std::string("?")) + '\t' + flags + '\t' +
          EscapePath(key.path);
 }
 
@@ -217,7 +239,7 @@ bool ParseCacheLine(std::string_view line, CacheKey* key, Loudness* loudness, in
   // Version 1 had no outro field: its lines read as ones whose outro was never looked
   // for, which "?" says in the current version.
   if (version == 1 && f.size() == 8) f.insert(f.begin() + 6, std::string_view("?"));
-  else if (version != kCacheVersion || f.size() != 9) return false;
+  else if (version < 2 || version > kCacheVersion || f.size() != 9) return false;
   const bool outroMeasured = f[6] != "?";
   long long size = 0, mtime = 0, lufs = 0, peak = 0, first = 0, last = 0, outro = -1;
   if (!ParseWhole(f[0], &size) || !ParseWhole(f[1], &mtime) || !ParseWhole(f[2], &lufs) ||
@@ -225,13 +247,22 @@ bool ParseCacheLine(std::string_view line, CacheKey* key, Loudness* loudness, in
       (outroMeasured && !ParseWhole(f[6], &outro))) {
     return false;
   }
+  // No item is that long (24 000 years); past it the sums below would overflow.
+  constexpr long long kMaxPosition = 1LL << 45;
+  const long long most = version < kCacheVersion ? MsOfPosition(kMaxPosition) : kMaxPosition;
+  if (first > most || last > most) return false;
+  // Versions before 3 kept milliseconds.
+  if (version < kCacheVersion) {
+    first = PositionOfMs(static_cast<long>(first));
+    last = PositionOfMs(static_cast<long>(last));
+  }
   if (size < 0 || first < 0 || last < first || lufs < kMinCentiDb || lufs > kMaxCentiDb ||
       peak < kMinCentiDb || peak > kMaxCentiDb ||
-      (outro != -1 && (outro < first || outro > last))) {
+      (outro != -1 && (outro < MsOfPosition(first) || outro > MsOfPosition(last)))) {
     return false;
   }
   Loudness l;
-  l.outroMeasured = outroMeasured;
+  l.current = outroMeasured && version == kCacheVersion;
   l.outroMs = static_cast<long>(outro);
   if (f[7] != "-") {
     for (char c : f[7]) {
@@ -246,8 +277,8 @@ bool ParseCacheLine(std::string_view line, CacheKey* key, Loudness* loudness, in
   k.mtimeNs = mtime;
   l.loudnessLufs = static_cast<double>(lufs) / 100;
   l.peakDbfs = static_cast<double>(peak) / 100;
-  l.firstSoundMs = static_cast<long>(first);
-  l.lastSoundMs = static_cast<long>(last);
+  l.firstSoundFrame = first;
+  l.lastSoundFrame = last;
   *key = std::move(k);
   *loudness = l;
   return true;

@@ -3,6 +3,7 @@
 // is kept on disk and how it is described to the user. Pure logic: neither the toolkit
 // nor the audio layer.
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,14 +15,30 @@ namespace analysis {
 struct Loudness {
   double loudnessLufs = 0;  // integrated loudness; from the ReplayGain tag when fromTag
   double peakDbfs = 0;      // highest sample, dB under full scale
-  long firstSoundMs = 0;    // start of the first window with sound
-  long lastSoundMs = 0;     // end of the last window with sound
-  bool silent = false;      // no window with sound at all
-  bool fromTag = false;     // the level came from a ReplayGain track gain tag
-  long outroMs = -1;        // where its outro begins (see FindOutroMs); -1 for none
-  // False for a measurement kept before outros were looked for: its outroMs says nothing.
-  bool outroMeasured = true;
+  // Where its sound begins and the frame after it ends, in frames at kPositionRate (see
+  // FindSoundSpan).
+  int64_t firstSoundFrame = 0;
+  int64_t lastSoundFrame = 0;
+  bool silent = false;   // no window with sound at all
+  bool fromTag = false;  // the level came from a ReplayGain track gain tag
+  long outroMs = -1;     // where its outro begins (see FindOutroMs); -1 for none
+  // False for a measurement kept by an older version of the cache (sound positions in
+  // whole milliseconds, judged by another rule, no outro): it is measured again, and its
+  // level serves meanwhile.
+  bool current = true;
+
+  long FirstSoundMs() const;
+  long LastSoundMs() const;
+  // The first millisecond whose start lies at or past lastSoundFrame.
+  long SoundOverMs() const;
 };
+
+// Sound positions count frames at the mixing rate.
+constexpr int kPositionRate = 44100;
+constexpr int64_t PositionOfMs(long ms) { return static_cast<int64_t>(ms) * kPositionRate / 1000; }
+constexpr long MsOfPosition(int64_t frame) {
+  return static_cast<long>(frame * 1000 / kPositionRate);
+}
 
 // Where the automatic crossfade hands a track over to the next one: at the end of the
 // file; at its last sound (starting the next one at its first); or at its outro, where
@@ -56,17 +73,37 @@ double LevelGainDb(double loudnessLufs, double peakDbfs, double targetLufs,
                    double ceilingDbfs = kPeakCeilingDbfs);
 float DbToFactor(double db);
 
-// Sound is a 10 ms window whose level is above the higher of -60 dBFS and 40 dB under
-// the track's loudness.
+// Sound is a 10 ms window whose loudness is no more than kSoundDropLu under the track's
+// own, whatever level the track was mastered at (a quiet track's ending is kept as a loud
+// one's is); for a track under the meter's gate throughout, one above -60 dBFS.
 constexpr int kWindowMs = 10;
-double SoundThresholdDb(double loudnessLufs);
+constexpr int kWindowFrames = kPositionRate * kWindowMs / 1000;
+constexpr double kSoundDropLu = 40.0;
+// The threshold for a window's level (its mean power, as FindOutroMs reads it).
+double SoundThresholdDb(double loudnessLufs, double dropLu = kSoundDropLu);
+// A track none of whose windows rises above this is silent (a hidden track's hiss),
+// however it compares with itself.
+constexpr double kSilentTrackDb = -60.0;
+// Within the windows where sound begins and ends, the first and the last frame that is not
+// digital silence (a sample of at least one step of 16 bits) mark it to the frame, where
+// the silence beside it runs kEdgeRunFrames or more (a wave's zero crossing is no silence).
+constexpr float kEdgeFloor = 1.0f / 32768;
+constexpr int kEdgeRunFrames = 8;
+struct SoundWindow {
+  float levelDb = 0;   // mean power of both channels
+  uint16_t first = 0;  // offset of its first frame at or over kEdgeFloor; kWindowFrames: none
+  uint16_t last = 0;   // offset after its last such frame; 0: none
+};
 struct SoundSpan {
   bool any = false;
-  long firstMs = 0;  // start of the first window above the threshold
-  long lastMs = 0;   // end of the last one
+  int64_t firstFrame = 0;  // the first frame of sound
+  int64_t lastFrame = 0;   // the frame after the last one
 };
-// `windowLevelsDb[i]` is the level of the window starting at i * kWindowMs.
-SoundSpan FindSoundSpan(const std::vector<float>& windowLevelsDb, double thresholdDb);
+// `windows[i]` starts at frame i * kWindowFrames; the last may be shorter, ending at
+// `totalFrames`.
+SoundSpan FindSoundSpan(const std::vector<SoundWindow>& windows, double thresholdDb,
+                        int64_t totalFrames);
+bool AnyWindowAbove(const std::vector<SoundWindow>& windows, double levelDb);
 
 // A ReplayGain gain value ("-6.54 dB", "+2.1 dB", "-3"); nullopt for anything else.
 std::optional<double> ParseReplayGainDb(std::string_view value);
@@ -75,9 +112,10 @@ constexpr double kReplayGainReferenceLufs = -18.0;
 
 // How a track starts on a deck and where its music ends for the automatic crossfade.
 struct StartPlan {
-  float gain = 1.0f;  // the level stage, constant while it plays
-  long startMs = 0;   // where it starts playing
-  bool skip = false;  // all silence: treated as unplayable
+  float gain = 1.0f;       // the level stage, constant while it plays
+  long startMs = 0;        // where it starts playing
+  int64_t startFrame = 0;  // the same, to the frame
+  bool skip = false;       // all silence: treated as unplayable
 };
 // `known` is null while the track has not been measured (it then plays at unity from
 // 0). Automatic starts begin at the first sound and skip silent tracks; manual ones
@@ -109,11 +147,13 @@ struct CacheKey {
     return path == o.path && size == o.size && mtimeNs == o.mtimeNs;
   }
 };
-// The first line of a cache file says its version. Version 1 kept no outro; its lines
-// read with outroMeasured false, which version 2 writes as an outro of "?".
+// The first line of a cache file says its version. Version 1 kept no outro, versions 1
+// and 2 sound positions in milliseconds judged against an absolute floor too; their lines
+// read as not current, which version 3 writes as an outro of "?". Version 3 keeps sound
+// positions in frames.
 extern const char kCacheHeader[];  // the version written
-constexpr int kCacheVersion = 2;
-// 1 or 2 for the first line of a cache file of that version; 0 for anything else.
+constexpr int kCacheVersion = 3;
+// 1 to 3 for the first line of a cache file of that version; 0 for anything else.
 int CacheVersionOf(std::string_view header);
 std::string FormatCacheLine(const CacheKey& key, const Loudness& loudness);
 // False (and nothing kept) for a line that is not exactly what FormatCacheLine writes

@@ -1,0 +1,186 @@
+"""Walks the program's accessibility tree as a screen reader sees it and fails on every
+control without a name: in the main window and in the Options, About and History
+dialogs, each opened through its menu item. The time read-outs and the countdown must be
+labels whose names are the times they show, and follow the playing track.
+
+Usage (on a session bus of its own, under a display):
+    walk_names.py PROGRAM [ARGS...]
+"""
+import os
+import re
+import signal
+import subprocess
+import sys
+import time
+
+import pyatspi
+
+# Roles a user reaches and a screen reader must be able to name.
+NAMED_ROLES = {
+    'push button', 'toggle button', 'check box', 'radio button', 'slider', 'spin button',
+    'combo box', 'text', 'menu item', 'check menu item', 'radio menu item', 'icon', 'image',
+    'scroll pane', 'list', 'list box', 'table', 'tree table', 'page tab', 'label',
+}
+TIME = re.compile(r'^(\d+:)?\d\d:\d\d$|^--:--$')
+
+failures = []
+
+
+def role_of(node):
+    try:
+        return node.getRoleName()
+    except Exception:
+        return ''
+
+
+def children(node):
+    try:
+        return [node.getChildAtIndex(i) for i in range(node.childCount)]
+    except Exception:
+        return []
+
+
+def walk(node, path=()):
+    """Every node below `node` with the roles of the nodes above it."""
+    for child in children(node):
+        if child is None:
+            continue
+        yield child, path
+        yield from walk(child, path + (role_of(child),))
+
+
+def needs_name(node, path):
+    role = role_of(node)
+    parent = path[-1] if path else ''
+    if role == 'menu':
+        return parent == 'menu bar'  # a combo box's own drop-down list is the box's
+    return role in NAMED_ROLES
+
+
+def check_names(window, where):
+    for node, path in walk(window):
+        if needs_name(node, path) and not (node.name or '').strip():
+            description = node.description or 'no description'
+            failures.append('%s: unnamed %s (%s) under %s' %
+                            (where, role_of(node), description, ' > '.join(path[-3:])))
+
+
+def time_labels(window):
+    return [node.name for node, _ in walk(window)
+            if role_of(node) == 'label' and TIME.match(node.name or '')]
+
+
+def wait_for(what, seconds=20):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        found = what()
+        if found:
+            return found
+        time.sleep(0.2)
+    return None
+
+
+def application(pid):
+    desktop = pyatspi.Registry.getDesktop(0)
+    for app in children(desktop):
+        try:
+            if app.get_process_id() == pid:
+                return app
+        except Exception:
+            continue
+    return None
+
+
+def window_titled(app, title):
+    for window in children(app):
+        if window.name == title or window.name.startswith(title):
+            return window
+    return None
+
+
+def find(window, role, name):
+    for node, _ in walk(window):
+        if role_of(node) == role and node.name == name:
+            return node
+    return None
+
+
+def press(node):
+    node.queryAction().doAction(0)
+
+
+def open_from_menu(frame, menu_name, item_name):
+    """Chooses a menu item as the keyboard does: the menu opens, the item is selected and
+    Return pressed. The item's own action would run the modal dialog inside the call that
+    asked for it, and the program would answer nothing more until the dialog closed."""
+    menu = find(frame, 'menu', menu_name)
+    names = [child.name for child in children(menu)] if menu else []
+    if item_name not in names:
+        return False
+    press(menu)
+    time.sleep(0.3)
+    menu.querySelection().selectChild(names.index(item_name))
+    time.sleep(0.2)
+    pyatspi.Registry.generateKeyboardEvent(0xff0d, None, pyatspi.KEY_SYM)  # Return
+    return True
+
+
+def main():
+    program = subprocess.Popen(sys.argv[1:])
+    try:
+        app = wait_for(lambda: application(program.pid))
+        if not app:
+            print('walk_names: the program never appeared on the accessibility bus')
+            return 1
+        frame = wait_for(lambda: window_titled(app, 'Zarbel'))
+        if not frame:
+            print('walk_names: no main window in the accessibility tree')
+            return 1
+        # The first track plays once the window has shown; its read-outs tick.
+        wait_for(lambda: any(name not in ('00:00', '--:--') for name in time_labels(frame)))
+        check_names(frame, 'main window')
+        before = time_labels(frame)
+        if len(before) < 7:
+            failures.append('main window: %d time read-outs are labels with their times, '
+                            'not 7 (three per deck and the countdown): %s' % (len(before), before))
+        if not wait_for(lambda: time_labels(frame) != before, seconds=5):
+            failures.append('main window: the read-outs\' names do not follow the playing '
+                            'track: %s' % before)
+
+        for menu, item, title, close in (('Options', 'Settings...', 'Options', 'Cancel'),
+                                         ('Help', 'About...', 'About Zarbel', 'Close'),
+                                         ('Help', 'History...', 'History', 'Close')):
+            if not open_from_menu(frame, menu, item):
+                failures.append('no menu item %r in %r' % (item, menu))
+                continue
+            dialog = wait_for(lambda: window_titled(app, title))
+            if not dialog:
+                failures.append('%s: the dialog did not open' % title)
+                continue
+            check_names(dialog, title)
+            button = find(dialog, 'push button', close)
+            if not button:
+                failures.append('%s: no button named %r to close it' % (title, close))
+                break  # a modal dialog left open holds the rest back
+            press(button)
+            if not wait_for(lambda: not window_titled(app, title), seconds=10):
+                failures.append('%s: did not close' % title)
+                break
+    finally:
+        program.send_signal(signal.SIGTERM)
+        try:
+            program.wait(timeout=20)
+        except subprocess.TimeoutExpired:
+            program.kill()
+            program.wait()
+
+    for failure in failures:
+        print('walk_names:', failure)
+    if failures:
+        return 1
+    print('walk_names: every control of the main window and the dialogs is named')
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
