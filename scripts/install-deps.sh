@@ -19,7 +19,7 @@ PACKAGES=(
   libebur128-dev
   # tests
   libgtest-dev libgmock-dev googletest
-  xvfb xauth xdotool imagemagick x11-utils
+  xvfb xauth xdotool imagemagick x11-utils openbox
   ffmpeg sox lame
   pulseaudio pulseaudio-utils
   desktop-file-utils
