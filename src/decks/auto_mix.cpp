@@ -233,6 +233,12 @@ bool AutoMix::Seek(Side side, long ms) {
   return true;
 }
 
+bool AutoMix::Place(MySoundSource* track, long ms) {
+  SoundPort& port = wiring_.port;
+  if (!track || !port.IsStream(track) || port.Queued(track)) return false;
+  return port.SeekTo(track, ms);
+}
+
 void AutoMix::EntryGoes(MySoundSource* track, MySoundSource* successor) {
   if (queue_.Involves(track)) queue_.Cancel();
   for (Side side : {kLeft, kRight}) {

@@ -11,6 +11,7 @@
 #include "gui/frame/frame.h"
 #include "gui/frame/idle_modes.h"
 #include "gui/frame/window_sizing.h"
+#include "rules/cli/program_options.h"
 
 wxIMPLEMENT_APP_NO_MAIN(MyApp);
 
@@ -63,6 +64,8 @@ bool MyApp::OnInit() {
   auto* frame = new MyFrame(static_cast<int>(g_argStorage.size()), g_argv.data(), "",
                             wxPoint(50, 50), wxSize(5000, 5000), kMainFrameStyle);
   frame->Show(true);
+  if (g_commandLine.Has(zarbel::cli::kRecord))
+    frame->StartRecordingAtStart(g_commandLine.Value(zarbel::cli::kRecord));
   QuitOnTerminationSignals([] {
     if (auto* top = dynamic_cast<MyFrame*>(wxTheApp->GetTopWindow())) top->QuitWithoutAsking();
   });

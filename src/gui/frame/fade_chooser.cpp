@@ -61,6 +61,8 @@ wxBEGIN_EVENT_TABLE(SimpleTransientPopup, wxPopupTransientWindow)
   m_panel->SetBackgroundColour(*wxLIGHT_GREY);
 
   auto* sizer = new wxStaticBoxSizer(wxVERTICAL, m_panel, "Choose type");
+  // Dark on the light grey in every theme (a dark theme's light text would not show).
+  sizer->GetStaticBox()->SetForegroundColour(*wxBLACK);
   const int buttons[3] = {ids::ChooseFlat, fadeIn ? ids::ChooseInLinear : ids::ChooseOutLinear,
                           fadeIn ? ids::ChooseInKnee : ids::ChooseOutKnee};
   const char* const names[3] = {"Flat", fadeIn ? "Linear rise" : "Linear fall",

@@ -27,6 +27,7 @@ class FramePlayerControl;
 class EntryProbes;
 class PlaylistKeeper;
 class PlayHistory;
+class OnAirControl;
 class wxBitmapButton;
 class wxConfigBase;
 namespace analysis {
@@ -106,6 +107,9 @@ class MyFrame : public CachedAttributes<wxFrame>,
   void SetPlayImage(int buttonId, int index);
   int CountSelected(wxListCtrl* list);
   void SyncLoopMode();
+  // The deck's Play button: its first selected row, else it resumes from the pause, else
+  // its first row.
+  void PlayDeck(Side deck);
   void OnPlay(wxCommandEvent& event);
   void OnStop(wxCommandEvent& event);
   void OnShortcutCommand(wxCommandEvent& event);
@@ -124,6 +128,8 @@ class MyFrame : public CachedAttributes<wxFrame>,
   void SetMasterVolumeVisible(bool show);
   void OnCrossfader(wxCommandEvent& event);
   void OnDeckVolume(wxCommandEvent& event);
+  // The master volume slider stands at a new value: the output follows.
+  void MasterVolumeMoved();
   void OnMasterVolume(wxCommandEvent& event);
   void OnAutoCrossfadeMenu(wxCommandEvent& event);
   void OnAutoCrossfadeTool(wxCommandEvent& event);
@@ -172,6 +178,15 @@ class MyFrame : public CachedAttributes<wxFrame>,
   // A history file that could not be written is said once.
   void ReportHistoryTrouble();
   void OnHistory(wxCommandEvent& event);
+
+  // ---- gui/frame/on_air_hooks.cpp: the mix recorded ----
+  // The command line's --record, once the window is up.
+  void StartRecordingAtStart(const std::string& path);
+  OnAirControl* OnAir() { return m_onAir.get(); }
+  void OnRecordMix(wxCommandEvent& event);
+  // The deck's new track becomes the one heard at the middle of its hand-over: this many
+  // ms from now (0 when nothing else plays).
+  long HandOverMiddleInMs(Side side);
 
   // ---- gui/frame/fade_chooser.cpp: the fade-type popup ----
   void OnChooseFadeType(wxCommandEvent& event);
@@ -366,6 +381,7 @@ class MyFrame : public CachedAttributes<wxFrame>,
   std::unique_ptr<PlayHistory> m_history;    // what played; outlives the decks, which report to it
   std::unique_ptr<AutoMix> m_mix;            // the decks and their mix
   std::unique_ptr<PlaylistKeeper> m_keeper;  // keeps both playlists between runs
+  std::unique_ptr<OnAirControl> m_onAir;     // the recording
   bool m_totalsDue = false;                  // a ShowTotals is queued
   int m_findDeck = kLeft;                    // the list that had the focus last
   std::array<wxWindow*, 3> m_runOutTexts{};  // countdown, left and right end times
