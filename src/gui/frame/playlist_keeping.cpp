@@ -10,6 +10,7 @@
 #include "gui/frame/playlist_keeper.h"
 #include "gui/playlist/playlist.h"
 #include "gui/playlist/selection.h"
+#include "gui/session_store.h"
 #include "rules/playlist/kept_playlists.h"
 #include "rules/playlist/regular_file.h"
 
@@ -43,7 +44,16 @@ std::optional<KeptPlaylists> ReadKeptPlaylists(const std::string& file) {
 }  // namespace
 
 void MyFrame::StartKeepingPlaylists() {
+  // A player beside another keeps none: the first one's stay as they are.
+  if (!KeepsSession()) return;
   const std::string file = KeptPlaylistsFile();
+  // Two players on one home (no session bus to meet on): the first keeps the playlists,
+  // the other keeps none, so that neither writes over the other's edits.
+  m_keptLock = FileLock::Take(file + ".lock");
+  if (!m_keptLock) {
+    std::fprintf(stderr, "zarbel: another player keeps the playlists; this one keeps none\n");
+    return;
+  }
   m_keeper = std::make_unique<PlaylistKeeper>(file, [this, file] {
     KeptPlaylists kept;
     kept.left = PathsOf(Playlist(kLeft));
@@ -58,6 +68,7 @@ void MyFrame::StartKeepingPlaylists() {
 }
 
 bool MyFrame::RestoreKeptPlaylists() {
+  if (!m_keeper) return false;
   const std::optional<KeptPlaylists> kept = ReadKeptPlaylists(KeptPlaylistsFile());
   if (!kept) return false;
   AddPlaylistEntries(kept->entries, true);  // each deck's entries back on that deck
@@ -85,6 +96,7 @@ void MyFrame::WriteKeptPlaylists() {
 }
 
 void MyFrame::DropKeptPlaylists() {
-  m_keeper.reset();  // what it was writing is written first
+  if (!m_keeper) return;  // not this player's to drop
+  m_keeper.reset();       // what it was writing is written first
   std::remove(KeptPlaylistsFile().c_str());
 }
