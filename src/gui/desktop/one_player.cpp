@@ -42,8 +42,8 @@ std::vector<std::string> ItemsOf(GVariant* parameters) {
 void OnCall(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* method,
             GVariant* parameters, GDBusMethodInvocation* invocation, gpointer) {
   if (g_strcmp0(method, "Open") != 0) {
-    g_dbus_method_invocation_return_dbus_error(invocation, "org.freedesktop.DBus.Error.UnknownMethod",
-                                               "no such method");
+    g_dbus_method_invocation_return_dbus_error(
+        invocation, "org.freedesktop.DBus.Error.UnknownMethod", "no such method");
     return;
   }
   std::vector<std::string> items = ItemsOf(parameters);
@@ -57,8 +57,8 @@ GVariant* ItemsVariant(const std::vector<std::string>& items) {
   GVariantBuilder builder;
   g_variant_builder_init(&builder, G_VARIANT_TYPE("aay"));
   for (const std::string& item : items) {
-    g_variant_builder_add_value(&builder, g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, item.data(),
-                                                                    item.size(), 1));
+    g_variant_builder_add_value(
+        &builder, g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, item.data(), item.size(), 1));
   }
   return g_variant_new("(aay)", &builder);
 }

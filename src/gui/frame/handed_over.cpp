@@ -17,7 +17,8 @@ void MyFrame::TakeHandedOver(const std::vector<std::string>& items) {
   const auto addTracks = [&] {
     if (tracks.empty()) return;
     LongWork work(this, tracks.size());
-    InSlices(tracks, work, [left](const std::vector<std::string>& slice) { left->AddFiles(slice); });
+    InSlices(tracks, work,
+             [left](const std::vector<std::string>& slice) { left->AddFiles(slice); });
     tracks.clear();
     PlaylistsEdited();
   };
