@@ -326,6 +326,11 @@ class MyFrame : public CachedAttributes<wxFrame>,
   const Deck& DeckOf(int codeOrId) const { return m_decks[SideOf(codeOrId) - 1]; }
   // The fade that a fade-length field sets (gui/frame/fades.cpp).
   DeckFade& FadeOfLengthField(int id);
+  // A length was chosen in the field `id`: a fade without a curve gets one.
+  void FadeLengthChosen(int id);
+  // The four fades as the session keeps them (gui/frame/fades.cpp).
+  void RestoreFades(wxConfigBase* config);
+  void StoreFades(wxConfigBase* config);
 
   // ---- the decks' interfaces (gui/frame/transport.cpp) ----
   void Arm(Side side, int ms) override;
