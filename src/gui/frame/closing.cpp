@@ -46,8 +46,9 @@ void MyFrame::OnClose(wxCloseEvent& event) {
     event.Veto();
     return;
   }
-  // Changes the user threw away do not come back at the next start.
-  if (event.CanVeto() && unsaved && m_modified) DropKeptPlaylists();
+  // Changes the user threw away do not come back at the next start: the file as it was
+  // saved does.
+  if (event.CanVeto() && unsaved && m_modified) KeepPlaylistFileAsSaved();
   if (!WriteSession()) {
     const wxString text = wxString::Format(
         "The settings (window position, view options and recent playlists) could not be "

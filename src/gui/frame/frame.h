@@ -26,6 +26,7 @@ class SimpleTransientPopup;
 class FramePlayerControl;
 class EntryProbes;
 class PlaylistKeeper;
+struct KeptPlaylists;
 class PlayHistory;
 class OnAirControl;
 class wxBitmapButton;
@@ -238,7 +239,11 @@ class MyFrame : public CachedAttributes<wxFrame>,
   bool RestoreKeptPlaylists();
   void PlaylistsChanged();    // a write of the kept playlists follows shortly
   void WriteKeptPlaylists();  // now, waiting until it is on the disk
-  void DropKeptPlaylists();   // none kept from now on: the next start begins empty
+  // Changes thrown away: from now on the kept playlists are the playlist file's entries as
+  // it was saved (none when it cannot be read), with no changes.
+  void KeepPlaylistFileAsSaved();
+  // Names, once, entries the kept playlists cannot hold (a line break in the path).
+  void TellUnkeptEntries(const KeptPlaylists& kept);
   void OnSavePlaylist(wxCommandEvent& event);
 
   // ---- gui/frame/entry_rows.cpp: entries opened in the background ----
@@ -386,6 +391,7 @@ class MyFrame : public CachedAttributes<wxFrame>,
   std::unique_ptr<PlayHistory> m_history;    // what played; outlives the decks, which report to it
   std::unique_ptr<AutoMix> m_mix;            // the decks and their mix
   std::unique_ptr<PlaylistKeeper> m_keeper;  // keeps both playlists between runs
+  std::size_t m_unkeptTold = 0;              // entries the kept playlists could not hold, told
   std::unique_ptr<OnAirControl> m_onAir;     // the recording
   bool m_totalsDue = false;                  // a ShowTotals is queued
   int m_findDeck = kLeft;                    // the list that had the focus last
