@@ -66,6 +66,8 @@ bool MyApp::OnInit() {
   frame->Show(true);
   if (g_commandLine.Has(zarbel::cli::kRecord))
     frame->StartRecordingAtStart(g_commandLine.Value(zarbel::cli::kRecord));
+  if (g_commandLine.Has(zarbel::cli::kBroadcast))
+    frame->StartBroadcastAtStart(g_commandLine.Value(zarbel::cli::kBroadcast));
   QuitOnTerminationSignals([] {
     if (auto* top = dynamic_cast<MyFrame*>(wxTheApp->GetTopWindow())) top->QuitWithoutAsking();
   });

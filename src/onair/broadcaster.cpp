@@ -142,9 +142,9 @@ struct Broadcaster::Run {
     return heard;
   }
   static long NowMs() {
-    return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                 Clock::now().time_since_epoch())
-                                 .count());
+    return static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch())
+            .count());
   }
 
   // The broadcast's thread: connects, streams, and connects again, until stopped.

@@ -26,7 +26,7 @@ struct StreamTarget {
   std::string password;  // kept in memory only
   Format format = Format::kVorbis;
   int bitrateKbps = 128;
-  std::string name;   // the stream's name and genre, as listeners' players show them
+  std::string name;  // the stream's name and genre, as listeners' players show them
   std::string genre;
 };
 

@@ -26,6 +26,7 @@
 
 #include "audio/fmod_api.h"
 #include "audio/layer.h"
+#include "support/icecast_server.h"
 #include "support/test_media.h"
 
 namespace {
@@ -37,126 +38,11 @@ using onair::Broadcaster;
 using zarbel::audio::Program;
 using zarbel::audio::ProgramUse;
 
-constexpr char kPassword[] = "s3cret-for-the-test";
-
-int FreePort() {
-  const int s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t n = sizeof a;
-  getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
-  close(s);
-  return ntohs(a.sin_port);
-}
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+constexpr const char* kPassword = kIcecastPassword;
 
 double Seconds(Clock::time_point from) {
   return std::chrono::duration<double>(Clock::now() - from).count();
 }
-
-// A process of our own, ended by its id.
-class Child {
- public:
-  explicit Child(const std::vector<std::string>& args, const std::string& out = "/dev/null") {
-    pid_ = fork();
-    if (pid_ == 0) {
-      setpgid(0, 0);
-      FILE* f = std::fopen(out.c_str(), "w");
-      if (f) dup2(fileno(f), STDOUT_FILENO), dup2(fileno(f), STDERR_FILENO);
-      std::vector<char*> argv;
-      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      execvp(argv[0], argv.data());
-      _exit(127);
-    }
-  }
-  ~Child() { End(SIGKILL); }
-  bool Exited() {
-    int status = 0;
-    if (pid_ > 0 && waitpid(pid_, &status, WNOHANG) == pid_) pid_ = -1;
-    return pid_ <= 0;
-  }
-  void End(int signal) {
-    if (pid_ <= 0) return;
-    kill(pid_, signal);
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    pid_ = -1;
-  }
-
- private:
-  pid_t pid_ = -1;
-};
-
-// The server: a config of its own on 127.0.0.1 and a free port.
-class Icecast {
- public:
-  explicit Icecast(const TempDir& dir) : dir_(dir), port_(FreePort()) {
-    chmod(dir.path().c_str(), 0777);  // the server gives up root for its logs
-    std::ofstream(dir.File("icecast.xml"))
-        << "<icecast><limits><sources>4</sources></limits>"
-           "<authentication><source-password>"
-        << kPassword
-        << "</source-password><admin-user>admin</admin-user>"
-           "<admin-password>admin-for-the-test</admin-password></authentication>"
-           "<hostname>127.0.0.1</hostname><listen-socket><port>"
-        << port_
-        << "</port><bind-address>127.0.0.1</bind-address></listen-socket>"
-           "<paths><basedir>/usr/share/icecast2</basedir><logdir>"
-        << dir.path()
-        << "</logdir><webroot>/usr/share/icecast2/web</webroot>"
-           "<adminroot>/usr/share/icecast2/admin</adminroot></paths>"
-           "<logging><accesslog>access.log</accesslog><errorlog>error.log</errorlog>"
-           "<loglevel>3</loglevel></logging><security><chroot>0</chroot>"
-           "<changeowner><user>nobody</user><group>nogroup</group></changeowner></security>"
-           "</icecast>";
-  }
-  static bool Installed() { return access("/usr/bin/icecast2", X_OK) == 0; }
-  bool Start() {
-    server_ = std::make_unique<Child>(
-        std::vector<std::string>{"icecast2", "-c", dir_.File("icecast.xml")},
-        dir_.File("icecast.out"));
-    for (int i = 0; i < 100; ++i) {
-      if (Status().find("icestats") != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-  }
-  void Kill() { server_.reset(); }
-  int Port() const { return port_; }
-  std::string Url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
-  }
-  std::string Status() const {
-    std::string text;
-    if (FILE* p = popen(("curl -s -m 1 " + Url("/status-json.xsl")).c_str(), "r")) {
-      char buffer[4096];
-      std::size_t n;
-      while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) text.append(buffer, n);
-      pclose(p);
-    }
-    return text;
-  }
-  // The mount's title in the status, empty when none.
-  std::string Title() const {
-    const std::string status = Status();
-    const std::string key = "\"title\":\"";
-    const std::size_t at = status.find(key);
-    if (at == std::string::npos) return "";
-    return status.substr(at + key.size(), status.find('"', at + key.size()) - at - key.size());
-  }
-
- private:
-  const TempDir& dir_;
-  int port_;
-  std::unique_ptr<Child> server_;
-};
 
 // The mix, pulled from the engine in real time on a thread of its own.
 class RealTimeMix {
@@ -301,7 +187,8 @@ TEST_F(Broadcast, AListenerHearsTheMixWithItsTitlesAndTheStreamOutlivesTheServer
   broadcaster_.Start(Target(kPassword));
   ASSERT_TRUE(WaitFor([&] { return broadcaster_.State() == AirState::kOnAir; }, 5));
   Child listener({"ffmpeg", "-nostdin", "-v", "quiet", "-i", server_->Url("/mix.ogg"), "-f",
-                  "s16le", "-ac", "1", "-ar", "8000", "-flush_packets", "1", dir_.File("heard.raw")});
+                  "s16le", "-ac", "1", "-ar", "8000", "-flush_packets", "1",
+                  dir_.File("heard.raw")});
   // Each title shows in the status within a second of its track becoming the one heard.
   const auto begun = Clock::now();
   const std::uint64_t f0 = mix_->Frames();
@@ -325,7 +212,8 @@ TEST_F(Broadcast, AListenerHearsTheMixWithItsTitlesAndTheStreamOutlivesTheServer
     }
     sounding = true, gap = 0;
     for (int want : {400, 600, 800}) {
-      if (std::abs(p - want) <= 50 && (order.empty() || order.back() != want)) order.push_back(want);
+      if (std::abs(p - want) <= 50 && (order.empty() || order.back() != want))
+        order.push_back(want);
     }
   }
   EXPECT_EQ(order, (std::vector<int>{400, 600, 800}));
@@ -353,7 +241,9 @@ TEST_F(Broadcast, AListenerHearsTheMixWithItsTitlesAndTheStreamOutlivesTheServer
           "-ac", "1", "-ar", "8000", "-flush_packets", "1", dir_.File("again.raw")});
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
-  ASSERT_TRUE(heardAgain()) << "state " << static_cast<int>(broadcaster_.State()) << " attempts " << broadcaster_.Attempts() << " " << server_->Status() << ReadAll(dir_.File("error.log")) << ReadAll(dir_.File("icecast.out"));
+  ASSERT_TRUE(heardAgain()) << "state " << static_cast<int>(broadcaster_.State()) << " attempts "
+                            << broadcaster_.Attempts() << " " << server_->Status()
+                            << ReadAll(dir_.File("error.log")) << ReadAll(dir_.File("icecast.out"));
   EXPECT_LT(Seconds(back), 5.0) << "s until a listener hears the mix again";
   EXPECT_FALSE(broadcaster_.TakeNotice(&notice)) << "said once: " << notice;
 }

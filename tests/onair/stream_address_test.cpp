@@ -19,7 +19,8 @@ TEST(StreamAddress, TheFormAndItsParts) {
   } cases[] = {
       {"icecast://dj@radio.example:8443/live.ogg", true, "dj", "radio.example", 8443, "/live.ogg",
        Format::kVorbis},
-      {"icecast://127.0.0.1/a/b.opus", true, "source", "127.0.0.1", 8000, "/a/b.opus", Format::kOpus},
+      {"icecast://127.0.0.1/a/b.opus", true, "source", "127.0.0.1", 8000, "/a/b.opus",
+       Format::kOpus},
       {"icecast://u@h:9/x.MP3", true, "u", "h", 9, "/x.MP3", Format::kMp3},
       {"icecast://u@h:9/stream", true, "u", "h", 9, "/stream", std::nullopt},
       {"icecast://u@h:9/x.flac", true, "u", "h", 9, "/x.flac", std::nullopt},

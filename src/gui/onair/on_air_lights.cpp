@@ -31,6 +31,12 @@ OnAirLights::OnAirLights(wxWindow* parent)
   recording_->SetMinSize(recording_->GetTextExtent("REC 00:00:00  "));
   accessible::Name(recording_, "Recording");
   row->Add(recording_, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 6);
+  air_ = new wxStaticText(this, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, wxST_NO_AUTORESIZE,
+                          "airLight");
+  air_->SetFont(bold);
+  air_->SetMinSize(air_->GetTextExtent("RECONNECTING...  "));
+  accessible::Name(air_, "Broadcast");
+  row->Add(air_, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 6);
   SetSizerAndFit(row);
 }
 
@@ -40,3 +46,29 @@ void OnAirLights::ShowRecording(bool on, long ms) {
 }
 
 wxString OnAirLights::RecordingText() const { return recording_->GetLabel(); }
+
+void OnAirLights::ShowAir(onair::AirState state, long ms) {
+  wxString text;
+  switch (state) {
+    case onair::AirState::kOff:
+      break;
+    case onair::AirState::kConnecting:
+      text = "CONNECTING...";
+      break;
+    case onair::AirState::kOnAir:
+      text = "ON AIR " + HoursText(ms);
+      break;
+    case onair::AirState::kReconnecting:
+      text = "RECONNECTING...";
+      break;
+    case onair::AirState::kRefused:
+      text = "LOGIN REFUSED";
+      break;
+  }
+  const wxColour colour =
+      state == onair::AirState::kOnAir ? wxColour(0xd0, 0x10, 0x10) : wxColour(0xc0, 0x60, 0x00);
+  if (air_->GetForegroundColour() != colour) air_->SetForegroundColour(colour);
+  if (air_->GetLabel() != text) air_->SetLabel(text);
+}
+
+wxString OnAirLights::AirText() const { return air_->GetLabel(); }

@@ -23,8 +23,9 @@ std::optional<StreamAddress> ParseStreamAddress(const std::string& text, std::st
   if (at != std::string::npos) {
     address.user = rest.substr(0, at);
     if (address.user.find(':') != std::string::npos)
-      return fail("a password is never given on the command line, where every user sees it: "
-                  "use the secret store, ZARBEL_STREAM_PASSWORD, or type it when asked");
+      return fail(
+          "a password is never given on the command line, where every user sees it: "
+          "use the secret store, ZARBEL_STREAM_PASSWORD, or type it when asked");
     rest = rest.substr(at + 1);
   }
   const std::size_t colon = rest.rfind(':');
