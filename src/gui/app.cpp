@@ -56,7 +56,7 @@ bool MyApp::OnInit() {
   // output opens once the window's controls are built. (It leaves SIGINT and SIGTERM to
   // the toolkit: the output sets that before it starts SDL.)
   zarbel::audio::LoadSdlInBackground();
-  // Gives the configuration file a stable name: ~/.zarbel.
+  // The program's name, as the desktop and the toolkit know it.
   SetAppName("zarbel");
   SendIdleEventsOnlyWhereAsked();
   // Before any file dialog can open the shared session connection.

@@ -288,7 +288,9 @@ TEST_F(WatchdogMix, PlayerModeIsWatchedAndAHandMixIsNot) {
     const long started = RenderUntilStart("next.wav", 3 * kLimitMs);
     decks_.Stop(kLeft);
     EXPECT_EQ(started >= 0, !c.mixer);
-    if (started >= 0) EXPECT_LE(started, kLimitMs + 300);
+    if (started >= 0) {
+      EXPECT_LE(started, kLimitMs + 300);
+    }
     EXPECT_EQ(EndsInHistory(quiet), c.ended);
     std::filesystem::remove_all(folder_);
   }

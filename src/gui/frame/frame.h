@@ -26,6 +26,7 @@ class SimpleTransientPopup;
 class FramePlayerControl;
 class EntryProbes;
 class PlaylistKeeper;
+struct KeptPlaylists;
 class PlayHistory;
 class OnAirControl;
 class wxBitmapButton;
@@ -107,6 +108,9 @@ class MyFrame : public CachedAttributes<wxFrame>,
   void SetPlayImage(int buttonId, int index);
   int CountSelected(wxListCtrl* list);
   void SyncLoopMode();
+  // The deck's Play button: its first selected row, else it resumes from the pause, else
+  // its first row.
+  void PlayDeck(Side deck);
   void OnPlay(wxCommandEvent& event);
   void OnStop(wxCommandEvent& event);
   void OnShortcutCommand(wxCommandEvent& event);
@@ -125,6 +129,8 @@ class MyFrame : public CachedAttributes<wxFrame>,
   void SetMasterVolumeVisible(bool show);
   void OnCrossfader(wxCommandEvent& event);
   void OnDeckVolume(wxCommandEvent& event);
+  // The master volume slider stands at a new value: the output follows.
+  void MasterVolumeMoved();
   void OnMasterVolume(wxCommandEvent& event);
   void OnAutoCrossfadeMenu(wxCommandEvent& event);
   void OnAutoCrossfadeTool(wxCommandEvent& event);
@@ -235,7 +241,11 @@ class MyFrame : public CachedAttributes<wxFrame>,
   bool RestoreKeptPlaylists();
   void PlaylistsChanged();    // a write of the kept playlists follows shortly
   void WriteKeptPlaylists();  // now, waiting until it is on the disk
-  void DropKeptPlaylists();   // none kept from now on: the next start begins empty
+  // Changes thrown away: from now on the kept playlists are the playlist file's entries as
+  // it was saved (none when it cannot be read), with no changes.
+  void KeepPlaylistFileAsSaved();
+  // Names, once, entries the kept playlists cannot hold (a line break in the path).
+  void TellUnkeptEntries(const KeptPlaylists& kept);
   void OnSavePlaylist(wxCommandEvent& event);
 
   // ---- gui/frame/entry_rows.cpp: entries opened in the background ----
@@ -323,6 +333,11 @@ class MyFrame : public CachedAttributes<wxFrame>,
   const Deck& DeckOf(int codeOrId) const { return m_decks[SideOf(codeOrId) - 1]; }
   // The fade that a fade-length field sets (gui/frame/fades.cpp).
   DeckFade& FadeOfLengthField(int id);
+  // A length was chosen in the field `id`: a fade without a curve gets one.
+  void FadeLengthChosen(int id);
+  // The four fades as the session keeps them (gui/frame/fades.cpp).
+  void RestoreFades(wxConfigBase* config);
+  void StoreFades(wxConfigBase* config);
 
   // ---- the decks' interfaces (gui/frame/transport.cpp) ----
   void Arm(Side side, int ms) override;
@@ -378,6 +393,7 @@ class MyFrame : public CachedAttributes<wxFrame>,
   std::unique_ptr<PlayHistory> m_history;    // what played; outlives the decks, which report to it
   std::unique_ptr<AutoMix> m_mix;            // the decks and their mix
   std::unique_ptr<PlaylistKeeper> m_keeper;  // keeps both playlists between runs
+  std::size_t m_unkeptTold = 0;              // entries the kept playlists could not hold, told
   std::unique_ptr<OnAirControl> m_onAir;     // the recording
   bool m_totalsDue = false;                  // a ShowTotals is queued
   int m_findDeck = kLeft;                    // the list that had the focus last

@@ -98,8 +98,9 @@ void BuildToolBar(wxToolBar* toolbar) {
   toolbar->AddSeparator();
   toolbar->AddSeparator();
   tool(ids::ToolMixer, 5, wxITEM_CHECK, "Mixe/Player mode (Ctrl-M)", "Mixer mode");
-  tool(ids::ToolMasterVolume, 7, wxITEM_CHECK, "Show/Hide master volume (Ctrl-V)", "Master volume");
-  tool(ids::ToolTags, 11, wxITEM_CHECK, "Show/Hide ID3 tags", "ID3 tags");
+  tool(ids::ToolMasterVolume, 7, wxITEM_CHECK, "Show/Hide master volume (Ctrl-V)",
+       "Show master volume");
+  tool(ids::ToolTags, 11, wxITEM_CHECK, "Show/Hide ID3 tags", "Show ID3 tags");
   toolbar->AddSeparator();
   toolbar->AddSeparator();
   tool(ids::ToolAutoCrossfade, 9, wxITEM_CHECK, "Austo crossfade on/off (Ctrl-A)",
