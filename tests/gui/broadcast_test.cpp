@@ -78,8 +78,8 @@ TEST_F(BroadcastWiring, TheMenuItemGoesOnAirAndOffAndThePasswordIsWrittenNowhere
   EXPECT_FALSE(frame_->GetMenuBar()->IsChecked(ids::GoOnAir));
   EXPECT_EQ(light(), "");
   // The server lets go of the mount once the source is gone.
-  EXPECT_TRUE(RunUntil([&] { return server.Status().find("window.ogg") == std::string::npos; },
-                       3000));
+  EXPECT_TRUE(
+      RunUntil([&] { return server.Status().find("window.ogg") == std::string::npos; }, 3000));
 
   CloseFrame();
   EachWrittenText(home_, [](const std::string& path, const std::string& text) {

@@ -138,5 +138,4 @@ class Icecast {
   std::unique_ptr<Child> server_;
 };
 
-
 }  // namespace testsupport

@@ -31,8 +31,10 @@ struct Field {
   const char* name;
   const char* label;
 };
-constexpr Field kTextFields[] = {{"streamHost", "Server:"},       {"streamMount", "Mount:"},
-                                 {"streamUser", "User:"},         {"streamName", "Stream name:"},
+constexpr Field kTextFields[] = {{"streamHost", "Server:"},
+                                 {"streamMount", "Mount:"},
+                                 {"streamUser", "User:"},
+                                 {"streamName", "Stream name:"},
                                  {"streamGenre", "Genre:"}};
 
 std::string* TextOf(onair::StreamTarget& t, const std::string& name) {
