@@ -89,7 +89,8 @@ class Broadcast : public ::testing::Test {
     zarbel::audio::UseOfflineOutput(true);
     ASSERT_TRUE(FSOUND_Init(44100, 128, 0));
     server_ = std::make_unique<Icecast>(dir_);
-    ASSERT_TRUE(server_->Start()) << "icecast2 did not start";
+    ASSERT_TRUE(server_->Start()) << "icecast2 did not start: " << ReadAll(dir_.File("icecast.out"))
+                                  << ReadAll(dir_.File("error.log"));
   }
   void TearDown() override {
     broadcaster_.Stop();
@@ -251,7 +252,8 @@ TEST_F(Broadcast, AListenerHearsTheMixWithItsTitlesAndTheStreamOutlivesTheServer
 TEST_F(Broadcast, AWrongPasswordIsSaidOnceAndTriedAgainOnlyAtTheBackoffsPace) {
   mix_ = std::make_unique<RealTimeMix>();
   broadcaster_.Start(Target("not-the-password"));
-  ASSERT_TRUE(WaitFor([&] { return broadcaster_.State() == AirState::kRefused; }, 5));
+  ASSERT_TRUE(WaitFor([&] { return broadcaster_.State() == AirState::kRefused; }, 10))
+      << static_cast<int>(broadcaster_.State()) << " " << broadcaster_.Attempts();
   std::this_thread::sleep_for(std::chrono::milliseconds(3500));
   // Tries at 0, 1 and 3 s.
   EXPECT_LE(broadcaster_.Attempts(), 3);

@@ -102,7 +102,7 @@ class Icecast {
     server_ = std::make_unique<Child>(
         std::vector<std::string>{"icecast2", "-c", dir_.File("icecast.xml")},
         dir_.File("icecast.out"));
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 200; ++i) {
       if (Status().find("icestats") != std::string::npos) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }

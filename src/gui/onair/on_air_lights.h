@@ -19,6 +19,7 @@ class OnAirLights : public wxControl {
   wxString AirText() const;
 
  private:
+  void Show(wxStaticText* light, const wxString& text, const wxString& widest);
   wxStaticText* recording_;
   wxStaticText* air_;
 };

@@ -8,6 +8,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "gui/widgets/accessible.h"
+
 namespace {
 
 constexpr onair::Format kFormats[] = {onair::Format::kVorbis, onair::Format::kOpus,
@@ -87,6 +89,9 @@ wxSizer* StreamOptionsBox(wxWindow* dialog) {
   const auto add = [&](const char* label, wxWindow* control) {
     grid->Add(new wxStaticText(in, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 5);
     grid->Add(control, 1, wxEXPAND | wxALL, 2);
+    wxString name = wxString(label).BeforeLast(':');
+    if (!name.StartsWith("Stream")) name = "Stream " + name.Lower();
+    accessible::Name(control, name);
   };
   for (const Field& f : kTextFields) {
     add(f.label, new wxTextCtrl(in, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, 0,
