@@ -11,14 +11,14 @@ namespace zarbel::audio {
 
 // What a reader takes: linear amplitudes (1 is full scale).
 struct LevelReading {
-  float peak = 0;     // the largest sample since the last reading
-  float rms = 0;      // smoothed over kRmsSeconds
+  float peak = 0;        // the largest sample since the last reading
+  float rms = 0;         // smoothed over kRmsSeconds
   bool clipped = false;  // a sample reached full scale since the last reading
 };
 
 // One block's figures, gathered by the mixing thread while it mixes.
 struct BlockLevel {
-  float peak = 0;      // of the signal as heard
+  float peak = 0;        // of the signal as heard
   float sourcePeak = 0;  // of the signal before its gain: full scale here is a clipped source
   double sumSquares = 0;
   std::size_t samples = 0;

@@ -184,8 +184,8 @@ class Mixer {
   void MixChannel(Channel& channel, float* out, std::size_t frames);
   // Adds up to `frames` of the voice's ring to `out`, frame i scaled by gains[i]
   // (or by `gain` when gains is null), measured into `level`; returns the frames taken.
-  std::size_t AddVoice(Voice& voice, float* out, std::size_t frames, const float* gains,
-                       float gain, BlockLevel& level);
+  std::size_t AddVoice(Voice& voice, float* out, std::size_t frames, const float* gains, float gain,
+                       BlockLevel& level);
   void Release(Voice*& voice);
   // Lets go of a channel's voices, whatever state it was in, and of its links.
   void Clear(Channel& c);

@@ -100,10 +100,9 @@ TEST_F(LevelMeterTest, FullScaleLightsTheClipLights) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const Played first =
-        PlayTone(std::string(c.what) + "1.wav", c.firstAmplitude, c.firstVolume);
-    const Played second =
-        c.secondAmplitude > 0 ? PlayTone(std::string(c.what) + "2.wav", c.secondAmplitude)
+    const Played first = PlayTone(std::string(c.what) + "1.wav", c.firstAmplitude, c.firstVolume);
+    const Played second = c.secondAmplitude > 0
+                              ? PlayTone(std::string(c.what) + "2.wav", c.secondAmplitude)
                               : Played{};
     ASSERT_GE(first.channel, 0);
     const Readings r = Watch(first.channel, second.channel, 500);
