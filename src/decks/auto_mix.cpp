@@ -163,6 +163,11 @@ void AutoMix::Tick(Side side) {
           ? StartDueInMs(side, t, r)
           : -1;
   d.PlanNextTick(t, r, deck(OtherOf(side)).Fade(true).length, due);
+  // A pause stands still: nothing moves with time until the resume hurries the ticks.
+  if (paused_) {
+    d.ArmTick(kPausedTickMs);
+    return;
+  }
   // The watchdog's limit is kept to the tick, not to the next one after it. A limit that
   // has passed was looked at in this tick already (and left alone: the mix's last track).
   const long limit = MixGoesOn(side) ? watchdog_.DueInMs(watch_->NowMs()) : -1;
@@ -582,7 +587,10 @@ void AutoMix::SetPaused(bool paused) {
   paused_ = paused;
   wiring_.port.PauseAll(paused);
   // The time held does not count as silence.
-  if (!paused) watchdog_.Started(watch_->NowMs());
+  if (!paused) {
+    watchdog_.Started(watch_->NowMs());
+    for (Side side : {kLeft, kRight}) deck(side).Hurry();
+  }
   wiring_.view.PauseShown(paused);
   wiring_.view.DesktopChanged();
 }

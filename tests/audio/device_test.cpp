@@ -123,4 +123,34 @@ TEST(Device, AfterPlayingTheEngineSleepsUntilThereIsWork) {
   FSOUND_Close();
 }
 
+// A pause of everything sleeps like an idle engine: the output closes and the decoder
+// thread waits; a resume is heard again, going on where the track stood.
+TEST(Device, AWholePauseSleepsAndAResumeGoesOnWhereItStood) {
+  ScopedEnv env("SDL_AUDIODRIVER", "dummy");
+  ASSERT_TRUE(FSOUND_Init(44100, 128, FSOUND_INIT_GLOBALFOCUS));
+  testsupport::TempDir dir;
+  testsupport::ToneSpec spec;
+  spec.seconds = 10;
+  ASSERT_TRUE(testsupport::MakeTone(dir.File("t.wav"), spec));
+  FSOUND_STREAM* stream =
+      FSOUND_Stream_Open(dir.File("t.wav").c_str(), FSOUND_NORMAL_2D_ACCURATE, 0, 0);
+  const int channel = FSOUND_Stream_Play(FSOUND_FREE, stream);
+  Sleep(500);
+  ASSERT_TRUE(FSOUND_SetPaused(channel, true));
+  Sleep(1500);
+  const int stood = FSOUND_Stream_GetTime(stream);
+  const long before = WakeUps();
+  Sleep(2000);
+  // Playing, the device alone wakes 43 times a second; paused, at most twice.
+  EXPECT_LE(WakeUps() - before, 2 * 2);
+  EXPECT_EQ(FSOUND_Stream_GetTime(stream), stood);
+  ASSERT_TRUE(FSOUND_SetPaused(channel, false));
+  for (int waited = 0; waited < 3000 && FSOUND_Stream_GetTime(stream) <= stood; waited += 10) {
+    Sleep(10);
+  }
+  EXPECT_GT(FSOUND_Stream_GetTime(stream), stood);
+  EXPECT_LT(FSOUND_Stream_GetTime(stream), stood + 1000);
+  FSOUND_Close();
+}
+
 }  // namespace

@@ -17,6 +17,7 @@
 #include "gui/widgets/cached_attributes.h"
 #include "gui/widgets/main_panel.h"
 #include "rules/playlist/file_identity.h"
+#include "rules/playlist/file_lock.h"
 #include "rules/playlist/playlist_entry.h"
 
 class MySoundSource;
@@ -74,6 +75,11 @@ class MyFrame : public CachedAttributes<wxFrame>,
   // when the step would lose them (`keptAnyway` false): they are kept between runs.
   bool SettleUnsavedChanges(const wxString& what, bool keptAnyway = false);
   void OnClose(wxCloseEvent& event);
+  // ---- gui/frame/handed_over.cpp: what a later launch hands to this player ----
+  // Full paths and addresses as a command line names them: tracks are appended to the
+  // left playlist (the first of them plays when no deck does), a playlist named first is
+  // loaded as the Load command does, a later one appended; the window comes to the front.
+  void TakeHandedOver(const std::vector<std::string>& items);
   // The system asks the program to end (a logout, a shutdown, `kill`): the window closes
   // asking nothing, with the history, the session and the kept playlists written.
   void QuitWithoutAsking();
@@ -232,6 +238,9 @@ class MyFrame : public CachedAttributes<wxFrame>,
   bool WritePlaylistFile(const std::string& playlistPath, bool* complete = nullptr);
   void AddRecentPlaylist(const std::string& path);
   void OnLoadPlaylist(wxCommandEvent& event);
+  // Loads (in place of both playlists) or appends a playlist file, as the commands do;
+  // the question about unsaved changes is the caller's.
+  void OpenPlaylistFile(const std::string& file, bool load);
 
   // ---- gui/frame/playlist_keeping.cpp: both playlists kept between runs ----
   void StartKeepingPlaylists();
@@ -395,6 +404,7 @@ class MyFrame : public CachedAttributes<wxFrame>,
   std::unique_ptr<PlayHistory> m_history;    // what played; outlives the decks, which report to it
   std::unique_ptr<AutoMix> m_mix;            // the decks and their mix
   std::unique_ptr<PlaylistKeeper> m_keeper;  // keeps both playlists between runs
+  std::optional<FileLock> m_keptLock;        // held while this player keeps them
   std::size_t m_unkeptTold = 0;              // entries the kept playlists could not hold, told
   std::unique_ptr<OnAirControl> m_onAir;     // the recording
   std::unique_ptr<MeterClock> m_meters;      // reads the level meters while something plays
