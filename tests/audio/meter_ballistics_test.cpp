@@ -10,8 +10,12 @@ namespace {
 TEST(MeterBallistics, TheScaleRunsFromSixtyDecibelsDownToFullScale) {
   const struct {
     double amplitude, db, fraction;
-  } cases[] = {{0, -60, 0},           {1e-6, -60, 0}, {std::pow(10, -30.0 / 20), -30, 0.5},
-               {std::pow(10, -12.0 / 20), -12, 0.8}, {1, 0, 1},      {1.5, 0, 1}};
+  } cases[] = {{0, -60, 0},
+               {1e-6, -60, 0},
+               {std::pow(10, -30.0 / 20), -30, 0.5},
+               {std::pow(10, -12.0 / 20), -12, 0.8},
+               {1, 0, 1},
+               {1.5, 0, 1}};
   for (const auto& c : cases) {
     EXPECT_NEAR(MeterDb(c.amplitude), c.db, 1e-9) << c.amplitude;
     EXPECT_NEAR(MeterFraction(MeterDb(c.amplitude)), c.fraction, 1e-9) << c.amplitude;

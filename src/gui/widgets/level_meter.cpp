@@ -31,8 +31,9 @@ LevelMeter::LevelMeter(wxWindow* parent, int id, const wxString& name)
     : wxWindow(parent, id, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE) {
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   SetMinSize(FromDIP(wxSize(120, 10)));
-  SetToolTip("Level in dBFS (-60 to 0): RMS, peak and the peak held; click to put out the "
-             "clip light");
+  SetToolTip(
+      "Level in dBFS (-60 to 0): RMS, peak and the peak held; click to put out the "
+      "clip light");
   accessible::Name(this, name);
   Bind(wxEVT_PAINT, &LevelMeter::OnPaint, this);
   Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent&) { PutOutClip(); });
