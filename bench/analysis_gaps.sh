@@ -13,7 +13,7 @@ busy=()
 cleanup() {
   for pid in "${busy[@]}"; do kill "$pid" 2>/dev/null; done
   [ -n "${rec_pid:-}" ] && kill "$rec_pid" 2>/dev/null
-  [ -n "${server:-}" ] && kill "$server" 2>/dev/null
+  [ -n "${server:-}" ] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
