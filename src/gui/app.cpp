@@ -1,11 +1,14 @@
 #include "gui/app.h"
 
+#include <wx/weakref.h>
+
 #include <cstdio>
 #include <set>
 #include <utility>
 
 #include "audio/decoders/decoder_table.h"
 #include "audio/sdl_audio.h"
+#include "gui/desktop/one_player.h"
 #include "gui/desktop/quit_signals.h"
 #include "gui/desktop/session_bus.h"
 #include "gui/frame/frame.h"
@@ -66,6 +69,10 @@ bool MyApp::OnInit() {
   frame->Show(true);
   if (g_commandLine.Has(zarbel::cli::kRecord))
     frame->StartRecordingAtStart(g_commandLine.Value(zarbel::cli::kRecord));
+  // What later launches hand over (gui/desktop/one_player.h) goes to this window.
+  ReceiveHandedOver([window = wxWeakRef<MyFrame>(frame)](const std::vector<std::string>& items) {
+    if (window) window->TakeHandedOver(items);
+  });
   QuitOnTerminationSignals([] {
     if (auto* top = dynamic_cast<MyFrame*>(wxTheApp->GetTopWindow())) top->QuitWithoutAsking();
   });

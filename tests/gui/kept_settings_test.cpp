@@ -12,11 +12,17 @@
 
 #include "gui/frame/fade_chooser.h"
 #include "gui/frame/frame.h"
+#include "gui/playlist/playlist.h"
+#include "gui/session_store.h"
 #include "gui/widgets/ids.h"
 #include "gui/widgets/pictures.h"
+#include "rules/playlist/file_lock.h"
+#include "rules/playlist/kept_playlists.h"
 #include "support/frame_access.h"
 #include "support/gui_harness.h"
 #include "support/same_pixels.h"
+#include "support/test_media.h"
+#include "support/test_songs.h"
 
 using testsupport::GuiTest;
 using testsupport::RunEventLoopFor;
@@ -146,6 +152,56 @@ TEST_F(KeptSettings, AnOldDotZarbelMovesToTheConfigFolderWithEveryKey) {
   EXPECT_EQ(stored.Read("/Elsewhere/some", ""), "thing");
   EXPECT_EQ(stored.Read("/MainFrame/loop", 0L), 1);
   EXPECT_EQ(stored.Read("/MainFrame/release", 0L), 100);
+}
+
+// A player beside another (--new-instance, or a second one with no session bus to meet
+// the first on) leaves the first one's kept playlists and settings as they are.
+class SecondPlayer : public GuiTest {
+ protected:
+  void SetUp() override {
+    GuiTest::SetUp();
+    keepPlaylists_ = true;
+    ASSERT_TRUE(testsupport::MakeTone(home_ + "/first.wav", {}));
+    ASSERT_TRUE(testsupport::MakeTone(home_ + "/second.wav", {}));
+    StartFrame({home_ + "/first.wav"});  // the first player's playlists and settings
+    CloseFrame();
+    kept_ = testsupport::ReadText(KeptPlaylistsFile());
+    ASSERT_NE(kept_.find("first.wav"), std::string::npos) << kept_;
+    stored_ = StoreText();
+    delete wxConfigBase::Set(nullptr);
+  }
+  // Runs a player that adds a track and changes a setting.
+  void RunAnother() {
+    StartFrame();
+    EXPECT_EQ(frame_->Playlist(kLeft)->Count(), 0) << "it took the first one's playlists";
+    frame_->Playlist(kLeft)->AddFile(home_ + "/second.wav");
+    frame_->PlaylistsEdited();
+    frame_->GetMenuBar()->Check(ids::PlayLoop, true);
+    RunEventLoopFor(700);  // past the moment a change of the playlists is written
+    CloseFrame();
+  }
+  std::string kept_, stored_;
+};
+
+TEST_F(SecondPlayer, AnotherHoldingThePlaylistsLeavesThemToIt) {
+  {
+    std::optional<FileLock> first = FileLock::Take(KeptPlaylistsFile() + ".lock");
+    ASSERT_TRUE(first);
+    RunAnother();
+    EXPECT_EQ(testsupport::ReadText(KeptPlaylistsFile()), kept_);
+  }
+  delete wxConfigBase::Set(nullptr);
+  StartFrame();  // the lock let go: the next player is the one that keeps them
+  ASSERT_EQ(frame_->Playlist(kLeft)->Count(), 1);
+}
+
+TEST_F(SecondPlayer, ASeparatePlayerKeepsNoSessionOfItsOwn) {
+  SetKeepsSession(false);
+  RunAnother();
+  delete wxConfigBase::Set(nullptr);
+  SetKeepsSession(true);
+  EXPECT_EQ(testsupport::ReadText(KeptPlaylistsFile()), kept_);
+  EXPECT_EQ(StoreText(), stored_);
 }
 
 }  // namespace

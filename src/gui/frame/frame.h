@@ -17,6 +17,7 @@
 #include "gui/widgets/cached_attributes.h"
 #include "gui/widgets/main_panel.h"
 #include "rules/playlist/file_identity.h"
+#include "rules/playlist/file_lock.h"
 #include "rules/playlist/playlist_entry.h"
 
 class MySoundSource;
@@ -29,6 +30,7 @@ class PlaylistKeeper;
 struct KeptPlaylists;
 class PlayHistory;
 class OnAirControl;
+class MeterClock;
 class wxBitmapButton;
 class wxConfigBase;
 namespace analysis {
@@ -73,6 +75,11 @@ class MyFrame : public CachedAttributes<wxFrame>,
   // when the step would lose them (`keptAnyway` false): they are kept between runs.
   bool SettleUnsavedChanges(const wxString& what, bool keptAnyway = false);
   void OnClose(wxCloseEvent& event);
+  // ---- gui/frame/handed_over.cpp: what a later launch hands to this player ----
+  // Full paths and addresses as a command line names them: tracks are appended to the
+  // left playlist (the first of them plays when no deck does), a playlist named first is
+  // loaded as the Load command does, a later one appended; the window comes to the front.
+  void TakeHandedOver(const std::vector<std::string>& items);
   // The system asks the program to end (a logout, a shutdown, `kill`): the window closes
   // asking nothing, with the history, the session and the kept playlists written.
   void QuitWithoutAsking();
@@ -231,6 +238,9 @@ class MyFrame : public CachedAttributes<wxFrame>,
   bool WritePlaylistFile(const std::string& playlistPath, bool* complete = nullptr);
   void AddRecentPlaylist(const std::string& path);
   void OnLoadPlaylist(wxCommandEvent& event);
+  // Loads (in place of both playlists) or appends a playlist file, as the commands do;
+  // the question about unsaved changes is the caller's.
+  void OpenPlaylistFile(const std::string& file, bool load);
 
   // ---- gui/frame/playlist_keeping.cpp: both playlists kept between runs ----
   void StartKeepingPlaylists();
@@ -296,6 +306,8 @@ class MyFrame : public CachedAttributes<wxFrame>,
   void ClearRecentMenus();
 
   // ---- shared helpers (gui/frame/frame.cpp) ----
+  // The engine channel the deck's track is heard on now; -1 when none is (or paused).
+  int HeardChannel(Side side) const;
   wxWindow* Control(int id) const;  // FindWindow on the main panel
   bool IsChecked(int menuId) const;
   MyPlayList* Playlist(int deck) const { return DeckOf(deck).playlist; }
@@ -320,6 +332,7 @@ class MyFrame : public CachedAttributes<wxFrame>,
   bool Paused() const { return m_mix->Paused(); }
   wxPanel* Panel() const { return m_panel; }
   SimpleTransientPopup* Chooser() const { return m_chooser; }
+  MeterClock& Meters() const { return *m_meters; }
   const analysis::LoudnessService& Loudness() const { return *m_loudness; }
 
  private:
@@ -391,8 +404,10 @@ class MyFrame : public CachedAttributes<wxFrame>,
   std::unique_ptr<PlayHistory> m_history;    // what played; outlives the decks, which report to it
   std::unique_ptr<AutoMix> m_mix;            // the decks and their mix
   std::unique_ptr<PlaylistKeeper> m_keeper;  // keeps both playlists between runs
+  std::optional<FileLock> m_keptLock;        // held while this player keeps them
   std::size_t m_unkeptTold = 0;              // entries the kept playlists could not hold, told
   std::unique_ptr<OnAirControl> m_onAir;     // the recording
+  std::unique_ptr<MeterClock> m_meters;      // reads the level meters while something plays
   bool m_totalsDue = false;                  // a ShowTotals is queued
   int m_findDeck = kLeft;                    // the list that had the focus last
   std::array<wxWindow*, 3> m_runOutTexts{};  // countdown, left and right end times

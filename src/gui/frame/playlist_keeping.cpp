@@ -15,6 +15,7 @@
 #include "gui/playlist/playlist.h"
 #include "gui/playlist/playlist_questions.h"
 #include "gui/playlist/selection.h"
+#include "gui/session_store.h"
 #include "rules/playlist/atomic_file.h"
 #include "rules/playlist/kept_playlists.h"
 #include "rules/playlist/playlist_file.h"
@@ -51,7 +52,16 @@ std::optional<KeptPlaylists> ReadKeptPlaylists(const std::string& file) {
 }  // namespace
 
 void MyFrame::StartKeepingPlaylists() {
+  // A player beside another keeps none: the first one's stay as they are.
+  if (!KeepsSession()) return;
   const std::string file = KeptPlaylistsFile();
+  // Two players on one home (no session bus to meet on): the first keeps the playlists,
+  // the other keeps none, so that neither writes over the other's edits.
+  m_keptLock = FileLock::Take(file + ".lock");
+  if (!m_keptLock) {
+    std::fprintf(stderr, "zarbel: another player keeps the playlists; this one keeps none\n");
+    return;
+  }
   const auto snapshot = [this, file] {
     KeptPlaylists kept;
     kept.left = PathsOf(Playlist(kLeft));
@@ -87,6 +97,7 @@ void MyFrame::TellUnkeptEntries(const KeptPlaylists& kept) {
 }
 
 bool MyFrame::RestoreKeptPlaylists() {
+  if (!m_keeper) return false;
   const std::optional<KeptPlaylists> kept = ReadKeptPlaylists(KeptPlaylistsFile());
   if (!kept) return false;
   AddPlaylistEntries(kept->entries, true);  // each deck's entries back on that deck
@@ -114,7 +125,8 @@ void MyFrame::WriteKeptPlaylists() {
 }
 
 void MyFrame::KeepPlaylistFileAsSaved() {
-  m_keeper.reset();  // what it was writing is written first
+  if (!m_keeper) return;  // not this player's to write
+  m_keeper.reset();       // what it was writing is written first
   const std::string file = KeptPlaylistsFile();
   const PlaylistFileText read = ReadPlaylistFileText(m_playlistFile);
   if (!read.adoptable) {
