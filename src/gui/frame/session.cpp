@@ -83,6 +83,7 @@ void MyFrame::ReadSession(long* showMixer, long* showMasterVolume) {
   CheckItem(bar, ids::ShowTags, config->Read("showid3", 0L) == 1);
   CheckItem(bar, ids::AutoCrossfade, config->Read("autocrossfade", 1L) == 1);
   CheckItem(bar, ids::PlayLoop, config->Read("loop", 0L) == 1);
+  CheckItem(bar, ids::AskBeforeQuitting, config->Read("askbeforequitting", 1L) == 1);
   analysis::LevelSettings& levels = m_loudness->settings;
   levels.matchLevels = config->Read("levelmatch", 1L) == 1;
   // "silenceaware" is the older on/off switch, still written for programs that know only it.
@@ -240,7 +241,8 @@ bool MyFrame::WriteSession() {
                  {"/MainFrame/showmastervolume", ids::ShowMasterVolume},
                  {"/MainFrame/showid3", ids::ShowTags},
                  {"/MainFrame/autocrossfade", ids::AutoCrossfade},
-                 {"/MainFrame/loop", ids::PlayLoop}};
+                 {"/MainFrame/loop", ids::PlayLoop},
+                 {"/MainFrame/askbeforequitting", ids::AskBeforeQuitting}};
   for (const auto& toggle : toggles) config->Write(toggle.key, IsChecked(toggle.menuId) ? 1L : 0L);
   const analysis::LevelSettings& levels = m_loudness->settings;
   config->Write("/MainFrame/levelmatch", levels.matchLevels ? 1L : 0L);
