@@ -30,6 +30,7 @@ class PlaylistKeeper;
 struct KeptPlaylists;
 class PlayHistory;
 class OnAirControl;
+class MeterClock;
 class wxBitmapButton;
 class wxConfigBase;
 namespace analysis {
@@ -310,6 +311,8 @@ class MyFrame : public CachedAttributes<wxFrame>,
   void ClearRecentMenus();
 
   // ---- shared helpers (gui/frame/frame.cpp) ----
+  // The engine channel the deck's track is heard on now; -1 when none is (or paused).
+  int HeardChannel(Side side) const;
   wxWindow* Control(int id) const;  // FindWindow on the main panel
   bool IsChecked(int menuId) const;
   MyPlayList* Playlist(int deck) const { return DeckOf(deck).playlist; }
@@ -334,6 +337,7 @@ class MyFrame : public CachedAttributes<wxFrame>,
   bool Paused() const { return m_mix->Paused(); }
   wxPanel* Panel() const { return m_panel; }
   SimpleTransientPopup* Chooser() const { return m_chooser; }
+  MeterClock& Meters() const { return *m_meters; }
   const analysis::LoudnessService& Loudness() const { return *m_loudness; }
 
  private:
@@ -409,6 +413,7 @@ class MyFrame : public CachedAttributes<wxFrame>,
   std::optional<FileLock> m_keptLock;        // held while this player keeps them
   std::size_t m_unkeptTold = 0;              // entries the kept playlists could not hold, told
   std::unique_ptr<OnAirControl> m_onAir;     // the recording
+  std::unique_ptr<MeterClock> m_meters;      // reads the level meters while something plays
   bool m_totalsDue = false;                  // a ShowTotals is queued
   int m_findDeck = kLeft;                    // the list that had the focus last
   std::array<wxWindow*, 3> m_runOutTexts{};  // countdown, left and right end times

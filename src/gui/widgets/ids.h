@@ -108,6 +108,11 @@ enum : int {
   Countdown = 10303,
   LeftEnds = 10304,
   RightEnds = 10305,
+  LeftMeter = 10306,
+  RightMeter = 10307,
+  ProgramMeter = 10308,
+  LeftWaveform = 10309,
+  RightWaveform = 10310,
 
   // Recent playlists: load 20001..20010, append 20051..20060
   RecentLoadFirst = 20001,
