@@ -96,6 +96,8 @@ enum : int {
 
   // The record of what played
   History = 10401,
+  // Options: whether quitting a playing mix asks first
+  AskBeforeQuitting = 10601,
   // Options: the mix leaves the room
   RecordMix = 10501,
   OnAirLights = 10502,
