@@ -7,7 +7,9 @@
 //
 //   build/bench/loudness_bench [folder] [count]
 //
-// Set SDL_AUDIODRIVER (pulseaudio, or dummy, which also plays in real time).
+// Set SDL_AUDIODRIVER (pulseaudio, or dummy, which also plays in real time). The number of
+// measuring threads follows the processors the process may use: run it under
+// `taskset -c 0-3` for a four-core share.
 #include <sys/stat.h>
 #include <wx/app.h>
 #include <wx/timer.h>
@@ -148,8 +150,12 @@ class BenchApp : public wxAppConsole {
 
     std::printf("queued %d files (%d s MP3 each) in %.1f ms on the GUI thread\n", count_,
                 kTrackSeconds, requestSeconds_ * 1000);
-    std::printf("all measured in %.1f s wall while two decks played (%lu measured)\n", total,
-                worker.Measured());
+    std::printf("all measured in %.1f s wall while two decks played (%lu measured, %d threads)\n",
+                total, worker.Measured(), worker.Threads());
+    struct stat cacheFile {};
+    ::stat(cache_.c_str(), &cacheFile);
+    std::printf("cache: %llu bytes written for a file of %lld bytes\n", worker.CacheBytesWritten(),
+                static_cast<long long>(cacheFile.st_size));
     std::printf(
         "timer ticks: %ld, latest %.1f ms late (target < 150 ms); without measuring "
         "(%.0f s before): %ld ticks, latest %.1f ms late\n",

@@ -3,9 +3,11 @@
 //   output_bench idle SECONDS                  starts the engine and plays nothing
 //   output_bench gaps RAW                      counts silent gaps in a recording
 //   output_bench steps FILE                    obeys lines on stdin: play, stop, pause,
-//                                              resume, pos (prints "MS PLAYING"), lost
-//                                              (prints 1 once the output was lost for
-//                                              good), quit; prints "ok" after each
+//                                              resume, resumed (resumes and prints the ms
+//                                              until the track moves on), pos (prints
+//                                              "MS PLAYING"), lost (prints 1 once the
+//                                              output was lost for good), quit; prints
+//                                              "ok" after each
 // A recording is signed 16-bit little-endian stereo at 44 100 Hz (parec's s16le).
 #include <unistd.h>
 
@@ -107,6 +109,16 @@ int Steps(const char* path) {
       FSOUND_Stream_Stop(stream);
     } else if (step == "pause" || step == "resume") {
       FSOUND_SetPaused(channel, step == "pause");
+    } else if (step == "resumed") {
+      const int before = FSOUND_Stream_GetTime(stream);
+      const auto asked = std::chrono::steady_clock::now();
+      FSOUND_SetPaused(channel, false);
+      double waited = 0;
+      while (FSOUND_Stream_GetTime(stream) == before && waited < 3) {
+        Sleep(0.0005);
+        waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
+      }
+      std::printf("%.1f\n", waited * 1000);
     } else if (step == "pos") {
       std::printf("%d %d\n", FSOUND_Stream_GetTime(stream), FSOUND_IsPlaying(channel) ? 1 : 0);
     } else if (step == "lost") {

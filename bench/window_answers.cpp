@@ -1,14 +1,21 @@
-// How long a program takes from launch until its window answers, measured from outside:
-//   window_answers PROGRAM [ARGS...]
-// Starts the program (its output goes to /dev/null), waits until a top-level window of
-// that process with a title is shown, then sends it the desktop's "are you alive" ping
-// (_NET_WM_PING) and waits for the answer, which a toolkit gives from its event loop: the
-// window is then drawn and takes events. Prints one line,
-//   ANSWERED_S MAPPED_S CPU_S
-// (seconds from launch to the answer and to the window being shown, and the processor time
-// all the program's threads had used by the answer), then ends the program. Exit status 1
-// when the program ended, or showed nothing for 30 s; 2 without a display.
-// Needs a display (run it inside `xvfb-run -a`); bench/window_bench.sh runs it.
+// How long a program takes from launch until its window answers, and whether it keeps
+// answering, measured from outside:
+//   window_answers [--seconds S] [--title TEXT] PROGRAM [ARGS...]
+// Starts the program (its output goes to /dev/null) and waits until a top-level window of
+// that process is shown: one whose _NET_WM_PID is the program's, or with --title one whose
+// title holds TEXT (for a program started through a script). Windows are looked for in
+// the window manager's client list and in the whole window tree, so a window a manager
+// has framed is found too; windows that bypass the manager (tooltips, menus) are not
+// counted. It then sends the window the desktop's "are you alive" ping (_NET_WM_PING) and
+// waits for the answer, which a toolkit gives from its event loop, and goes on pinging
+// every 20 ms for S seconds (default 5) after the window appeared. Prints one line,
+//   ANSWERED_S MAPPED_S CPU_S LONGEST_MS PINGS
+// (seconds from launch to the first answer and to the window being shown, the processor
+// time all the program's threads had used by the first answer, the longest round trip of
+// a ping in milliseconds and the pings answered), then ends the program. Exit status 1
+// when the program ended, showed nothing for 30 s or left a ping unanswered for 30 s; 2
+// without a display. Needs a display (run it inside `xvfb-run -a`); bench/window_bench.sh
+// runs it.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -18,12 +25,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -79,22 +89,70 @@ bool Pingable(Display* display, Window window, Atom ping) {
   return found;
 }
 
-// A shown top-level window of the process with a title; None while there is none.
-Window ShownWindow(Display* display, pid_t pid, Atom pidAtom) {
-  Window root = DefaultRootWindow(display), parent = None, *children = nullptr;
+std::string Title(Display* display, Window window) {
+  XTextProperty name{};
+  if (!XGetWMName(display, window, &name) || !name.value) return std::string();
+  std::string title(reinterpret_cast<const char*>(name.value), name.nitems);
+  XFree(name.value);
+  return title;
+}
+
+// What the window being looked for is: the program's, by its process or its title.
+struct Wanted {
+  pid_t pid = 0;
+  std::string title;  // empty: by the process
+  Atom pidAtom = None;
+  Atom clientList = None;
+};
+
+bool IsTheOne(Display* display, Window window, const Wanted& wanted) {
+  XWindowAttributes attributes{};
+  if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable ||
+      attributes.override_redirect)
+    return false;
+  if (!Titled(display, window)) return false;
+  if (!wanted.title.empty()) return Title(display, window).find(wanted.title) != std::string::npos;
+  return Cardinal(display, window, wanted.pidAtom) == wanted.pid;
+}
+
+// The windows the window manager manages (EWMH _NET_CLIENT_LIST), when it keeps the list.
+std::vector<Window> ClientList(Display* display, Atom property) {
+  std::vector<Window> windows;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, DefaultRootWindow(display), property, 0, 4096, False, XA_WINDOW,
+                         &type, &format, &count, &after, &data) == Success &&
+      data && format == 32) {
+    const auto* list = reinterpret_cast<const unsigned long*>(data);
+    for (unsigned long i = 0; i < count; ++i) windows.push_back(static_cast<Window>(list[i]));
+  }
+  if (data) XFree(data);
+  return windows;
+}
+
+// Depth first below `parent`: without a manager the program's window is a child of the
+// root, under one it sits inside the manager's frame.
+Window FindBelow(Display* display, Window parent, const Wanted& wanted, int depth) {
+  Window root = None, up = None, *children = nullptr;
   unsigned count = 0;
+  if (!XQueryTree(display, parent, &root, &up, &children, &count)) return None;
   Window found = None;
-  if (!XQueryTree(display, root, &root, &parent, &children, &count)) return None;
   for (unsigned i = 0; i < count && found == None; ++i) {
-    XWindowAttributes attributes{};
-    if (!XGetWindowAttributes(display, children[i], &attributes) ||
-        attributes.map_state != IsViewable)
-      continue;
-    if (Cardinal(display, children[i], pidAtom) == pid && Titled(display, children[i]))
-      found = children[i];
+    if (IsTheOne(display, children[i], wanted)) found = children[i];
+    else if (depth < 3) found = FindBelow(display, children[i], wanted, depth + 1);
   }
   if (children) XFree(children);
   return found;
+}
+
+// A shown top-level window of the program; None while there is none.
+Window ShownWindow(Display* display, const Wanted& wanted) {
+  for (Window window : ClientList(display, wanted.clientList)) {
+    if (IsTheOne(display, window, wanted)) return window;
+  }
+  return FindBelow(display, DefaultRootWindow(display), wanted, 0);
 }
 
 // Errors about windows that went away between two requests are expected here.
@@ -110,8 +168,16 @@ void AwaitEvents(Display* display, int ms) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s PROGRAM [ARGS...]\n", argv[0]);
+  double seconds = 5;
+  std::string title;
+  int first = 1;
+  for (; first + 1 < argc && argv[first][0] == '-'; first += 2) {
+    if (std::strcmp(argv[first], "--seconds") == 0) seconds = std::atof(argv[first + 1]);
+    else if (std::strcmp(argv[first], "--title") == 0) title = argv[first + 1];
+    else break;
+  }
+  if (first >= argc || argv[first][0] == '-') {
+    std::fprintf(stderr, "usage: %s [--seconds S] [--title TEXT] PROGRAM [ARGS...]\n", argv[0]);
     return 2;
   }
   Display* display = XOpenDisplay(nullptr);
@@ -121,7 +187,10 @@ int main(int argc, char** argv) {
   }
   XSetErrorHandler(IgnoreErrors);
   const Window root = DefaultRootWindow(display);
-  const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
+  Wanted wanted;
+  wanted.title = title;
+  wanted.pidAtom = XInternAtom(display, "_NET_WM_PID", False);
+  wanted.clientList = XInternAtom(display, "_NET_CLIENT_LIST", False);
   const Atom protocolsAtom = XInternAtom(display, "WM_PROTOCOLS", False);
   const Atom pingAtom = XInternAtom(display, "_NET_WM_PING", False);
   // Windows being shown, and the answers to pings, come to the root window.
@@ -134,9 +203,10 @@ int main(int argc, char** argv) {
     const int null = open("/dev/null", O_RDWR);
     dup2(null, 1);
     dup2(null, 2);
-    execvp(argv[1], argv + 1);
+    execvp(argv[first], argv + first);
     _exit(127);
   }
+  wanted.pid = pid;
   const auto stop = [&](int status) {
     kill(pid, SIGTERM);
     int ignored = 0;
@@ -146,10 +216,11 @@ int main(int argc, char** argv) {
   };
 
   // Takes in the server's events (each to `seen`) until `done` says so; false when the
-  // program ended or 30 s passed first.
-  const auto waitUntil = [&](const auto& done, const auto& seen) {
+  // program ended or `limit` seconds passed first.
+  const auto waitUntil = [&](const auto& done, const auto& seen, Clock::time_point from,
+                             double limit) {
     while (!done()) {
-      if (Since(start) > 30 || waitpid(pid, nullptr, WNOHANG) == pid) return false;
+      if (Since(from) > limit || waitpid(pid, nullptr, WNOHANG) == pid) return false;
       AwaitEvents(display, 10);
       while (XPending(display)) {
         XEvent event;
@@ -163,43 +234,62 @@ int main(int argc, char** argv) {
   Window window = None;
   const bool shown = waitUntil(
       [&] {
-        window = ShownWindow(display, pid, pidAtom);
+        window = ShownWindow(display, wanted);
         return window != None;
       },
-      [](const XEvent&) {});
+      [](const XEvent&) {}, start, 30);
   if (!shown) {
-    std::fprintf(stderr, "%s showed no titled window\n", argv[1]);
+    std::fprintf(stderr, "%s showed no titled window\n", argv[first]);
     return stop(1);
   }
+  const Clock::time_point shownAt = Clock::now();
   const double mapped = Since(start);
 
-  if (Pingable(display, window, pingAtom)) {
+  if (!Pingable(display, window, pingAtom)) {
+    std::fprintf(stderr, "%s's window takes no ping: the time shown stands for both\n",
+                 argv[first]);
+    std::printf("%.3f %.3f %.3f - 0\n", mapped, mapped, ProcessCpu(pid));
+    return stop(0);
+  }
+  // Each ping carries its own number where the time would be; the answer sends it back,
+  // so that the window manager's own pings are not taken for ours.
+  long sent = 0;
+  bool answered = false;
+  const auto isAnswer = [&](const XEvent& event) {
+    answered =
+        answered ||
+        (event.type == ClientMessage && event.xclient.message_type == protocolsAtom &&
+         static_cast<Atom>(event.xclient.data.l[0]) == pingAtom &&
+         event.xclient.data.l[1] == sent && static_cast<Window>(event.xclient.data.l[2]) == window);
+  };
+  double answeredAt = 0, cpu = 0, longest = 0;
+  long pings = 0;
+  do {
     XEvent ping{};
     ping.xclient.type = ClientMessage;
     ping.xclient.window = window;
     ping.xclient.message_type = protocolsAtom;
     ping.xclient.format = 32;
     ping.xclient.data.l[0] = static_cast<long>(pingAtom);
-    ping.xclient.data.l[1] = CurrentTime;
+    ping.xclient.data.l[1] = ++sent;
     ping.xclient.data.l[2] = static_cast<long>(window);
     XSendEvent(display, window, False, NoEventMask, &ping);
     XFlush(display);
-    bool answered = false;
-    const auto isAnswer = [&](const XEvent& event) {
-      answered =
-          answered || (event.type == ClientMessage && event.xclient.message_type == protocolsAtom &&
-                       static_cast<Atom>(event.xclient.data.l[0]) == pingAtom &&
-                       static_cast<Window>(event.xclient.data.l[2]) == window);
-    };
-    if (!waitUntil([&] { return answered; }, isAnswer)) {
-      std::fprintf(stderr, "%s did not answer\n", argv[1]);
+    answered = false;
+    const Clock::time_point asked = Clock::now();
+    if (!waitUntil([&] { return answered; }, isAnswer, asked, 30)) {
+      std::fprintf(stderr, "%s did not answer\n", argv[first]);
       return stop(1);
     }
-  } else {
-    std::fprintf(stderr, "%s's window takes no ping: the time shown stands for both\n", argv[1]);
-  }
-  const double answeredAt = Since(start);
-  const double cpu = ProcessCpu(pid);
-  std::printf("%.3f %.3f %.3f\n", answeredAt, mapped, cpu);
+    longest = std::max(longest, Since(asked) * 1000);
+    if (++pings == 1) {
+      answeredAt = Since(start);
+      cpu = ProcessCpu(pid);
+    }
+    // The next ping 20 ms after this one was sent, or at once after a slow answer.
+    const double rest = 0.020 - Since(asked);
+    if (rest > 0) usleep(static_cast<useconds_t>(rest * 1e6));
+  } while (Since(shownAt) < seconds);
+  std::printf("%.3f %.3f %.3f %.1f %ld\n", answeredAt, mapped, cpu, longest, pings);
   return stop(0);
 }

@@ -3,7 +3,9 @@
 #   bench/window_bench.sh start PROGRAM [ARGS...]
 #     seconds from launch until a window titled by the program is shown and answers events
 #     (build/bench/window_answers: the desktop's ping), and the processor time the program
-#     had used by then; medians of 5 launches, each from a fresh home folder.
+#     had used by then; medians of 5 launches, each from a fresh home folder; and the
+#     longest round trip of the pings sent every 20 ms for 5 s after the window appeared,
+#     the longest of all launches.
 #   bench/window_bench.sh versus ROUNDS PROGRAM_A PROGRAM_B [ARGS...]
 #     the same for two programs in one run, launched in turn ROUNDS times with the same
 #     ARGS (A then B, then B then A, ...), each from a fresh copy of a home folder that its
@@ -43,11 +45,13 @@ launch() {
   rm -rf "$home"
 }
 
-# report NAME FIGURES: FIGURES holds one "answered mapped cpu" line per launch.
+# report NAME FIGURES: FIGURES holds one "answered mapped cpu longest pings" line per launch.
 report() {
-  printf '%s: answers %s s (shown %s s), processor time by then %s s; launches:%s\n' "$1" \
-    "$(echo "$2" | awk '{print $1}' | median)" "$(echo "$2" | awk '{print $2}' | median)" \
-    "$(echo "$2" | awk '{print $3}' | median)" "$(echo "$2" | awk '{printf " %s", $1}')"
+  printf '%s: answers %s s (shown %s s), processor time by then %s s, longest ping %s ms; launches:%s\n' \
+    "$1" "$(echo "$2" | awk '{print $1}' | median)" "$(echo "$2" | awk '{print $2}' | median)" \
+    "$(echo "$2" | awk '{print $3}' | median)" \
+    "$(echo "$2" | awk '$4 != "-" && $4 > m {m = $4} END {print m + 0}')" \
+    "$(echo "$2" | awk '{printf " %s", $1}')"
 }
 
 case $mode in

@@ -70,7 +70,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SplitUnwritable(left);
   SplitUnwritable(right);
   const std::string written = WriteM3u(left, right, kPlaylist);
-  const std::vector<M3uEntry> back = ReadM3u(written, kPlaylist, '/', kM3uMaxLine, SomeExist);
+  // Read back as written: with other files there, a line may lead to one of them instead,
+  // as it is meant to.
+  const std::vector<M3uEntry> back = ReadM3u(written, kPlaylist, '/', kM3uMaxLine);
   std::vector<M3uTrack> backLeft, backRight;
   for (const M3uEntry& e : back) (e.rightDeck ? backRight : backLeft).push_back({e.path, 0});
   Check(backLeft.size() == left.size() && backRight.size() == right.size());

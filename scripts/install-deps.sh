@@ -7,7 +7,7 @@ PACKAGES=(
   # build
   build-essential cmake ninja-build pkg-config git ccache clang-format
   # toolkit and audio libraries
-  libwxgtk3.2-dev libsdl2-dev
+  libwxgtk3.2-dev libsdl2-dev libpulse-dev
   libavformat-dev libavcodec-dev libavutil-dev libswresample-dev
   libfluidsynth-dev timgm6mb-soundfont libopenmpt-dev
   libcdio-dev libcdio-paranoia-dev
@@ -19,7 +19,7 @@ PACKAGES=(
   libebur128-dev
   # tests
   libgtest-dev libgmock-dev googletest
-  xvfb xauth xdotool imagemagick x11-utils
+  xvfb xauth xdotool imagemagick x11-utils openbox
   ffmpeg sox lame
   pulseaudio pulseaudio-utils
   desktop-file-utils

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Zarbel twice (normal, and with AddressSanitizer,
-# LeakSanitizer and UBSan) and runs the whole test suite in both builds.
+# LeakSanitizer and UBSan) and runs the whole test suite in both builds, with a short
+# run of each fuzz target between them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -12,6 +13,9 @@ export SDL_AUDIODRIVER=dummy
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs")
+
+# A short run of every fuzz target (a finding fails the run); long runs are made by hand.
+./scripts/fuzz.sh 10
 
 # The sanitizer build runs the same suite. GTK, GLib, fontconfig and D-Bus keep
 # allocations until exit that are not ours; the suppressions keep the leak report

@@ -6,7 +6,10 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <ctime>
+#include <fstream>
 
 #include "audio/foreground_work.h"
 
@@ -14,8 +17,25 @@ namespace analysis {
 
 namespace {
 
-// Unsaved measurements are written out after this many, and whenever the queue empties.
-constexpr unsigned kSaveEvery = 50;
+// A cache file that could not be written is tried again after this many measurements.
+constexpr unsigned kRetrySaveAfter = 50;
+// At most this many background threads, however many processors there are.
+constexpr int kMostThreads = 4;
+
+// Processors this process may run on: its affinity, limited by a cgroup's quota.
+int UsableCores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  int cores = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
+  std::ifstream limit("/sys/fs/cgroup/cpu.max");
+  std::string quota;
+  long long period = 0;
+  if (limit >> quota >> period && quota != "max" && period > 0) {
+    const long long allowed = (std::atoll(quota.c_str()) + period - 1) / period;
+    if (allowed > 0 && allowed < cores) cores = static_cast<int>(allowed);
+  }
+  return std::max(cores, 1);
+}
 
 void LowerOwnPriority() {
   sched_param param{};
@@ -33,11 +53,15 @@ long long ThreadCpuMicros() {
 
 }  // namespace
 
-AnalysisWorker::AnalysisWorker(std::string cacheFile, Deliver deliver, Lane lane)
+int AnalysisWorker::ThreadsFor(int cores) { return std::clamp(cores - 1, 1, kMostThreads); }
+
+int AnalysisWorker::BackgroundThreads() { return ThreadsFor(UsableCores()); }
+
+AnalysisWorker::AnalysisWorker(std::string cacheFile, Deliver deliver, Lane lane, int threads)
     : deliver_(std::move(deliver)),
-      cacheFile_(lane == Lane::Urgent ? std::string() : std::move(cacheFile)),
-      lane_(lane) {
-  thread_ = std::thread([this] { Run(); });
+      lane_(lane),
+      cache_(lane == Lane::Urgent ? std::string() : std::move(cacheFile)) {
+  for (int i = 0; i < std::max(threads, 1); ++i) threads_.emplace_back([this, i] { Run(i == 0); });
 }
 
 AnalysisWorker::~AnalysisWorker() {
@@ -46,8 +70,14 @@ AnalysisWorker::~AnalysisWorker() {
     stop_ = true;
     cancel_ = true;
   }
-  wake_.notify_one();
-  thread_.join();
+  wake_.notify_all();
+  for (std::thread& thread : threads_) thread.join();
+  if (lane_ != Lane::Background) return;
+  // Measurements handed over to be kept are kept, also when the queue is abandoned.
+  std::lock_guard<std::mutex> lock(cacheMutex_);
+  for (const Job& job : queue_) KeepIn(job);
+  savesHeldOff_ = 0;
+  if (cache_.Dirty()) SaveCache();
 }
 
 void AnalysisWorker::Add(MeasureRequest request) {
@@ -66,59 +96,61 @@ void AnalysisWorker::Keep(MeasureRequest request, const Loudness& loudness) {
   wake_.notify_one();
 }
 
-void AnalysisWorker::KeepIn(const Job& job, LoudnessCache& cache) {
+void AnalysisWorker::KeepIn(const Job& job) {
   if (!job.keep) return;
-  if (const std::optional<CacheKey> key = CacheKeyOf(job.request)) cache.Put(*key, *job.keep);
+  if (const std::optional<CacheKey> key = CacheKeyOf(job.request)) cache_.Put(*key, *job.keep);
 }
 
-void AnalysisWorker::Run() {
+void AnalysisWorker::SaveCache() {
+  if (savesHeldOff_ > 0) {
+    --savesHeldOff_;
+    return;
+  }
+  if (!cache_.Save() && cache_.Dirty()) savesHeldOff_ = kRetrySaveAfter;
+  written_.store(cache_.Written());
+}
+
+void AnalysisWorker::Run(bool first) {
   const bool background = lane_ == Lane::Background;
   if (background) LowerOwnPriority();
-  LoudnessCache cache(cacheFile_);
-  if (background) cache.Load();
-  unsigned unsaved = 0;
+  if (first) {
+    if (background) {
+      std::lock_guard<std::mutex> lock(cacheMutex_);
+      cache_.Load();
+    }
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      loaded_ = true;
+    }
+    wake_.notify_all();
+  }
   for (;;) {
     Job job;
     {
       std::unique_lock<std::mutex> lock(mutex_);
-      if (queue_.empty() && background && cache.Dirty()) {
-        lock.unlock();
-        cache.Save();
-        unsaved = 0;
-        lock.lock();
-      }
-      wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+      wake_.wait(lock, [this] { return stop_ || (loaded_ && !queue_.empty()); });
       if (stop_) break;
       job = std::move(queue_.front());
       queue_.pop_front();
     }
     if (job.keep) {
-      KeepIn(job, cache);
+      std::lock_guard<std::mutex> lock(cacheMutex_);
+      KeepIn(job);
+      SaveCache();
       continue;
     }
-    const unsigned long before = measured_.load();
-    Handle(job.request, cache);
-    if (background && measured_.load() != before && ++unsaved >= kSaveEvery) {
-      cache.Save();
-      unsaved = 0;
-    }
+    Handle(job.request);
   }
-  if (!background) return;
-  // Measurements handed over to be kept are kept, also when the queue is abandoned.
-  std::deque<Job> left;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    left.swap(queue_);
-  }
-  for (const Job& job : left) KeepIn(job, cache);
-  if (cache.Dirty()) cache.Save();
 }
 
-void AnalysisWorker::Handle(const MeasureRequest& request, LoudnessCache& cache) {
+void AnalysisWorker::Handle(const MeasureRequest& request) {
   MeasureResult result;
   result.path = request.path;
   const std::optional<CacheKey> key = CacheKeyOf(request);
-  if (key) result.loudness = cache.Find(*key);
+  if (key) {
+    std::lock_guard<std::mutex> lock(cacheMutex_);
+    result.loudness = cache_.Find(*key);
+  }
   // Kept by an older version (positions in milliseconds, another rule, no outro): measured again
   // (its level serves meanwhile, from the file as read at start-up).
   if (result.loudness && !result.loudness->current) result.loudness.reset();
@@ -133,7 +165,11 @@ void AnalysisWorker::Handle(const MeasureRequest& request, LoudnessCache& cache)
     cpuMicros_ += ThreadCpuMicros() - start;
     if (cancel_) return;  // cut short: neither kept nor reported
     ++measured_;
-    if (key && result.loudness) cache.Put(*key, *result.loudness);
+    if (key && result.loudness) {
+      std::lock_guard<std::mutex> lock(cacheMutex_);
+      cache_.Put(*key, *result.loudness);
+      if (lane_ == Lane::Background) SaveCache();
+    }
   }
   deliver_(std::move(result));
 }

@@ -25,7 +25,8 @@ constexpr std::size_t kStoppedKeepFrames = 4096;
 static_assert(1024 + kRampFrames + kSpliceFrames < kStoppedKeepFrames);
 }  // namespace
 
-DecoderWorker::DecoderWorker(WakeSignal& wake) : wake_(wake) {
+DecoderWorker::DecoderWorker(WakeSignal& wake, std::function<bool()> resting)
+    : wake_(wake), resting_(std::move(resting)) {
   thread_ = std::thread([this] { Run(); });
 }
 
@@ -132,7 +133,9 @@ void DecoderWorker::Sweep() {
 void DecoderWorker::Run() {
   RaiseThread(CurrentThreadId(), ThreadRole::Decoder);
   for (;;) {
-    if (voices_.empty()) {
+    // Paused voices take nothing from their rings: nothing to look at until a resume,
+    // a stop or a new voice wakes the thread.
+    if (voices_.empty() || (resting_ && resting_())) {
       wake_.Wait();
     } else {
       wake_.WaitFor(kPlayingCheck);

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -19,7 +20,8 @@ namespace zarbel::audio {
 class DecoderWorker {
  public:
   // `wake` is posted by the mixer and by the methods below; it outlives the worker.
-  explicit DecoderWorker(WakeSignal& wake);
+  // While `resting` says so (every voice stands paused), the thread sleeps until woken.
+  explicit DecoderWorker(WakeSignal& wake, std::function<bool()> resting = nullptr);
   ~DecoderWorker();  // stops and joins the thread; drops every voice
   DecoderWorker(const DecoderWorker&) = delete;
   DecoderWorker& operator=(const DecoderWorker&) = delete;
@@ -43,6 +45,7 @@ class DecoderWorker {
   void Sweep();
 
   WakeSignal& wake_;
+  const std::function<bool()> resting_;
   std::mutex mutex_;  // guards inbox_, stop_ and passes_; never held while decoding
   std::vector<std::shared_ptr<Voice>> inbox_;
   bool stop_ = false;

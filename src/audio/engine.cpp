@@ -58,7 +58,8 @@ bool Engine::Init() {
   if (Running()) return true;
   mixer_ = std::make_unique<Mixer>(&decoderWake_);
   mixer_->AttachTaps(taps_.data(), taps_.size());
-  worker_ = std::make_unique<DecoderWorker>(decoderWake_);
+  worker_ = std::make_unique<DecoderWorker>(decoderWake_,
+                                            [mixer = mixer_.get()] { return mixer->Resting(); });
   if (offline) return true;
   OutputDevice::Prepare(bufferMs);
   if (openInBackground) {
@@ -219,7 +220,10 @@ bool Engine::Stop(int handle) {
   slot->voice->abandoned.store(true, std::memory_order_release);
   worker_->Wake();                                                         // closes the decoder now
   if (slot->voice->released.load(std::memory_order_acquire)) return true;  // ended already
-  return Post({MixCommand::Stop, handle & ((1 << kGenerationShift) - 1), nullptr, 0});
+  const bool posted = Post({MixCommand::Stop, handle & ((1 << kGenerationShift) - 1), nullptr, 0});
+  // A paused voice's output may be closed: it opens to let the voice go.
+  if (slot->paused && keeper_) keeper_->Need();
+  return posted;
 }
 
 bool Engine::SetVolume(int handle, int volume) {
@@ -243,7 +247,11 @@ bool Engine::SetPaused(int handle, bool paused) {
   if (slot->paused == paused) return true;
   slot->paused = paused;
   const int index = handle & ((1 << kGenerationShift) - 1);
-  return Post({paused ? MixCommand::Pause : MixCommand::Resume, index, nullptr, 0});
+  const bool posted = Post({paused ? MixCommand::Pause : MixCommand::Resume, index, nullptr, 0});
+  // The output closes while every voice is paused; a resume opens it again.
+  if (!paused && keeper_) keeper_->Need();
+  if (!paused) worker_->Wake();
+  return posted;
 }
 
 int Engine::GetVolume(int handle) const { return IsPlaying(handle) ? Live(handle)->volume : -1; }

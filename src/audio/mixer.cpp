@@ -150,6 +150,7 @@ void Mixer::Mix(float* out, std::size_t frames) {
   // keeper's Idle() or held (see Hold).
   if (held_.load()) {
     std::memset(out, 0, 2 * frames * sizeof(float));
+    resting_.store(liveVoices_.load() > 0 && !AnyAudible(), std::memory_order_release);
     return;
   }
   const float master = masterTarget_.load(std::memory_order_acquire);
@@ -163,6 +164,17 @@ void Mixer::Mix(float* out, std::size_t frames) {
     out += 2 * n;
     frames -= n;
   }
+  resting_.store(liveVoices_.load() > 0 && !AnyAudible(), std::memory_order_release);
+}
+
+bool Mixer::AnyAudible() const {
+  for (const Channel& c : channels_) {
+    // A seek waits for its sound; a paused channel's ramps, splice and queued
+    // follower wait with it.
+    if (c.next) return true;
+    if (c.voice && c.follows < 0 && !c.Paused()) return true;
+  }
+  return false;
 }
 
 void Mixer::Clear(Channel& c) {

@@ -135,6 +135,10 @@ class Mixer {
   // is posted, not from the mix that takes it, so a start waiting in the queue
   // behind a stalled output keeps the mixer busy.
   bool Idle() const { return liveVoices_.load() == 0; }
+  // Any thread: as of the last mix, there are voices and every one of them stands
+  // paused (its pause ramp done), so the mixer mixes silence until a command changes
+  // that. The keeper closes a resting output as it closes an idle one.
+  bool Resting() const { return resting_.load(std::memory_order_acquire); }
   // The thread that keeps the output, around closing it: while held, a mix applies
   // the posted commands but takes nothing from any voice and writes silence, so a
   // voice posted while the output closes begins on the next one from its first
@@ -180,6 +184,8 @@ class Mixer {
   std::size_t AddVoice(Voice& voice, float* out, std::size_t frames, const float* gains,
                        float gain);
   void Release(Voice*& voice);
+  // Mixing thread: some channel would add sound, or change, in the next mix.
+  bool AnyAudible() const;
   // Lets go of a channel's voices, whatever state it was in, and of its links.
   void Clear(Channel& c);
   // Releases the channel queued behind `c`, unplayed.
@@ -207,6 +213,7 @@ class Mixer {
   // command is queued, lowered by the mixing thread as it lets a voice go.
   std::atomic<int> liveVoices_{0};
   std::atomic<bool> held_{false};
+  std::atomic<bool> resting_{false};
   // Per-frame gains of the channel being mixed, when they move within a chunk.
   std::array<float, kChunk> gains_{};
   std::array<float, kChunk> outgoingGains_{};

@@ -106,8 +106,9 @@ void OutputKeeper::Run() {
 
 void OutputKeeper::Look(bool needed, Clock::time_point now) {
   // The mixer counts a voice from the moment it is posted, so "idle" cannot be a
-  // stale reading from before a start still waiting in its queue.
-  const bool wanted = needed || !mixer_.Idle();
+  // stale reading from before a start still waiting in its queue. Voices that all
+  // stand paused want no output either: a resume is posted with a Need.
+  const bool wanted = needed || (!mixer_.Idle() && !mixer_.Resting());
   if (output_->IsOpen() && output_->Lost()) {
     output_->Close();
     if (!lost_) lostAt_ = now;
@@ -136,7 +137,7 @@ void OutputKeeper::Look(bool needed, Clock::time_point now) {
     // A start posted from here on is not mixed into the closing output, where its
     // first frames would be dropped; the next look reopens for it.
     mixer_.Hold(true);
-    if (mixer_.Idle()) output_->Close();
+    if (mixer_.Idle() || mixer_.Resting()) output_->Close();
     mixer_.Hold(false);
     idleSeen_ = false;
   }

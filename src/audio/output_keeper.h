@@ -1,7 +1,8 @@
 // Keeps the output open exactly while there is something to mix, and brings it
 // back when it is lost. An open device wakes its threads every period even when it
-// plays silence; once the mixer has had nothing to do for a while the device is
-// closed, and it is opened again when a voice is posted. A device whose sound
+// plays silence; once the mixer has had nothing to do for a while (no voices, or
+// every voice paused) the device is closed, and it is opened again when a voice is
+// posted or resumed. A device whose sound
 // server went away is closed and reopened until the server is back; the voices
 // wait where they were meanwhile.
 #pragma once
@@ -51,8 +52,8 @@ class OutputKeeper {
   OutputKeeper(const OutputKeeper&) = delete;
   OutputKeeper& operator=(const OutputKeeper&) = delete;
 
-  // GUI thread, after posting a voice to the mixer. Returns at once; the output
-  // opens on the keeper's thread.
+  // GUI thread, after posting a voice to the mixer, or a resume or stop of one.
+  // Returns at once; the output opens on the keeper's thread.
   void Need();
   // Any thread: the first opening has been tried (at once for an output taken over).
   bool Tried() const { return state_.load(std::memory_order_acquire) != State::Opening; }

@@ -163,6 +163,11 @@ void AutoMix::Tick(Side side) {
           ? StartDueInMs(side, t, r)
           : -1;
   d.PlanNextTick(t, r, deck(OtherOf(side)).Fade(true).length, due);
+  // A pause stands still: nothing moves with time until the resume hurries the ticks.
+  if (paused_) {
+    d.ArmTick(kPausedTickMs);
+    return;
+  }
   // The watchdog's limit is kept to the tick, not to the next one after it. A limit that
   // has passed was looked at in this tick already (and left alone: the mix's last track).
   const long limit = MixGoesOn(side) ? watchdog_.DueInMs(watch_->NowMs()) : -1;
@@ -179,7 +184,7 @@ bool AutoMix::EndedEarly(Side side, MySoundSource* track) {
   const bool nothing = at <= deck(side).StartMs() && length > 0;
   if (!nothing && !StoppedEarly(at, length)) return false;
   const bool gone = !zarbel::audio::IsRegularFile(track->GetPath());
-  const std::string reason = gone      ? kFileNotFound
+  const std::string reason = gone      ? FileFailureReason(track->GetPath())
                              : nothing ? kNotDecodable
                                        : EndedEarlyReason(at, length);
   Stop(side, EndedBy::kFailed, reason);
@@ -226,6 +231,12 @@ bool AutoMix::Seek(Side side, long ms) {
   deck(side).ApplyVolume();
   HurryTicks();
   return true;
+}
+
+bool AutoMix::Place(MySoundSource* track, long ms) {
+  SoundPort& port = wiring_.port;
+  if (!track || !port.IsStream(track) || port.Queued(track)) return false;
+  return port.SeekTo(track, ms);
 }
 
 void AutoMix::EntryGoes(MySoundSource* track, MySoundSource* successor) {
@@ -576,7 +587,10 @@ void AutoMix::SetPaused(bool paused) {
   paused_ = paused;
   wiring_.port.PauseAll(paused);
   // The time held does not count as silence.
-  if (!paused) watchdog_.Started(watch_->NowMs());
+  if (!paused) {
+    watchdog_.Started(watch_->NowMs());
+    for (Side side : {kLeft, kRight}) deck(side).Hurry();
+  }
   wiring_.view.PauseShown(paused);
   wiring_.view.DesktopChanged();
 }

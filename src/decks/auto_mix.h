@@ -72,6 +72,9 @@ class AutoMix {
   void Tick(Side side);
   // Moves the deck's own playing track to `ms`; false when it has nothing seekable.
   bool Seek(Side side, long ms);
+  // Places a track no deck plays where it starts when played by hand; never one that
+  // plays or waits in a queue. False when it cannot be placed.
+  bool Place(MySoundSource* track, long ms);
   // The playing decks tick soon: a seek, a new fade length or a hand-over can change
   // when something is due.
   void HurryTicks();

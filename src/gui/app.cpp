@@ -1,16 +1,20 @@
 #include "gui/app.h"
 
+#include <wx/weakref.h>
+
 #include <cstdio>
 #include <set>
 #include <utility>
 
 #include "audio/decoders/decoder_table.h"
 #include "audio/sdl_audio.h"
+#include "gui/desktop/one_player.h"
 #include "gui/desktop/quit_signals.h"
 #include "gui/desktop/session_bus.h"
 #include "gui/frame/frame.h"
 #include "gui/frame/idle_modes.h"
 #include "gui/frame/window_sizing.h"
+#include "rules/cli/program_options.h"
 
 wxIMPLEMENT_APP_NO_MAIN(MyApp);
 
@@ -55,7 +59,7 @@ bool MyApp::OnInit() {
   // output opens once the window's controls are built. (It leaves SIGINT and SIGTERM to
   // the toolkit: the output sets that before it starts SDL.)
   zarbel::audio::LoadSdlInBackground();
-  // Gives the configuration file a stable name: ~/.zarbel.
+  // The program's name, as the desktop and the toolkit know it.
   SetAppName("zarbel");
   SendIdleEventsOnlyWhereAsked();
   // Before any file dialog can open the shared session connection.
@@ -63,6 +67,12 @@ bool MyApp::OnInit() {
   auto* frame = new MyFrame(static_cast<int>(g_argStorage.size()), g_argv.data(), "",
                             wxPoint(50, 50), wxSize(5000, 5000), kMainFrameStyle);
   frame->Show(true);
+  if (g_commandLine.Has(zarbel::cli::kRecord))
+    frame->StartRecordingAtStart(g_commandLine.Value(zarbel::cli::kRecord));
+  // What later launches hand over (gui/desktop/one_player.h) goes to this window.
+  ReceiveHandedOver([window = wxWeakRef<MyFrame>(frame)](const std::vector<std::string>& items) {
+    if (window) window->TakeHandedOver(items);
+  });
   QuitOnTerminationSignals([] {
     if (auto* top = dynamic_cast<MyFrame*>(wxTheApp->GetTopWindow())) top->QuitWithoutAsking();
   });

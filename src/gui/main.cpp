@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "gui/app.h"
+#include "gui/desktop/one_player.h"
 #include "gui/desktop/session_bus.h"
+#include "gui/session_store.h"
 #include "rules/cli/program_options.h"
 
 namespace {
@@ -39,6 +41,9 @@ int main(int argc, char** argv) {
   for (std::string& operand : parsed.operands) operand = cli::NamedItem(operand, folder);
 
   NameNoSessionBusWhenThereIsNone();
+  // One player per user: a later launch hands its files to the first and ends here.
+  if (parsed.Has(cli::kNewInstance)) SetKeepsSession(false);
+  else if (ClaimOrHandOver(parsed.operands) == Launch::HandedOver) return 0;
   // GTK probes OpenGL at start-up, which loads the whole Mesa stack (tens of MiB) for a
   // window that draws nothing with it. A user's own setting stays.
   setenv("GDK_GL", "disable", 0);

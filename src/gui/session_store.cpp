@@ -1,6 +1,5 @@
 #include "gui/session_store.h"
 
-#include <wx/app.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
 
@@ -8,27 +7,15 @@
 #include <utility>
 
 #include "rules/playlist/atomic_file.h"
-#include "rules/playlist/regular_file.h"
 #include "rules/session/session_text.h"
+#include "rules/session/settings_file.h"
 
 namespace {
 
 // Far more than any session the program writes (a few kilobytes).
-constexpr long long kMaxSessionBytes = 1 << 20;
+constexpr std::size_t kMaxSessionBytes = 1 << 20;
 
-std::string StoredText(const std::string& path) {
-  bool notRegular = false;
-  long long size = 0;
-  ReadFile in = OpenRegularFile(path, &notRegular, &size);
-  if (!in || size > kMaxSessionBytes) return {};
-  std::string text;
-  char buffer[16 * 1024];
-  std::size_t n;
-  while (text.size() <= static_cast<std::size_t>(kMaxSessionBytes) &&
-         (n = std::fread(buffer, 1, sizeof buffer, in.get())) > 0)
-    text.append(buffer, n);
-  return SessionTextWithoutDamage(text);
-}
+bool g_keepsSession = true;
 
 // The text as the toolkit's reader takes it, for as long as it reads.
 struct TextStream {
@@ -40,29 +27,61 @@ struct TextStream {
   wxLogNull quiet;  // what the reader would say (a key found twice) is no matter for the user
 };
 
+std::string ReadableText(const std::optional<std::string>& text) {
+  if (!text || text->size() > kMaxSessionBytes) return {};
+  return SessionTextWithoutDamage(*text);
+}
+
 }  // namespace
 
-SessionStore::SessionStore(std::string path)
-    : wxFileConfig(TextStream(StoredText(path)).In()), path_(std::move(path)) {}
+SessionStore::SessionStore(std::string path, const std::optional<std::string>& text, bool keep)
+    : wxFileConfig(TextStream(ReadableText(text)).In()),
+      path_(std::move(path)),
+      // An oversized file is none the program wrote: it is not written over either.
+      readable_(text && text->size() <= kMaxSessionBytes),
+      keep_(keep) {
+  written_ = Text();
+}
+
+SessionStore::~SessionStore() { Flush(); }
+
+std::string SessionStore::Text() {
+  wxMemoryOutputStream out;
+  if (!Save(out, wxConvUTF8)) return written_;
+  std::string text(static_cast<std::size_t>(out.GetLength()), '\0');
+  out.CopyTo(text.data(), text.size());
+  return text;
+}
 
 bool SessionStore::Flush(bool) {
-  wxMemoryOutputStream out;
-  if (!Save(out, wxConvUTF8)) return false;
-  const wxStreamBuffer* buffer = out.GetOutputStreamBuffer();
-  const std::string text(static_cast<const char*>(buffer->GetBufferStart()),
-                         static_cast<std::size_t>(out.GetSize()));
+  if (!keep_) return true;
+  const std::string text = Text();
+  if (text == written_) return true;
+  // What could not be read is not written over: the user hears that nothing was stored.
+  if (!readable_) return false;
   try {
     MakeParentFolders(path_);
     ReplaceFileContents(path_, text);
   } catch (const std::system_error&) {
     return false;
   }
+  written_ = text;
   return true;
 }
 
+bool KeepsSession() { return g_keepsSession; }
+void SetKeepsSession(bool keep) { g_keepsSession = keep; }
+
 wxConfigBase* TheSessionStore() {
-  if (wxConfigBase* store = wxConfigBase::Get(false)) return store;
-  const wxString file = wxFileConfig::GetLocalFileName(wxTheApp->GetAppName());
-  wxConfigBase::Set(new SessionStore(file.utf8_string()));
-  return wxConfigBase::Get(false);
+  if (auto* ours = dynamic_cast<SessionStore*>(wxConfigBase::Get(false))) return ours;
+  const std::string path = SettingsFile();
+  if (KeepsSession()) MoveOldSettings(OldSettingsFile(), path);
+  auto* store = new SessionStore(path, ReadSettingsText(path), KeepsSession());
+  delete wxConfigBase::Set(store);
+  return store;
+}
+
+std::string SessionStorePath() {
+  if (auto* ours = dynamic_cast<SessionStore*>(wxConfigBase::Get(false))) return ours->Path();
+  return SettingsFile();
 }

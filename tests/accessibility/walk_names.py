@@ -1,6 +1,6 @@
 """Walks the program's accessibility tree as a screen reader sees it and fails on every
-control without a name: in the main window and in the Options, About and History
-dialogs, each opened through its menu item. The time read-outs and the countdown must be
+control without a name, or with the name of another control of its window: in the main
+window and in the Options, About and History dialogs, each opened through its menu item. The time read-outs and the countdown must be
 labels whose names are the times they show, and follow the playing track.
 
 Usage (on a session bus of its own, under a display):
@@ -58,11 +58,26 @@ def needs_name(node, path):
 
 
 def check_names(window, where):
+    """Every control named, and no two controls of the window by the same name: a reader
+    could not tell them apart. Labels, menu items (a menu item and a button that do the
+    same share a name) and a part that carries its control's name are left out of the
+    second check."""
+    seen = {}
     for node, path in walk(window):
-        if needs_name(node, path) and not (node.name or '').strip():
+        if not needs_name(node, path):
+            continue
+        name = (node.name or '').strip()
+        role = role_of(node)
+        if not name:
             description = node.description or 'no description'
             failures.append('%s: unnamed %s (%s) under %s' %
-                            (where, role_of(node), description, ' > '.join(path[-3:])))
+                            (where, role, description, ' > '.join(path[-3:])))
+            continue
+        if role == 'label' or 'menu' in role or (path and path[-1] in ('combo box', 'scroll pane')):
+            continue
+        if name in seen:
+            failures.append('%s: a %s and a %s are both named %r' % (where, seen[name], role, name))
+        seen[name] = role
 
 
 def time_labels(window):

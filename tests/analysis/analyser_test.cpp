@@ -4,14 +4,20 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <fstream>
+#include <iterator>
 #include <mutex>
+#include <set>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "analysis/analysis_worker.h"
@@ -301,6 +307,67 @@ TEST_F(Analyser, CacheSurvivesARestartAndACorruptOneIsRebuilt) {
     AnalysisWorker worker(dir_.File("file/zarbel/loudness"), results.Sink());
     worker.Add({a, "", 0});
     EXPECT_TRUE(results.WaitFor(1).at(0).loudness);
+  }
+}
+
+// Several threads at the lowest priority share one queue and one cache file: every item
+// is answered once, from a thread that yields to everything else, and a restart finds
+// every measurement in the file.
+TEST_F(Analyser, SeveralLowPriorityThreadsMeasureEachItemOnceIntoOneCache) {
+  const std::string cacheFile = dir_.File("loudness");
+  std::vector<std::string> paths;
+  for (int i = 0; i < 12; ++i) {
+    paths.push_back(dir_.File("t" + std::to_string(i) + ".wav"));
+    ASSERT_TRUE(MakeTone(paths.back(), Tone(-10 - i, 0, 0.5, 0)));
+  }
+  std::mutex mutex;
+  std::set<std::thread::id> threads;
+  bool lowest = true;
+  Results results;
+  const AnalysisWorker::Deliver sink = results.Sink();
+  {
+    AnalysisWorker worker(
+        cacheFile,
+        [&](MeasureResult result) {
+          {
+            std::lock_guard<std::mutex> lock(mutex);
+            threads.insert(std::this_thread::get_id());
+            lowest = lowest &&
+                     (sched_getscheduler(0) == SCHED_IDLE || getpriority(PRIO_PROCESS, 0) == 19);
+          }
+          sink(std::move(result));
+        },
+        AnalysisWorker::Lane::Background, 3);
+    EXPECT_EQ(worker.Threads(), 3);
+    for (const std::string& path : paths) worker.Add({path, "", 0});
+    const std::vector<MeasureResult> got = results.WaitFor(paths.size());
+    ASSERT_EQ(got.size(), paths.size());
+    std::set<std::string> answered;
+    for (const MeasureResult& result : got) {
+      EXPECT_TRUE(result.loudness) << result.path;
+      answered.insert(result.path);
+    }
+    EXPECT_EQ(answered.size(), paths.size());
+    EXPECT_EQ(worker.Measured(), paths.size());
+  }
+  EXPECT_TRUE(lowest);
+  EXPECT_LE(threads.size(), 3u);
+  LoudnessCache cache(cacheFile);
+  EXPECT_EQ(cache.Load(), paths.size());
+  std::string text;
+  {
+    std::ifstream in(cacheFile);
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 13);  // the header, a line each
+}
+
+// One thread is left to playback and the window: two processors get one measuring
+// thread, and many processors no more than a few.
+TEST(AnalysisThreads, FewerThanTheProcessors) {
+  const std::pair<int, int> cases[] = {{1, 1}, {2, 1}, {3, 2}, {4, 3}, {5, 4}, {64, 4}};
+  for (const auto& [cores, threads] : cases) {
+    EXPECT_EQ(AnalysisWorker::ThreadsFor(cores), threads) << cores;
   }
 }
 

@@ -16,13 +16,19 @@ TEST(SessionRules, AStoredSessionKeepsEveryLineTheProgramWritesAndDropsTheDamage
   // What the program writes, and what a person may add, comes through as it is.
   const std::string good =
       "; comment\n# comment\n\n[MainFrame]\nx=130\nrecpl0=/lists/a = b [1].m3u\n"
-      "  indented = value\r\n[MainFrame/left]\ntitlewidth=200\n[CdDrives] ; note\nD=/dev/sr0\n";
+      "  indented = value\n[MainFrame/left]\ntitlewidth=200\n[CdDrives] ; note\nD=/dev/sr0\n";
   EXPECT_EQ(SessionTextWithoutDamage(good), good);
+  // A carriage return ends a line, alone or before a line feed.
+  EXPECT_EQ(SessionTextWithoutDamage("[a]\r\nx=1\r=2\ry=3\r\n\r\n"), "[a]\nx=1\ny=3\n\n");
   EXPECT_EQ(SessionTextWithoutDamage("[a]\nx=1"), "[a]\nx=1\n");
   const std::string damaged =
-      "=x\n[/MainFrame]\n[]\n[a//b]\n[a/]\n[a\\]b]\n[a] junk\n[unclosed\n = 5\n"
-      "two words=1\na/b=1\nno equals sign\n";
+      "=x\n = 5\ntwo words=1\na/b=1\nno equals sign\n[/MainFrame]\n[]\n[a//b]\n[a/]\n"
+      "[a/../b]\n[./a]\n[a\\]b]\n[a] junk\n[unclosed\n\v=x\nk\fy=1\nk\xe3\x80\x80y=1\n";
   EXPECT_EQ(SessionTextWithoutDamage(damaged), "");
+  // The entries under a header that is left out go with it, instead of joining the group
+  // before; a group named a second time (in any case) is such a header.
+  EXPECT_EQ(SessionTextWithoutDamage("[a]\nx=1\n[/b]\ny=2\n[c]\nz=3\n[A]\nx=4\n[c/d]\nw=5\n"),
+            "[a]\nx=1\n[c]\nz=3\n[c/d]\nw=5\n");
 }
 
 TEST(SessionRules, RecentCountReadsNoneForMissingOrZeroAndAtMostTen) {

@@ -39,14 +39,22 @@ TEST(Device, WithoutAChosenDriverInitFallsThroughAndPositionsFollowRealTime) {
   ASSERT_NE(stream, nullptr);
   const int channel = FSOUND_Stream_Play(FSOUND_FREE, stream);
   ASSERT_TRUE(FSOUND_SetVolume(channel, 200));
+  // The output starts once its device is open, which a sound server makes take most of a
+  // second: the position follows real time from its first move on.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (FSOUND_Stream_GetTime(stream) == 0 && std::chrono::steady_clock::now() < deadline)
+    Sleep(5);
+  const int from = FSOUND_Stream_GetTime(stream);
+  ASSERT_GT(from, 0) << "the output did not start";
   const auto start = std::chrono::steady_clock::now();
   Sleep(600);
   const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
                            std::chrono::steady_clock::now() - start)
                            .count();
   const int position = FSOUND_Stream_GetTime(stream);
-  EXPECT_GT(position, 200);  // output started and runs at about real speed
-  EXPECT_LE(position, elapsed + 50);
+  // About real speed: the position moves a device period (under 100 ms) at a time.
+  EXPECT_GT(position - from, 200);
+  EXPECT_LE(position - from, elapsed + 100);
   EXPECT_TRUE(FSOUND_IsPlaying(channel));
 
   ASSERT_TRUE(FSOUND_Stream_SetTime(stream, 4000));
@@ -120,6 +128,36 @@ TEST(Device, AfterPlayingTheEngineSleepsUntilThereIsWork) {
   EXPECT_NE(FSOUND_Stream_Play(FSOUND_FREE, stream), -1);
   for (int waited = 0; waited < 3000 && FSOUND_Stream_GetTime(stream) == 0; waited += 10) Sleep(10);
   EXPECT_GT(FSOUND_Stream_GetTime(stream), 0);
+  FSOUND_Close();
+}
+
+// A pause of everything sleeps like an idle engine: the output closes and the decoder
+// thread waits; a resume is heard again, going on where the track stood.
+TEST(Device, AWholePauseSleepsAndAResumeGoesOnWhereItStood) {
+  ScopedEnv env("SDL_AUDIODRIVER", "dummy");
+  ASSERT_TRUE(FSOUND_Init(44100, 128, FSOUND_INIT_GLOBALFOCUS));
+  testsupport::TempDir dir;
+  testsupport::ToneSpec spec;
+  spec.seconds = 10;
+  ASSERT_TRUE(testsupport::MakeTone(dir.File("t.wav"), spec));
+  FSOUND_STREAM* stream =
+      FSOUND_Stream_Open(dir.File("t.wav").c_str(), FSOUND_NORMAL_2D_ACCURATE, 0, 0);
+  const int channel = FSOUND_Stream_Play(FSOUND_FREE, stream);
+  Sleep(500);
+  ASSERT_TRUE(FSOUND_SetPaused(channel, true));
+  Sleep(1500);
+  const int stood = FSOUND_Stream_GetTime(stream);
+  const long before = WakeUps();
+  Sleep(2000);
+  // Playing, the device alone wakes 43 times a second; paused, at most twice.
+  EXPECT_LE(WakeUps() - before, 2 * 2);
+  EXPECT_EQ(FSOUND_Stream_GetTime(stream), stood);
+  ASSERT_TRUE(FSOUND_SetPaused(channel, false));
+  for (int waited = 0; waited < 3000 && FSOUND_Stream_GetTime(stream) <= stood; waited += 10) {
+    Sleep(10);
+  }
+  EXPECT_GT(FSOUND_Stream_GetTime(stream), stood);
+  EXPECT_LT(FSOUND_Stream_GetTime(stream), stood + 1000);
   FSOUND_Close();
 }
 

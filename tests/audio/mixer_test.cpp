@@ -238,6 +238,46 @@ TEST(Mixer, StopWhilePausedReleasesAtOnceAndAStartIsNotPaused) {
   EXPECT_NEAR(out[2 * 99], 0.5f, 1e-6);
 }
 
+// The keeper closes the output once the mixer rests: voices there, every one standing
+// paused. A pause's ramp, one channel still playing, a seek waiting for its sound or a
+// resume posted keep it from resting; a queued follower waits with the paused channel.
+TEST(Mixer, RestsOnlyWhileEveryVoiceStandsPaused) {
+  Mixer mixer(nullptr, Mixer::Master::Clamped);
+  EXPECT_FALSE(mixer.Resting());  // nothing at all: idle, not resting
+  auto a = ConstantVoice(0.5f, 1 << 16), b = ConstantVoice(0.25f, 1 << 16);
+  auto follower = ConstantVoice(0.1f, 1 << 16), seek = ConstantVoice(0.1f, 1 << 16);
+  mixer.Post({MixCommand::Start, 0, a.get(), 1.0f});
+  mixer.Post({MixCommand::Start, 1, b.get(), 1.0f});
+  MixCommand queue{MixCommand::Queue, 2, follower.get(), 1.0f};
+  queue.after = 0;
+  mixer.Post(queue);
+  MixFrames(mixer, 100);
+  EXPECT_FALSE(mixer.Resting());
+  mixer.Post({MixCommand::Pause, 0, nullptr, 0});
+  MixFrames(mixer, 1000);
+  EXPECT_FALSE(mixer.Resting()) << "one channel still plays";
+  mixer.Post({MixCommand::Pause, 1, nullptr, 0});
+  MixFrames(mixer, kRampFrames / 2);
+  EXPECT_FALSE(mixer.Resting()) << "its pause is still ramping down";
+  MixFrames(mixer, kRampFrames);
+  EXPECT_TRUE(mixer.Resting());
+  EXPECT_FALSE(mixer.Idle());
+  const int64_t stood = a->framesPlayed;
+  MixFrames(mixer, 5000);
+  EXPECT_TRUE(mixer.Resting());
+  EXPECT_EQ(a->framesPlayed, stood);
+
+  mixer.Post({MixCommand::Replace, 1, seek.get(), 0});  // a seek while paused
+  MixFrames(mixer, 10);
+  mixer.Post({MixCommand::Resume, 0, nullptr, 0});
+  MixFrames(mixer, 10);
+  EXPECT_FALSE(mixer.Resting());
+  mixer.Post({MixCommand::Stop, 0, nullptr, 0});
+  mixer.Post({MixCommand::Stop, 1, nullptr, 0});
+  MixFrames(mixer, 2 * kRampFrames);
+  EXPECT_FALSE(mixer.Resting());
+}
+
 TEST(Mixer, PauseAndResumeAreRampedAndTakeNoFrameBeyondTheRamp) {
   // A 200 Hz tone: a cut to or from 0 in one frame would be a step 35 times the
   // tone's own largest one.

@@ -165,6 +165,35 @@ TEST(OutputKeeper, AStartPostedAsTheIdleOutputClosesBeginsOnTheNextOneFromItsFir
   ASSERT_TRUE(WaitFor([&] { return voice->released.load(); }));
 }
 
+// Everything paused: the output closes as when idle, nothing is mixed meanwhile, and a
+// resume (posted with a Need) opens it again and goes on from the frame it stood at.
+TEST(OutputKeeper, AWholePauseClosesTheOutputAndAResumeOpensItWhereItStood) {
+  Mixer mixer;
+  auto owned = std::make_unique<FakeOutput>(mixer);
+  FakeOutput& output = *owned;
+  OutputKeeper keeper(std::move(owned), mixer, Quick());
+  auto voice = LongVoice();
+  mixer.Post({MixCommand::Start, 0, voice.get(), 1.0f});
+  keeper.Need();
+  ASSERT_TRUE(WaitFor([&] { return voice->framesPlayed > 1000; }));
+  mixer.Post({MixCommand::Pause, 0, nullptr, 0});
+  ASSERT_TRUE(WaitFor([&] { return !output.IsOpen(); }));
+  EXPECT_FALSE(keeper.Playing());
+  const int64_t stood = voice->framesPlayed;
+  std::this_thread::sleep_for(100ms);
+  EXPECT_FALSE(output.IsOpen()) << "a closed output stays closed while paused";
+  EXPECT_EQ(voice->framesPlayed, stood);
+
+  mixer.Post({MixCommand::Resume, 0, nullptr, 0});
+  keeper.Need();
+  ASSERT_TRUE(WaitFor([&] { return voice->framesPlayed > stood; }));
+  EXPECT_TRUE(output.IsOpen());
+  EXPECT_EQ(voice->ring.Capacity() - voice->ring.Available(),
+            static_cast<std::size_t>(voice->framesPlayed));  // not a frame skipped
+  mixer.Post({MixCommand::Stop, 0, nullptr, 0});
+  ASSERT_TRUE(WaitFor([&] { return voice->released.load(); }));
+}
+
 TEST(OutputKeeper, ALostOutputIsReopenedWhenTheServerIsBackAndTheVoiceGoesOnWhereItWas) {
   struct Case {
     std::chrono::milliseconds away;

@@ -60,10 +60,14 @@ class QueuedHandover : public Decks {
         if (due[i] > now) continue;
         clock_.armed[i] = false;
         decks_.Tick(side);
+        const char* phase = MixPhaseName(decks_.State().phase);
+        if (phases.empty() || phases.back() != phase) phases.push_back(phase);
       }
     }
     return mix;
   }
+  // The mix's states after each tick, each change once.
+  std::vector<std::string> phases;
 };
 
 TEST_F(QueuedHandover, AnAutomaticMixWithoutFadesHasNoGapAndReportsEachChangeOnce) {
@@ -84,6 +88,7 @@ TEST_F(QueuedHandover, AnAutomaticMixWithoutFadesHasNoGapAndReportsEachChangeOnc
     ClearRows(0);
     ClearRows(1);
     events_.reports.clear();
+    phases.clear();
     const Side second = k.mixer ? kRight : kLeft;
     Add(kLeft, a);
     Add(second, b);
@@ -108,6 +113,10 @@ TEST_F(QueuedHandover, AnAutomaticMixWithoutFadesHasNoGapAndReportsEachChangeOnc
                               "start " + s + " automatic b.wav", "end " + s + " to its end b.wav",
                               "start " + l + " automatic c.wav", "end L to its end c.wav"};
     EXPECT_EQ(events_.reports, expected);
+    // Each successor waits in the engine from the first tick of its predecessor; the last
+    // track has none, and the mix ends with it.
+    EXPECT_EQ(phases,
+              (std::vector<std::string>{"queued", "playing", "queued", "playing", "ended"}));
     EXPECT_TRUE(events_.marked[0].empty() && events_.marked[1].empty());
     EXPECT_EQ(events_.shownTrack[0], nullptr);
   }

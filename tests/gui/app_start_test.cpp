@@ -56,6 +56,7 @@ class AppStart : public GuiTest {};
 
 TEST_F(AppStart, VersionBelowBoundaryShowsFatalMessageAndExitsWithZero) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::string stored = StoreText();
   const long okAndError = wxOK | wxICON_ERROR;
   EXPECT_EXIT(
       {
@@ -67,19 +68,20 @@ TEST_F(AppStart, VersionBelowBoundaryShowsFatalMessageAndExitsWithZero) {
       "\\(3\\.740000\\)\\|Error "
       "<FMOD_VERSION>\\|" +
           std::to_string(okAndError) + "\\]");
-  // The child never wrote a session.
-  EXPECT_FALSE(std::filesystem::exists(home_ + "/.zarbel"));
+  // The child never wrote a session: the stored one is as it was.
+  EXPECT_EQ(StoreText(), stored);
 }
 
 TEST_F(AppStart, FailedInitialisationShowsFatalMessageAndExitsWithZero) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::string stored = StoreText();
   EXPECT_EXIT(
       {
         zarbel::audio::FailNextInitForTesting(true);
         StartWithFatalBox(this, [&] { return StartFrame(); });
       },
       ::testing::ExitedWithCode(0), "BOX\\[Error <FSOUND_Init>\\|Error <FSOUND_Init>\\|");
-  EXPECT_FALSE(std::filesystem::exists(home_ + "/.zarbel"));
+  EXPECT_EQ(StoreText(), stored);
 }
 
 TEST_F(AppStart, VersionAtBoundaryStartsTheWindow) {
@@ -161,6 +163,7 @@ TEST_F(AppStart, ASoundServerThatDoesNotAnswerHoldsUpNothing) {
 // before, and nothing is written.
 TEST_F(AppStart, NoOutputAtAllShowsTheFatalMessageOnceTried) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::string stored = StoreText();
   EXPECT_EXIT(
       {
         testsupport::ScopedEnv drivers("SDL_AUDIODRIVER", "nosuchdriver");
@@ -171,7 +174,7 @@ TEST_F(AppStart, NoOutputAtAllShowsTheFatalMessageOnceTried) {
         });
       },
       ::testing::ExitedWithCode(0), "BOX\\[Error <FSOUND_Init>\\|Error <FSOUND_Init>\\|");
-  EXPECT_FALSE(std::filesystem::exists(home_ + "/.zarbel"));
+  EXPECT_EQ(StoreText(), stored);
 }
 
 // The named track's start and the probes of the entries wait until the window shows, and

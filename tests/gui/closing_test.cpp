@@ -120,16 +120,17 @@ TEST_F(Closing, LoadAsksAboutUnsavedChanges) {
   }
 }
 
-// With ~/.zarbel taken by a folder the session cannot be stored: the user hears it once,
+// With the settings file taken by a folder the session cannot be stored: the user hears it once,
 // the window closes, and the store is let go so that the end of the program does not
 // try (and report) again.
 TEST_F(Closing, UnwritableStoreIsReportedOnceAndTheWindowCloses) {
-  std::filesystem::create_directory(home_ + "/.zarbel");
+  std::filesystem::remove(StoreFile());
+  std::filesystem::create_directory(StoreFile());
   StartFrame();
   wxString text;
   ExpectDialog(AnswerMessageBox(wxID_OK, &text));
   EXPECT_TRUE(CloseBox());
-  EXPECT_NE(text.Find(".zarbel"), wxNOT_FOUND) << text;
+  EXPECT_NE(text.Find("zarbel.conf"), wxNOT_FOUND) << text;
   EXPECT_EQ(wxConfigBase::Get(false), nullptr);
 }
 

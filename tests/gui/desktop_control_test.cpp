@@ -178,7 +178,7 @@ TEST_F(DesktopControl, PreviousSeekAndQuitAct) {
   const bool closed = RunUntil([&] { return !wxTopLevelWindows.Find(window); }, 3000);
   EXPECT_TRUE(closed);
   if (closed) frame_ = nullptr;  // the toolkit has destroyed it
-  EXPECT_TRUE(std::ifstream(home_ + "/.zarbel").good());
+  EXPECT_TRUE(std::ifstream(StoreFile()).good());
 }
 
 // No session bus at all: the player starts, plays and says nothing about it.

@@ -4,6 +4,7 @@
 #include <wx/stattext.h>
 
 #include "gui/frame/frame.h"
+#include "gui/session_store.h"
 #include "gui/widgets/ids.h"
 #include "support/gui_harness.h"
 
@@ -98,7 +99,7 @@ TEST_F(Dialogs, CancelChangesNothing) {
 }
 
 TEST_F(Dialogs, ClearRecentWithCancelKeepsAndWithOkEmptiesAndDisables) {
-  wxConfigBase* config = wxConfigBase::Get();
+  wxConfigBase* config = TheSessionStore();
   config->Write("/MainFrame/nrecpl", 2L);
   config->Write("/MainFrame/recpl0", "/lists/a.m3u");
   config->Write("/MainFrame/recpl1", "/lists/b.m3u");

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "gui/frame/frame.h"
+#include "gui/onair/on_air_lights.h"
 #include "gui/widgets/ids.h"
 #include "gui/widgets/main_panel.h"
 #include "gui/widgets/pictures.h"
@@ -249,6 +250,7 @@ TEST_F(Face, MenuBarHoldsEveryItemInOrder) {
       {1, 10081, "Fade now\tF", wxITEM_NORMAL},
       {1, 10301, "Pause\tCtrl-P", wxITEM_CHECK},
       {1, 10302, "Stop after selected track\tCtrl-E", wxITEM_NORMAL},
+      {1, 10501, "Record the mix\tCtrl-R", wxITEM_CHECK},
       {1, sep, "", wxITEM_SEPARATOR},
       {1, 10074, "Settings...", wxITEM_NORMAL},
       {2, 10401, "History...\tCtrl-H", wxITEM_NORMAL},
@@ -325,7 +327,9 @@ TEST_F(Face, ToolbarHoldsEveryToolInOrder) {
       {10079, wxITEM_CHECK, "Austo crossfade on/off (Ctrl-A)", 9},
       {10080, wxITEM_CHECK, "Loop mode on/off", 3},
       {sep, wxITEM_SEPARATOR, "", -1},
-      {10084, wxITEM_NORMAL, "", -1},  // the find field, a control
+      {10084, wxITEM_NORMAL, "", -1},   // the find field, a control
+      {sep, wxITEM_SEPARATOR, "", -1},  // the room before the lights
+      {10502, wxITEM_NORMAL, "", -1},   // the on-air lights, a control
   };
   ASSERT_EQ(bar->GetToolsCount(), tools.size());
   for (size_t i = 0; i < tools.size(); ++i) {
@@ -339,6 +343,11 @@ TEST_F(Face, ToolbarHoldsEveryToolInOrder) {
     if (tools[i].id == ids::FindField) {
       EXPECT_TRUE(tool->IsControl());
       EXPECT_NE(dynamic_cast<wxTextCtrl*>(tool->GetControl()), nullptr);
+      continue;
+    }
+    if (tools[i].id == ids::OnAirLights) {
+      EXPECT_TRUE(tool->IsControl());
+      EXPECT_NE(dynamic_cast<OnAirLights*>(tool->GetControl()), nullptr);
       continue;
     }
     EXPECT_EQ(tool->GetKind(), tools[i].kind);

@@ -10,6 +10,7 @@
 
 #include "audio/sound_source.h"
 #include "gui/frame/frame.h"
+#include "gui/frame/playlist_keeper.h"
 #include "gui/playlist/playlist.h"
 #include "gui/playlist/selection.h"
 #include "gui/widgets/ids.h"
@@ -98,7 +99,8 @@ TEST_F(KeptPlaylistsTest, HandBuiltPlaylistsComeBackWithoutAQuestion) {
 }
 
 // A named playlist file with unsaved edits: the question stays. Kept, the edits come back
-// with their file and mark; thrown away at the question, they do not.
+// with their file and mark; thrown away at the question, they do not, and the file comes
+// back as it was saved.
 TEST_F(KeptPlaylistsTest, ANamedFileKeepsItsQuestionAndItsMark) {
   testsupport::TempDir dir;
   const std::string list = dir.File("list.m3u");
@@ -116,8 +118,55 @@ TEST_F(KeptPlaylistsTest, ANamedFileKeepsItsQuestionAndItsMark) {
   EXPECT_TRUE(CloseBox());
   EXPECT_NE(question.Find("list.m3u"), wxNOT_FOUND);
   StartFrame();
-  EXPECT_TRUE(PathsOf(kLeft).empty());
-  EXPECT_EQ(Title(), "Zarbel - Zarbel");
+  EXPECT_EQ(PathsOf(kLeft), Paths{"/m/x.mp3"});
+  EXPECT_EQ(Title(), "Zarbel - Zarbel - [list.m3u]");
+  EXPECT_FALSE(frame_->Modified());
+}
+
+// Kept playlists that cannot be written are said once, and again only after a write that
+// went through; the playlists stay as they are in the window.
+TEST_F(KeptPlaylistsTest, AKeptCopyThatCannotBeWrittenIsSaidOnce) {
+  // A folder where the file goes: no write can replace it.
+  const std::string file = KeptPlaylistsFile();
+  StartFrame();
+  std::filesystem::create_directories(file);
+  wxString told;
+  ExpectDialog(AnswerMessageBox(wxID_OK, &told));
+  frame_->AddChosenFiles(kLeft, {"/m/a.mp3"});
+  RunEventLoopFor(PlaylistKeeper::kDelayMs + 500);
+  EXPECT_NE(told.Find("could not be kept"), wxNOT_FOUND) << told;
+  EXPECT_NE(told.Find(wxString::FromUTF8(file)), wxNOT_FOUND) << told;
+  frame_->AddChosenFiles(kLeft, {"/m/b.mp3"});  // not said again
+  RunEventLoopFor(PlaylistKeeper::kDelayMs + 500);
+
+  std::filesystem::remove(file);
+  frame_->AddChosenFiles(kLeft, {"/m/c.mp3"});
+  EXPECT_FALSE(KeptOnceItHolds(3).empty());
+  std::filesystem::remove(file);
+  std::filesystem::create_directories(file);
+  told.clear();
+  ExpectDialog(AnswerMessageBox(wxID_OK, &told));  // failing again after a success
+  frame_->AddChosenFiles(kLeft, {"/m/d.mp3"});
+  RunEventLoopFor(PlaylistKeeper::kDelayMs + 500);
+  EXPECT_NE(told.Find("could not be kept"), wxNOT_FOUND) << told;
+  EXPECT_EQ(PathsOf(kLeft), (Paths{"/m/a.mp3", "/m/b.mp3", "/m/c.mp3", "/m/d.mp3"}));
+  std::filesystem::remove(file);
+}
+
+// An entry whose path holds a line break cannot be kept between runs: it is named once,
+// when it comes, and the others are kept.
+TEST_F(KeptPlaylistsTest, AnEntryThatCannotBeKeptIsNamed) {
+  StartFrame();
+  wxString told;
+  ExpectDialog(AnswerMessageBox(wxID_OK, &told));
+  frame_->AddChosenFiles(kLeft, {"/m/a.mp3", "/m/line\nbreak.mp3"});
+  EXPECT_FALSE(KeptOnceItHolds(1).empty());
+  RunEventLoopFor(50);
+  EXPECT_NE(told.Find("next start"), wxNOT_FOUND) << told;
+  EXPECT_NE(told.Find("break.mp3"), wxNOT_FOUND) << told;
+  frame_->AddChosenFiles(kLeft, {"/m/b.mp3"});  // nothing new to name
+  EXPECT_FALSE(KeptOnceItHolds(2).empty());
+  RunEventLoopFor(50);
 }
 
 // The restored selection is a selection as the user left it, current row included: a

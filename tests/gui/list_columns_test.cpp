@@ -89,7 +89,7 @@ TEST_F(ListColumns, WidthsTheUserChoseComeBackAfterARestart) {
   CloseFrame();
   delete wxConfigBase::Set(nullptr);
   {
-    wxFileConfig stored("", "", home_ + "/.zarbel", "", wxCONFIG_USE_LOCAL_FILE);
+    wxFileConfig stored("", "", StoreFile(), "", wxCONFIG_USE_LOCAL_FILE);
     EXPECT_FALSE(stored.HasEntry("/MainFrame/lefttitlewidth"));
   }
 
@@ -151,7 +151,7 @@ TEST_F(ListColumns, StoredWidthsThatAreNoWidthsAreIgnored) {
   for (const char* store : {"lefttitlewidth=-5\nleftlengthwidth=60\n",
                             "lefttitlewidth=wide\nleftlengthwidth=60\n", "lefttitlewidth=200\n"}) {
     SCOPED_TRACE(store);
-    std::ofstream(home_ + "/.zarbel") << "[MainFrame]\n" << store;
+    std::ofstream(StoreFile()) << "[MainFrame]\n" << store;
     delete wxConfigBase::Set(nullptr);
     StartFrame();
     EXPECT_FALSE(frame_->Playlist(kLeft)->WidthsChosen());

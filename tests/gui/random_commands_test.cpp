@@ -316,6 +316,9 @@ class RandomCommands : public DeckFixture {
         FrameTestAccess::Fade(*frame_, (deck == kLeft ? 0 : 2) + step.variant % 2).type =
             static_cast<int>(Pick(step, 0) % 3);
         break;
+      case StepKind::Restart:
+        Restart();
+        break;
       case StepKind::Crossfader:
         if (step.variant < 3) {
           Click(step.variant == 0   ? ids::SetLeft
@@ -329,6 +332,40 @@ class RandomCommands : public DeckFixture {
           Send(ids::Crossfader, wxEVT_SLIDER);
         }
         break;
+    }
+  }
+
+  // Quits as a logout does (no question) and starts again: both playlists come back with
+  // their selections, and a deck with a selection has its current row among it, so that
+  // the next plain click replaces the selection instead of adding to it.
+  void Restart() {
+    struct Kept {
+      std::vector<std::string> paths;
+      std::vector<int> selected;
+    } before[2];
+    for (int deck : {kLeft, kRight}) {
+      for (int i = 0; i < frame_->Playlist(deck)->Count(); ++i)
+        before[deck - 1].paths.push_back(frame_->Playlist(deck)->GetSource(i)->GetPath());
+      before[deck - 1].selected = SelectedRows(List(deck));
+    }
+    keepPlaylists_ = true;
+    CloseFrame();
+    StartFrame();
+    keepPlaylists_ = false;
+    for (int deck : {kLeft, kRight}) {
+      const Kept& was = before[deck - 1];
+      std::vector<std::string> paths;
+      for (int i = 0; i < frame_->Playlist(deck)->Count(); ++i)
+        paths.push_back(frame_->Playlist(deck)->GetSource(i)->GetPath());
+      const std::string name = deck == kLeft ? "left" : "right";
+      if (paths != was.paths)
+        pendingBroken_.push_back("the " + name + " playlist came back changed");
+      if (SelectedRows(List(deck)) != was.selected)
+        pendingBroken_.push_back("the " + name + " selection came back changed");
+      const long focused = List(deck)->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+      if (!was.selected.empty() &&
+          std::find(was.selected.begin(), was.selected.end(), focused) == was.selected.end())
+        pendingBroken_.push_back("the " + name + " list came back without a current row");
     }
   }
 

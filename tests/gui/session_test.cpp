@@ -30,7 +30,7 @@ namespace {
 
 class Session : public GuiTest {
  protected:
-  void WriteStore(const std::string& text) { std::ofstream(home_ + "/.zarbel") << text; }
+  void WriteStore(const std::string& text) { std::ofstream(StoreFile()) << text; }
 
   wxMenu* SubMenu(int id) { return frame_->GetMenuBar()->FindItem(id)->GetSubMenu(); }
   bool Enabled(int id) { return frame_->GetMenuBar()->IsEnabled(id); }
@@ -43,6 +43,7 @@ class Session : public GuiTest {
 };
 
 TEST_F(Session, FirstRunOnAnEmptyStoreUsesTheDefaults) {
+  std::filesystem::remove(StoreFile());
   MyFrame* frame = StartFrame();
   EXPECT_EQ(frame->GetPosition(), wxPoint(50, 50));
   EXPECT_TRUE(frame->IsChecked(ids::ShowMixer));
@@ -135,7 +136,7 @@ TEST_F(Session, CloseWritesEveryKeyAndARestartReadsThemBack) {
   CloseFrame();
 
   {
-    wxFileConfig stored("", "", home_ + "/.zarbel", "", wxCONFIG_USE_LOCAL_FILE);
+    wxFileConfig stored("", "", StoreFile(), "", wxCONFIG_USE_LOCAL_FILE);
     stored.SetPath("/MainFrame");
     const struct {
       const char* key;
@@ -211,15 +212,16 @@ class CountedAssertions {
 // without a word, and the next close writes a clean store.
 TEST_F(Session, ADamagedStoreIsReadAroundWhatCannotBeRead) {
   WriteStore(
-      "=x\n[/MainFrame]\nwidth=1\n[]\n[MainFrame]\nx=130\n = 5\nkey with blanks=1\n"
-      "a/b=1\n[a//b]\n[MainFrame/]\n[MainFrame] junk\nno equals sign\ny=140\nloop=1\n");
+      "=x\n[/MainFrame]\nwidth=1\n[]\n[a//b]\n[MainFrame/]\n[MainFrame] junk\nx=1\n"
+      "[MainFrame]\nx=130\n = 5\nkey with blanks=1\na/b=1\nno equals sign\ny=140\nloop=1\n"
+      "[MainFrame]\ny=1\n[mainframe]\nloop=0\n");
   CountedAssertions asserts;
   MyFrame* frame = StartFrame();
   EXPECT_EQ(CountedAssertions::Seen(), 0);
   EXPECT_EQ(frame->GetPosition(), wxPoint(130, 140));
   EXPECT_TRUE(frame->IsChecked(ids::PlayLoop));
   CloseFrame();
-  const std::string stored = testsupport::ReadText(home_ + "/.zarbel");
+  const std::string stored = testsupport::ReadText(StoreFile());
   EXPECT_EQ(stored.find("=x"), std::string::npos) << stored;
   EXPECT_EQ(stored.find("[/"), std::string::npos) << stored;
   EXPECT_NE(stored.find("release=100"), std::string::npos) << stored;
@@ -230,7 +232,7 @@ TEST_F(Session, ADamagedStoreIsReadAroundWhatCannotBeRead) {
 // names is written), and a folder or a pipe in its place is never replaced.
 TEST_F(Session, AStoreThatIsALinkIsWrittenThroughTheLink) {
   testsupport::TempDir dir;
-  const std::string store = home_ + "/.zarbel";
+  const std::string store = StoreFile();
   const std::string file = dir.File("elsewhere.conf");
   const std::string folder = dir.File("folder");
   const std::string fifo = dir.File("fifo");

@@ -23,7 +23,7 @@ class WindowSize : public DeckFixture {
   // The screen's work area; the windows here must stay inside it.
   static wxRect Screen() { return wxDisplay(0u).GetClientArea(); }
   long Stored(const char* key) {
-    wxFileConfig stored("", "", home_ + "/.zarbel", "", wxCONFIG_USE_LOCAL_FILE);
+    wxFileConfig stored("", "", StoreFile(), "", wxCONFIG_USE_LOCAL_FILE);
     return stored.Read(wxString("/MainFrame/") + key, -1L);
   }
 };
@@ -89,7 +89,7 @@ TEST_F(WindowSize, SizeAndMaximisedStateComeBackAfterARestart) {
 
   // A maximised window comes back maximised, and keeps the size to restore to.
   {
-    wxFileConfig stored("", "", home_ + "/.zarbel", "", wxCONFIG_USE_LOCAL_FILE);
+    wxFileConfig stored("", "", StoreFile(), "", wxCONFIG_USE_LOCAL_FILE);
     stored.Write("/MainFrame/maximized", 1L);
   }
   delete wxConfigBase::Set(nullptr);
@@ -113,7 +113,7 @@ TEST_F(WindowSize, StoredSizesAreMadeToFitTheScreen) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    std::ofstream(home_ + "/.zarbel") << "[MainFrame]\n" << c.store;
+    std::ofstream(StoreFile()) << "[MainFrame]\n" << c.store;
     delete wxConfigBase::Set(nullptr);
     StartFrame();
     RunEventLoopFor(100);

@@ -87,6 +87,15 @@ TEST(KeptPlaylists, OtherAndBrokenTextGivesNothingWrong) {
   EXPECT_TRUE(read->selectedRight.empty());
   EXPECT_FALSE(read->fileIdentity);
   EXPECT_FALSE(read->modified);  // no file named
+
+  // A number of 19 digits past the largest one is as bad as any other.
+  const std::optional<KeptPlaylists> huge = ParseKeptPlaylists(
+      "#EXTM3U\n#ZARBEL-KEPT:1\n#ZARBEL-FILE:/l/a.m3u\n#ZARBEL-FILE-ID:1,2,3,9700000000012345678\n"
+      "#ZARBEL-SELECTED:L,9223372036854775808\n#EXTINF:0,/m/a.mp3 (L)\n/m/a.mp3\n",
+      kState);
+  ASSERT_TRUE(huge);
+  EXPECT_FALSE(huge->fileIdentity);
+  EXPECT_TRUE(huge->selectedLeft.empty());
 }
 
 }  // namespace

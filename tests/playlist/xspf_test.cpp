@@ -59,6 +59,8 @@ TEST(Xspf, TracksAndTheirFields) {
       {"cut short in a tag", "<playlist><trackList><track><location>/m/a.mp3</location></tr", true,
        "/m/a.mp3|||-1;"},
       {"cut short in a location", "<playlist><trackList><track><location>/m/a", true, ""},
+      {"cut short after an empty location",
+       "<playlist><trackList><track><location> </location><title>t", true, ""},
       {"cut short in a comment", "<playlist><trackList><!-- ", true, ""},
       {"unbalanced closing tags", "</a></b><playlist></x></playlist></playlist>", true, ""},
       {"deep nesting", "<playlist><trackList><track>" + Repeated("<a>", 100000), true, ""},

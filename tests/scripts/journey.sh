@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # A user's journey: a real sound server on a null sink, Zarbel started with the demo
 # playlist, keys pressed with xdotool, the sink's output recorded and checked:
-#   the first track plays; S silences it; P plays it again from the start; when it ends
-#   the right deck's first track follows without a gap; Ctrl+M (answered Yes) empties
-#   and silences the right deck and hides the right side; Ctrl+Q closes and stores the session.
+#   the first track plays; S silences it; P plays it again from the start; before it ends
+#   the right deck's first track fades in while it fades out (a first run fades linearly
+#   over 5 s: the level falls to the middle of the hand-over and rises after it); Ctrl+M
+#   (answered Yes) empties and silences the right deck and hides the right side while the
+#   left one plays on; Ctrl+Q closes and stores the session.
 set -uo pipefail
 program="$1"; tracker="$2"; make_demo="$3"
 
@@ -97,7 +99,6 @@ echo "recorded runs (start ms, end ms, what):"; cat "$work/runs.txt"
 
 label_at() { awk -v t="$1" '$1 <= t && t < $1 + 100 { print $3 }' "$work/track.txt"; }
 first_time_of() { awk -v l="$1" -v after="$2" '$1 >= after && $3 == l { print $1; exit }' "$work/track.txt"; }
-last_time_of() { awk -v l="$1" -v before="$2" '$1 < before && $3 == l { t = $1 } END { print t }' "$work/track.txt"; }
 
 # 1. The left deck's first track plays at start.
 start440=$(first_time_of 440 0)
@@ -108,20 +109,31 @@ start440=$(first_time_of 440 0)
 for t in $((t_stop + 1000)) $((t_stop + 1500)) $((t_play - 300)); do
   [ "$(label_at "$t")" = silence ] || fail "not silent at $t ms after S"
 done
-# 3. P plays the first track again; then the right deck's first track follows.
+# 3. P plays the first track again (fading in over 5 s); then the right deck's first
+# track takes over through a crossfade. The two tones add up in power: at the middle of
+# two linear 5 s fades each plays at half its level, 3 dB under one tone alone at either
+# edge of the hand-over, which a cut never is.
 again=$(first_time_of 440 "$t_play")
 [ -n "$again" ] || fail "P did not play again"
-end440=$(last_time_of 440 "$t_mode")
-start523=$(first_time_of 523.25 "$again")
-[ -n "$start523" ] || fail "the right deck's first track did not follow"
-played=$((end440 - again))
-gap=$((start523 - end440 - 100))
-echo "replayed track lasted ${played} ms; gap before the next track: ${gap} ms"
-[ "$played" -ge 9000 ] || fail "the replayed track was cut short (${played} ms)"
-[ "$gap" -le 300 ] || fail "gap of ${gap} ms between the tracks"
-# 4. Yes to the question stops the right deck: silence, and the right side is hidden.
-[ "$(label_at $((t_end - 500)))" = silence ] || fail "still playing after switching to player mode"
+over=$(first_time_of 523.25 "$again")
+[ -n "$over" ] || fail "the right deck's first track did not follow"
+level() {  # mean level of the windows from $1 to $2 ms
+  awk -v from="$1" -v to="$2" '$1 >= from && $1 < to { s += $2; n++ }
+    END { if (n) printf "%.5f", s / n; else print 0 }' "$work/track.txt"
+}
+alone=$(level $((over - 2900)) $((over - 2100)))
+middle=$(level $((over - 400)) $((over + 400)))
+after=$(level $((over + 2100)) $((over + 2900)))
+echo "the next track took over $((over - again)) ms into the replay; levels: ${alone} at the" \
+  "start of the hand-over, ${middle} in its middle, ${after} at its end"
+[ $((over - again)) -lt 9000 ] || fail "the next track came at the end, not over a fade"
+awk -v a="$alone" -v m="$middle" -v b="$after" 'BEGIN {
+  exit !(m > 0 && 20 * log(a / m) / log(10) >= 1.5 && 20 * log(b / m) / log(10) >= 1.5) }' ||
+  fail "no crossfade: the level did not fall and rise through the hand-over"
+# 4. Yes to the question stops the right deck, and the right side is hidden.
+# The left deck's track, which came in over the right one's fade-out, plays on.
+[ "$(label_at $((t_end - 500)))" != 523.25 ] || fail "the right deck still plays in player mode"
 [ "$width_player" -lt "$width_mixer" ] || fail "the right side was not hidden ($width_mixer -> $width_player)"
 # 5. The session was stored.
-grep -q '^showmixer=0' "$HOME/.zarbel" || fail "the session was not stored with player mode"
+grep -q '^showmixer=0' "$XDG_CONFIG_HOME/zarbel/zarbel.conf" || fail "the session was not stored with player mode"
 echo "journey passed: widths $width_mixer -> $width_player"

@@ -8,6 +8,7 @@
 #   analysis        rules, audio/decoders, audio, analysis
 #   decks           rules, audio/decoders, audio, decks
 #   history         rules, audio/decoders, audio, decks, history
+#   onair           rules, audio/decoders, audio, onair
 #   gui             everything
 # Usage: layer_check.sh SOURCE_FOLDER (the folder holding rules/, audio/, ...).
 set -u
@@ -22,6 +23,7 @@ layer_of() {
     analysis/*) echo analysis ;;
     decks/*) echo decks ;;
     history/*) echo history ;;
+    onair/*) echo onair ;;
     gui/*) echo gui ;;
     *) echo other ;;
   esac
@@ -35,6 +37,7 @@ allowed() {  # layer, included layer
     analysis:rules | analysis:decoders | analysis:audio | analysis:analysis) return 0 ;;
     decks:rules | decks:decoders | decks:audio | decks:decks) return 0 ;;
     history:rules | history:decoders | history:audio | history:decks | history:history) return 0 ;;
+    onair:rules | onair:decoders | onair:audio | onair:onair) return 0 ;;
     gui:*) return 0 ;;
   esac
   return 1

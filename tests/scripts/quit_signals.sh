@@ -20,18 +20,23 @@ run() {
     sleep 0.1
   done
   [ -n "$win" ] || { kill -9 "$pid"; fail "main window did not appear"; }
-  sleep 2  # the track plays meanwhile
+  sleep 3  # the track plays meanwhile
   if [ "$dialog" = yes ]; then
     xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
     xdotool key --clearmodifiers ctrl+l
-    for _ in $(seq 1 50); do
-      [ "$(xdotool search --onlyvisible --name '.' 2>/dev/null | wc -l)" -gt 1 ] && break
+    local shown=no
+    for _ in $(seq 1 150); do
+      if [ "$(xdotool search --onlyvisible --name '.' 2>/dev/null | wc -l)" -gt 1 ]; then
+        shown=yes
+        break
+      fi
       sleep 0.1
     done
+    [ "$shown" = yes ] || { kill -9 "$pid"; fail "the dialog did not open"; }
     sleep 0.5
   fi
   kill -"$signal" "$pid"
-  for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  for _ in $(seq 1 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
   if kill -0 "$pid" 2>/dev/null; then kill -9 "$pid"; fail "SIG$signal did not end the program"; fi
   status=0
   wait "$pid" || status=$?

@@ -44,8 +44,8 @@ chmod 700 "$home/runtime"
 export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
   XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$home/runtime" SDL_AUDIODRIVER=dummy
 xvfb-run -a -s "-screen 0 1600x1200x24" "$0" "$program" --inside-display
-test -f "$home/.zarbel" || { echo "no session was stored"; exit 1; }
-grep -q '^release=100' "$home/.zarbel" || { echo "session lacks release=100"; cat "$home/.zarbel"; exit 1; }
+test -f "$home/.config/zarbel/zarbel.conf" || { echo "no session was stored"; exit 1; }
+grep -q '^release=100' "$home/.config/zarbel/zarbel.conf" || { echo "session lacks release=100"; cat "$home/.config/zarbel/zarbel.conf"; exit 1; }
 xvfb-run -a -s "-screen 0 1600x1200x24" "$0" "$program" --inside-display --traced
 started=$(grep -c 'execve(' "$home/exec.log" || true)
 if [ "$started" -ne 1 ]; then

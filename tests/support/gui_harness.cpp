@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "audio/fmod_api.h"
 #include "audio/sound_source.h"
@@ -17,8 +19,10 @@
 #include "gui/frame/frame.h"
 #include "gui/frame/window_sizing.h"
 #include "gui/playlist/playlist.h"
+#include "rules/playlist/atomic_file.h"
 #include "rules/playlist/kept_playlists.h"
 #include "rules/playlist/path_helpers.h"
+#include "rules/session/settings_file.h"
 
 namespace testsupport {
 namespace {
@@ -130,8 +134,26 @@ void GuiTest::SetUp() {
   fs::create_directories(runtime);
   setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
   NameNoSessionBusWhenThereIsNone();
-  // The store is created on demand again, in the new HOME.
+  // The store is created on demand again, in the new HOME. A test starts from a session
+  // whose fades are cuts (no curve, no length), which the tests of other features
+  // assume; the tests of a first run remove it.
   delete wxConfigBase::Set(nullptr);
+  std::ofstream(StoreFile()) << "[MainFrame]\n"
+                             << "leftfadeintype=0\nleftfadeinms=0\n"
+                             << "leftfadeouttype=0\nleftfadeoutms=0\n"
+                             << "rightfadeintype=0\nrightfadeinms=0\n"
+                             << "rightfadeouttype=0\nrightfadeoutms=0\n";
+}
+
+std::string GuiTest::StoreFile() const {
+  const std::string file = SettingsFile();
+  MakeParentFolders(file);
+  return file;
+}
+
+std::string GuiTest::StoreText() const {
+  std::ifstream in(SettingsFile());
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 MyFrame* GuiTest::StartFrame(const std::vector<std::string>& args) {

@@ -50,6 +50,11 @@ class GuiTest : public ::testing::Test {
   // Destroys the frame now (as a close does), writing the session.
   void CloseFrame();
 
+  // The settings file of the test's HOME, its folder made.
+  std::string StoreFile() const;
+  // Its text; empty when there is none.
+  std::string StoreText() const;
+
   std::string home_;  // the test's HOME
   MyFrame* frame_ = nullptr;
 };

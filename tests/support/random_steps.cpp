@@ -25,6 +25,7 @@ constexpr Weighted kKinds[] = {
     {StepKind::Pause, 3, "pause"},       {StepKind::AutoCrossfade, 3, "auto"},
     {StepKind::Seek, 4, "seek"},         {StepKind::FadeLength, 4, "fade-length"},
     {StepKind::FadeCurve, 2, "curve"},   {StepKind::Crossfader, 3, "crossfader"},
+    {StepKind::Restart, 1, "restart"},
 };
 
 }  // namespace

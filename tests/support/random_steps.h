@@ -32,6 +32,7 @@ enum class StepKind {
   FadeLength,     // one of the deck's fade-length fields
   FadeCurve,      // one of the deck's fade types
   Crossfader,     // the slider or a preset button
+  Restart,        // quit and start again: the playlists come back as they were kept
 };
 
 struct Step {

@@ -43,7 +43,16 @@ const DecoderTable kNone = {
     [](const std::string&) { return false; },
     [](const std::string&) -> std::unique_ptr<Decoder> { return nullptr; },
     [](const std::string&, int) -> std::optional<ItemInfo> { return std::nullopt; },
-    [](const std::string&, int) -> std::unique_ptr<Decoder> { return nullptr; }};
+    [](const std::string&, int) -> std::unique_ptr<Decoder> { return nullptr; },
+    [](const std::string&, const EncoderSettings&,
+       std::string* error) -> std::unique_ptr<AudioEncoder> {
+      if (error) *error = "the codec module could not be loaded";
+      return nullptr;
+    },
+    [](ByteSink*, const EncoderSettings&, std::string* error) -> std::unique_ptr<AudioEncoder> {
+      if (error) *error = "the codec module could not be loaded";
+      return nullptr;
+    }};
 
 const DecoderTable* Load() {
   const std::string path = ModulePath();
@@ -96,6 +105,15 @@ std::optional<ItemInfo> ProbeCdTrack(const std::string& deviceOrImage, int track
 }
 std::unique_ptr<Decoder> OpenCdTrack(const std::string& deviceOrImage, int track) {
   return Table().openCdTrack(deviceOrImage, track);
+}
+
+std::unique_ptr<AudioEncoder> OpenFileEncoder(const std::string& path,
+                                              const EncoderSettings& settings, std::string* error) {
+  return Table().openFileEncoder(path, settings, error);
+}
+std::unique_ptr<AudioEncoder> OpenStreamEncoder(ByteSink* sink, const EncoderSettings& settings,
+                                                std::string* error) {
+  return Table().openStreamEncoder(sink, settings, error);
 }
 
 }  // namespace zarbel::audio

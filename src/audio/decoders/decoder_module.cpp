@@ -5,9 +5,20 @@
 namespace zarbel::audio {
 namespace {
 
-const DecoderTable kTable = {kDecoderTableVersion, ProbeFfmpeg, ProbeFfmpegFully, OpenFfmpeg,
-                             LooksLikeMidi,        ProbeMidi,   OpenMidi,         SetMidiSoundFont,
-                             LooksLikeModule,      OpenModule,  ProbeCdTrack,     OpenCdTrack};
+const DecoderTable kTable = {kDecoderTableVersion,
+                             ProbeFfmpeg,
+                             ProbeFfmpegFully,
+                             OpenFfmpeg,
+                             LooksLikeMidi,
+                             ProbeMidi,
+                             OpenMidi,
+                             SetMidiSoundFont,
+                             LooksLikeModule,
+                             OpenModule,
+                             ProbeCdTrack,
+                             OpenCdTrack,
+                             OpenFileEncoderHere,
+                             OpenStreamEncoderHere};
 
 }  // namespace
 }  // namespace zarbel::audio

@@ -12,6 +12,7 @@ extern "C" {
 }
 
 #include "audio/decoder.h"
+#include "audio/decoders/ffmpeg_handles.h"
 #include "rules/audio/mp3_length.h"
 #include "rules/audio/tag_text.h"
 
@@ -24,27 +25,6 @@ namespace {
 constexpr long kSeekPrerollMs = 300;
 // A run of undecodable packets this long means the rest of the file is garbage.
 constexpr int kMaxBadPacketsInARow = 500;
-
-struct FormatCloser {
-  void operator()(AVFormatContext* c) const { avformat_close_input(&c); }
-};
-struct CodecFreer {
-  void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
-};
-struct SwrFreer {
-  void operator()(SwrContext* c) const { swr_free(&c); }
-};
-struct FrameFreer {
-  void operator()(AVFrame* f) const { av_frame_free(&f); }
-};
-struct PacketFreer {
-  void operator()(AVPacket* p) const { av_packet_free(&p); }
-};
-using FormatPtr = std::unique_ptr<AVFormatContext, FormatCloser>;
-using CodecPtr = std::unique_ptr<AVCodecContext, CodecFreer>;
-using SwrPtr = std::unique_ptr<SwrContext, SwrFreer>;
-using FramePtr = std::unique_ptr<AVFrame, FrameFreer>;
-using PacketPtr = std::unique_ptr<AVPacket, PacketFreer>;
 
 void SilenceLibraryLog() {
   static std::once_flag once;

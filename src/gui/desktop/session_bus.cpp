@@ -9,15 +9,6 @@ namespace {
 // A socket below a character device cannot exist: connecting fails with ENOTDIR at once.
 constexpr char kNoBusAddress[] = "unix:path=/dev/null/zarbel-no-session-bus";
 
-bool SessionBusConfigured() {
-  const char* address = g_getenv("DBUS_SESSION_BUS_ADDRESS");
-  if (IsNoSessionBusAddress(address)) return false;
-  if (address && *address) return true;
-  const char* runtime = g_getenv("XDG_RUNTIME_DIR");
-  return runtime && *runtime &&
-         g_file_test((std::string(runtime) + "/bus").c_str(), G_FILE_TEST_EXISTS);
-}
-
 void OnBus(GObject*, GAsyncResult* result, gpointer data) {
   GError* error = nullptr;
   // Kept, never unreferenced: GIO keeps only a weak pointer to the shared connection, and
@@ -29,6 +20,15 @@ void OnBus(GObject*, GAsyncResult* result, gpointer data) {
 }
 
 }  // namespace
+
+bool SessionBusConfigured() {
+  const char* address = g_getenv("DBUS_SESSION_BUS_ADDRESS");
+  if (IsNoSessionBusAddress(address)) return false;
+  if (address && *address) return true;
+  const char* runtime = g_getenv("XDG_RUNTIME_DIR");
+  return runtime && *runtime &&
+         g_file_test((std::string(runtime) + "/bus").c_str(), G_FILE_TEST_EXISTS);
+}
 
 void KeepRunningWithoutSessionBus(void (*ready)()) {
   if (!SessionBusConfigured()) {

@@ -19,5 +19,9 @@ void KeepRunningWithoutSessionBus(void (*ready)() = nullptr);
 // both fail at once and quietly; the program's own bus users take it as "no bus".
 void NameNoSessionBusWhenThereIsNone();
 
+// Whether a session bus is configured: an address that is not the one set above, or
+// $XDG_RUNTIME_DIR/bus.
+bool SessionBusConfigured();
+
 // True when DBUS_SESSION_BUS_ADDRESS holds the address set by the function above.
 bool IsNoSessionBusAddress(const char* address);

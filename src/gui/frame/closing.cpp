@@ -1,7 +1,6 @@
 // Leaving the window or the playlists: the question about unsaved changes, and the close
 // that stores the session and says so once when it cannot.
 #include <wx/config.h>
-#include <wx/fileconf.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 
@@ -14,6 +13,7 @@
 #include "gui/history/play_history.h"
 #include "gui/playlist/path_text.h"
 #include "gui/playlist/playlist.h"
+#include "gui/session_store.h"
 #include "gui/widgets/ids.h"
 #include "rules/playlist/path_helpers.h"
 
@@ -46,13 +46,14 @@ void MyFrame::OnClose(wxCloseEvent& event) {
     event.Veto();
     return;
   }
-  // Changes the user threw away do not come back at the next start.
-  if (event.CanVeto() && unsaved && m_modified) DropKeptPlaylists();
+  // Changes the user threw away do not come back at the next start: the file as it was
+  // saved does.
+  if (event.CanVeto() && unsaved && m_modified) KeepPlaylistFileAsSaved();
   if (!WriteSession()) {
     const wxString text = wxString::Format(
         "The settings (window position, view options and recent playlists) could not be "
         "stored in\n%s.",
-        wxFileConfig::GetLocalFileName(wxTheApp->GetAppName()));
+        PathToDisplay(SessionStorePath()));
     // A close that cannot be refused has no one to wait for an answer.
     if (event.CanVeto()) wxMessageBox(text, "Zarbel", wxOK | wxICON_WARNING, this);
     else std::fprintf(stderr, "zarbel: %s\n", static_cast<const char*>(text.utf8_str()));

@@ -64,6 +64,8 @@ class Deck {
   bool refillFadeFields = false;
   // The second the position slider marks as the hand-over point; -1 for none.
   int handOverMark = -1;
+  // "None" was chosen for the fade on purpose: a length chosen later keeps it.
+  bool& FlatChosen(bool fadeIn) { return fadeIn ? fadeInFlatChosen_ : fadeOutFlatChosen_; }
 
  private:
   Side side_;
@@ -71,4 +73,6 @@ class Deck {
   int tickDelay_ = 0;
   unsigned ticksArmed_ = 0;
   DeckWidgets widgets_;
+  bool fadeInFlatChosen_ = false;
+  bool fadeOutFlatChosen_ = false;
 };

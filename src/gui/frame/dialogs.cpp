@@ -13,6 +13,8 @@
 #include "decks/auto_mix.h"
 #include "gui/frame/frame.h"
 #include "gui/loudness/loudness_service.h"
+#include "gui/onair/on_air_control.h"
+#include "gui/onair/recording_options.h"
 #include "gui/widgets/accessible.h"
 #include "gui/widgets/ids.h"
 #include "gui/widgets/pictures.h"
@@ -122,6 +124,8 @@ wxSizer* SettingsLayout(wxDialog* dialog, bool fit, bool setSizer) {
                             wxDefaultPosition, wxDefaultSize, 0, "outputWhen"),
            0, wxLEFT | wxRIGHT | wxBOTTOM, 10);
 
+  top->Add(RecordingOptionsBox(dialog), 0, wxEXPAND | wxALL, 5);
+
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
   buttons->Add(PictureButton(dialog, wxID_OK, 4, "Ok"), 0, wxALIGN_CENTER | wxALL, 5);
   buttons->Add(20, 20, 0, wxALIGN_CENTER | wxALL, 5);
@@ -206,7 +210,13 @@ void MyFrame::OnSettings(wxCommandEvent&) {
   output->SetSelection(
       static_cast<int>(std::find(devices.begin(), devices.end(), chosen) - devices.begin()));
 
+  if (m_onAir) ShowRecordingOptions(dialog, m_onAir->Settings());
+
   if (dialog->ShowModal() == wxID_OK) {
+    if (m_onAir) {
+      m_onAir->Settings() = ReadRecordingOptions(dialog, m_onAir->Settings());
+      m_onAir->SaveSettings();
+    }
     // Used from the next opening of the output on.
     zarbel::audio::ChooseOutputDevice(output->GetStringSelection().ToStdString(wxConvUTF8));
     if (midi->GetValue() != m_midiAsStream) {

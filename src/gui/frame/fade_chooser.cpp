@@ -49,18 +49,23 @@ wxBEGIN_EVENT_TABLE(SimpleTransientPopup, wxPopupTransientWindow)
         EVT_BUTTON(ids::ChooseInLinear, SimpleTransientPopup::OnChoose)
             EVT_BUTTON(ids::ChooseInKnee, SimpleTransientPopup::OnChoose)
                 EVT_BUTTON(ids::ChooseOutLinear, SimpleTransientPopup::OnChoose)
-                    EVT_BUTTON(ids::ChooseOutKnee, SimpleTransientPopup::OnChoose)
-                        wxEND_EVENT_TABLE()
+                    EVT_BUTTON(ids::ChooseOutKnee,
+                               SimpleTransientPopup::OnChoose) wxEND_EVENT_TABLE()
 
-                            SimpleTransientPopup::SimpleTransientPopup(wxWindow* parent,
-                                                                       bool fadeIn, int* fadeType,
-                                                                       wxBitmapButton* opener)
-    : wxPopupTransientWindow(parent, wxBORDER_NONE), m_fadeType(fadeType), m_opener(opener) {
+                        SimpleTransientPopup::SimpleTransientPopup(wxWindow* parent, bool fadeIn,
+                                                                   int* fadeType, bool* flatChosen,
+                                                                   wxBitmapButton* opener)
+    : wxPopupTransientWindow(parent, wxBORDER_NONE),
+      m_fadeType(fadeType),
+      m_flatChosen(flatChosen),
+      m_opener(opener) {
   m_panel =
       new wxScrolledWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxVSCROLL);
   m_panel->SetBackgroundColour(*wxLIGHT_GREY);
 
   auto* sizer = new wxStaticBoxSizer(wxVERTICAL, m_panel, "Choose type");
+  // Dark on the light grey in every theme (a dark theme's light text would not show).
+  sizer->GetStaticBox()->SetForegroundColour(*wxBLACK);
   const int buttons[3] = {ids::ChooseFlat, fadeIn ? ids::ChooseInLinear : ids::ChooseOutLinear,
                           fadeIn ? ids::ChooseInKnee : ids::ChooseOutKnee};
   const char* const names[3] = {"Flat", fadeIn ? "Linear rise" : "Linear fall",
@@ -133,6 +138,7 @@ void SimpleTransientPopup::OnChoose(wxCommandEvent& event) {
   Dismiss();  // hidden, not destroyed: the next chooser destroys it
   const Choice choice = ChoiceOf(event.GetId());
   if (m_fadeType) *m_fadeType = choice.type;
+  if (m_flatChosen) *m_flatChosen = choice.type == 0;
   if (m_opener) {
     const wxBitmapBundle picture = FadePicture(choice.picture, false);
     m_opener->SetBitmapLabel(picture);
@@ -142,14 +148,14 @@ void SimpleTransientPopup::OnChoose(wxCommandEvent& event) {
 }
 
 void MyFrame::OnChooseFadeType(wxCommandEvent& event) {
-  const Deck& deck = DeckOf(event.GetId());
+  Deck& deck = DeckOf(event.GetId());
   const bool fadeIn = event.GetId() == deck.controls().fadeInType;
   DeckFade& fade = m_mix->At(deck.side()).Fade(fadeIn);
   auto* button = dynamic_cast<wxBitmapButton*>(Control(event.GetId()));
   if (!button) return;
 
   if (m_chooser) m_chooser->Destroy();
-  m_chooser = new SimpleTransientPopup(this, fadeIn, &fade.type, button);
+  m_chooser = new SimpleTransientPopup(this, fadeIn, &fade.type, &deck.FlatChosen(fadeIn), button);
   m_chooser->Position(button->ClientToScreen(wxPoint(0, 0)), kPopupOffset);
   m_chooser->Popup();
 }

@@ -7,8 +7,10 @@ class wxBitmapButton;
 
 class SimpleTransientPopup : public wxPopupTransientWindow {
  public:
-  // fadeType: the slot's fade-type field in the frame; opener: the slot's type button.
-  SimpleTransientPopup(wxWindow* parent, bool fadeIn, int* fadeType, wxBitmapButton* opener);
+  // fadeType: the slot's fade-type field in the frame; flatChosen: set when "none" is
+  // chosen, cleared for another curve; opener: the slot's type button.
+  SimpleTransientPopup(wxWindow* parent, bool fadeIn, int* fadeType, bool* flatChosen,
+                       wxBitmapButton* opener);
   ~SimpleTransientPopup() override;
 
   void OnChoose(wxCommandEvent& event);
@@ -26,6 +28,7 @@ class SimpleTransientPopup : public wxPopupTransientWindow {
   wxBitmapButton* m_buttons[3] = {};
   int m_marked = 0;
   int* m_fadeType;
+  bool* m_flatChosen;
   wxBitmapButton* m_opener;
 
   wxDECLARE_ABSTRACT_CLASS(SimpleTransientPopup);

@@ -15,6 +15,8 @@
 #include "gui/frame/frame_player_control.h"
 #include "gui/history/play_history.h"
 #include "gui/loudness/loudness_service.h"
+#include "gui/onair/on_air_control.h"
+#include "gui/onair/on_air_lights.h"
 #include "gui/playlist/entry_list_view.h"
 #include "gui/playlist/entry_probes.h"
 #include "gui/playlist/playlist.h"
@@ -45,6 +47,9 @@ MyFrame::MyFrame(int argc, char** argv, const wxString& title, const wxPoint& po
                                 wxTB_HORIZONTAL | wxNO_BORDER, "toolbar");
   BuildToolBar(toolbar);
   SetToolBar(toolbar);
+  m_onAir = std::make_unique<OnAirControl>(
+      this, dynamic_cast<OnAirLights*>(toolbar->FindWindow("onAirLights")));
+  m_onAir->onRecordingShown = [this](bool on) { GetMenuBar()->Check(ids::RecordMix, on); };
 
   m_midiAsStream = true;
   m_showTags = true;

@@ -17,6 +17,7 @@
 #include "gui/widgets/cached_attributes.h"
 #include "gui/widgets/main_panel.h"
 #include "rules/playlist/file_identity.h"
+#include "rules/playlist/file_lock.h"
 #include "rules/playlist/playlist_entry.h"
 
 class MySoundSource;
@@ -26,7 +27,9 @@ class SimpleTransientPopup;
 class FramePlayerControl;
 class EntryProbes;
 class PlaylistKeeper;
+struct KeptPlaylists;
 class PlayHistory;
+class OnAirControl;
 class wxBitmapButton;
 class wxConfigBase;
 namespace analysis {
@@ -71,6 +74,11 @@ class MyFrame : public CachedAttributes<wxFrame>,
   // when the step would lose them (`keptAnyway` false): they are kept between runs.
   bool SettleUnsavedChanges(const wxString& what, bool keptAnyway = false);
   void OnClose(wxCloseEvent& event);
+  // ---- gui/frame/handed_over.cpp: what a later launch hands to this player ----
+  // Full paths and addresses as a command line names them: tracks are appended to the
+  // left playlist (the first of them plays when no deck does), a playlist named first is
+  // loaded as the Load command does, a later one appended; the window comes to the front.
+  void TakeHandedOver(const std::vector<std::string>& items);
   // The system asks the program to end (a logout, a shutdown, `kill`): the window closes
   // asking nothing, with the history, the session and the kept playlists written.
   void QuitWithoutAsking();
@@ -106,6 +114,9 @@ class MyFrame : public CachedAttributes<wxFrame>,
   void SetPlayImage(int buttonId, int index);
   int CountSelected(wxListCtrl* list);
   void SyncLoopMode();
+  // The deck's Play button: its first selected row, else it resumes from the pause, else
+  // its first row.
+  void PlayDeck(Side deck);
   void OnPlay(wxCommandEvent& event);
   void OnStop(wxCommandEvent& event);
   void OnShortcutCommand(wxCommandEvent& event);
@@ -124,6 +135,8 @@ class MyFrame : public CachedAttributes<wxFrame>,
   void SetMasterVolumeVisible(bool show);
   void OnCrossfader(wxCommandEvent& event);
   void OnDeckVolume(wxCommandEvent& event);
+  // The master volume slider stands at a new value: the output follows.
+  void MasterVolumeMoved();
   void OnMasterVolume(wxCommandEvent& event);
   void OnAutoCrossfadeMenu(wxCommandEvent& event);
   void OnAutoCrossfadeTool(wxCommandEvent& event);
@@ -173,6 +186,15 @@ class MyFrame : public CachedAttributes<wxFrame>,
   void ReportHistoryTrouble();
   void OnHistory(wxCommandEvent& event);
 
+  // ---- gui/frame/on_air_hooks.cpp: the mix recorded ----
+  // The command line's --record, once the window is up.
+  void StartRecordingAtStart(const std::string& path);
+  OnAirControl* OnAir() { return m_onAir.get(); }
+  void OnRecordMix(wxCommandEvent& event);
+  // The deck's new track becomes the one heard at the middle of its hand-over: this many
+  // ms from now (0 when nothing else plays).
+  long HandOverMiddleInMs(Side side);
+
   // ---- gui/frame/fade_chooser.cpp: the fade-type popup ----
   void OnChooseFadeType(wxCommandEvent& event);
 
@@ -215,6 +237,9 @@ class MyFrame : public CachedAttributes<wxFrame>,
   bool WritePlaylistFile(const std::string& playlistPath, bool* complete = nullptr);
   void AddRecentPlaylist(const std::string& path);
   void OnLoadPlaylist(wxCommandEvent& event);
+  // Loads (in place of both playlists) or appends a playlist file, as the commands do;
+  // the question about unsaved changes is the caller's.
+  void OpenPlaylistFile(const std::string& file, bool load);
 
   // ---- gui/frame/playlist_keeping.cpp: both playlists kept between runs ----
   void StartKeepingPlaylists();
@@ -223,7 +248,11 @@ class MyFrame : public CachedAttributes<wxFrame>,
   bool RestoreKeptPlaylists();
   void PlaylistsChanged();    // a write of the kept playlists follows shortly
   void WriteKeptPlaylists();  // now, waiting until it is on the disk
-  void DropKeptPlaylists();   // none kept from now on: the next start begins empty
+  // Changes thrown away: from now on the kept playlists are the playlist file's entries as
+  // it was saved (none when it cannot be read), with no changes.
+  void KeepPlaylistFileAsSaved();
+  // Names, once, entries the kept playlists cannot hold (a line break in the path).
+  void TellUnkeptEntries(const KeptPlaylists& kept);
   void OnSavePlaylist(wxCommandEvent& event);
 
   // ---- gui/frame/entry_rows.cpp: entries opened in the background ----
@@ -311,6 +340,11 @@ class MyFrame : public CachedAttributes<wxFrame>,
   const Deck& DeckOf(int codeOrId) const { return m_decks[SideOf(codeOrId) - 1]; }
   // The fade that a fade-length field sets (gui/frame/fades.cpp).
   DeckFade& FadeOfLengthField(int id);
+  // A length was chosen in the field `id`: a fade without a curve gets one.
+  void FadeLengthChosen(int id);
+  // The four fades as the session keeps them (gui/frame/fades.cpp).
+  void RestoreFades(wxConfigBase* config);
+  void StoreFades(wxConfigBase* config);
 
   // ---- the decks' interfaces (gui/frame/transport.cpp) ----
   void Arm(Side side, int ms) override;
@@ -366,6 +400,9 @@ class MyFrame : public CachedAttributes<wxFrame>,
   std::unique_ptr<PlayHistory> m_history;    // what played; outlives the decks, which report to it
   std::unique_ptr<AutoMix> m_mix;            // the decks and their mix
   std::unique_ptr<PlaylistKeeper> m_keeper;  // keeps both playlists between runs
+  std::optional<FileLock> m_keptLock;        // held while this player keeps them
+  std::size_t m_unkeptTold = 0;              // entries the kept playlists could not hold, told
+  std::unique_ptr<OnAirControl> m_onAir;     // the recording
   bool m_totalsDue = false;                  // a ShowTotals is queued
   int m_findDeck = kLeft;                    // the list that had the focus last
   std::array<wxWindow*, 3> m_runOutTexts{};  // countdown, left and right end times

@@ -66,10 +66,8 @@ void FramePlayerControl::Play() {
   }
   if (frame_.Decks().LeadingDeck() != 0) return;
   // As the Play button of the first deck that has rows.
-  const int deck =
-      frame_.Playlist(kLeft)->Count() > 0 || !frame_.Decks().Modes().mixer ? kLeft : kRight;
-  wxCommandEvent click(wxEVT_BUTTON, ControlsOf(deck).play);
-  frame_.OnPlay(click);
+  frame_.PlayDeck(frame_.Playlist(kLeft)->Count() > 0 || !frame_.Decks().Modes().mixer ? kLeft
+                                                                                       : kRight);
 }
 
 void FramePlayerControl::Pause() { frame_.Decks().SetPaused(true); }
@@ -126,8 +124,7 @@ void FramePlayerControl::SetVolume(double volume) {
   wxSlider* master = MasterSlider(frame_);
   if (!master) return;
   master->SetValue(SliderValueOfVolume(volume, master->GetMax()));
-  wxCommandEvent moved(wxEVT_SLIDER, ids::MasterVolume);
-  frame_.OnMasterVolume(moved);
+  frame_.MasterVolumeMoved();
 }
 
 void FramePlayerControl::Raise() {

@@ -6,10 +6,12 @@
 #include "gui/frame/frame.h"
 #include "gui/history/history_window.h"
 #include "gui/history/play_history.h"
+#include "gui/onair/on_air_control.h"
 #include "gui/playlist/playlist.h"
 
 void MyFrame::PlayStarted(const PlayStart& start) {
   if (m_history) m_history->Started(start);
+  if (m_onAir && start.track) m_onAir->TrackHeard(*start.track, HandOverMiddleInMs(start.side));
 }
 
 void MyFrame::PlayEnded(const PlayEnd& end) {

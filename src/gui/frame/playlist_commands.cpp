@@ -165,7 +165,10 @@ void MyFrame::OnLoadPlaylist(wxCommandEvent& event) {
     if (k < 0 || k >= static_cast<int>(m_recent.size())) return;
     file = m_recent[k];  // a copy: reading the file reorders the list
   }
+  OpenPlaylistFile(file, load);
+}
 
+void MyFrame::OpenPlaylistFile(const std::string& file, bool load) {
   // Read before anything changes: a file that gives nothing leaves all as it was.
   const std::string path = AbsolutePlaylistPath(file);
   const PlaylistFileText read = ReadPlaylistFileText(path);

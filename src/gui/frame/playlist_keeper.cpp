@@ -2,8 +2,18 @@
 
 #include <utility>
 
-PlaylistKeeper::PlaylistKeeper(const std::string& file, Snapshot snapshot)
-    : snapshot_(std::move(snapshot)), timer_(this), writer_(file) {
+PlaylistKeeper::PlaylistKeeper(const std::string& file, Snapshot snapshot, Trouble trouble)
+    : snapshot_(std::move(snapshot)),
+      trouble_(std::move(trouble)),
+      timer_(this),
+      // The writer's thread hands the news to the main loop (queued events are safe to add
+      // from any thread, and go with this handler when it goes).
+      writer_(file, [this] {
+        CallAfter([this] {
+          const std::string reason = writer_.FailureReason();
+          if (trouble_ && !reason.empty()) trouble_(reason);
+        });
+      }) {
   Bind(wxEVT_TIMER, &PlaylistKeeper::OnTimer, this);
 }
 

@@ -17,7 +17,10 @@ class PlaylistKeeper : public wxEvtHandler {
   using Snapshot = std::function<std::string()>;
   static constexpr int kDelayMs = 500;
 
-  PlaylistKeeper(const std::string& file, Snapshot snapshot);
+  // Main thread, with the reason in words: a write failed after one that went through.
+  using Trouble = std::function<void(const std::string& reason)>;
+
+  PlaylistKeeper(const std::string& file, Snapshot snapshot, Trouble trouble = {});
   ~PlaylistKeeper() override;
 
   // Main thread. The playlists changed: a write follows within kDelayMs. Changes meanwhile
@@ -32,6 +35,7 @@ class PlaylistKeeper : public wxEvtHandler {
   void OnTimer(wxTimerEvent& event);
 
   Snapshot snapshot_;
+  Trouble trouble_;
   wxTimer timer_;
   StateFileWriter writer_;
 };

@@ -2,16 +2,25 @@
 // playlist file is named on the command line, written shortly after each change and
 // when the window goes (PlaylistKeeper), so that a quit, a crash or a kill loses at most
 // the last moment of edits.
+#include <wx/msgdlg.h>
+
 #include <cstdio>
+#include <system_error>
 #include <vector>
 
 #include "audio/sound_source.h"
 #include "gui/frame/frame.h"
 #include "gui/frame/playlist_keeper.h"
+#include "gui/playlist/path_text.h"
 #include "gui/playlist/playlist.h"
+#include "gui/playlist/playlist_questions.h"
 #include "gui/playlist/selection.h"
+#include "gui/session_store.h"
+#include "rules/playlist/atomic_file.h"
 #include "rules/playlist/kept_playlists.h"
+#include "rules/playlist/playlist_file.h"
 #include "rules/playlist/regular_file.h"
+#include "rules/playlist/save_rules.h"
 
 namespace {
 
@@ -43,8 +52,17 @@ std::optional<KeptPlaylists> ReadKeptPlaylists(const std::string& file) {
 }  // namespace
 
 void MyFrame::StartKeepingPlaylists() {
+  // A player beside another keeps none: the first one's stay as they are.
+  if (!KeepsSession()) return;
   const std::string file = KeptPlaylistsFile();
-  m_keeper = std::make_unique<PlaylistKeeper>(file, [this, file] {
+  // Two players on one home (no session bus to meet on): the first keeps the playlists,
+  // the other keeps none, so that neither writes over the other's edits.
+  m_keptLock = FileLock::Take(file + ".lock");
+  if (!m_keptLock) {
+    std::fprintf(stderr, "zarbel: another player keeps the playlists; this one keeps none\n");
+    return;
+  }
+  const auto snapshot = [this, file] {
     KeptPlaylists kept;
     kept.left = PathsOf(Playlist(kLeft));
     kept.right = PathsOf(Playlist(kRight));
@@ -53,11 +71,33 @@ void MyFrame::StartKeepingPlaylists() {
     kept.playlistFile = m_playlistFile;
     kept.fileIdentity = m_playlistIdentity;
     kept.modified = m_modified;
+    TellUnkeptEntries(kept);
     return FormatKeptPlaylists(kept, file);
-  });
+  };
+  const auto trouble = [this](const std::string& reason) {
+    wxMessageBox(wxString::Format("The playlists could not be kept on the disk:\n%s\n\nThey "
+                                  "stay in the window, but a crash would lose the changes "
+                                  "since; Ctrl+S saves them in a playlist file. This is said "
+                                  "again only after the playlists could be kept once more.",
+                                  PathToDisplay(reason)),
+                 "Zarbel", wxOK | wxICON_WARNING, this);
+  };
+  m_keeper = std::make_unique<PlaylistKeeper>(file, snapshot, trouble);
+}
+
+void MyFrame::TellUnkeptEntries(const KeptPlaylists& kept) {
+  std::vector<M3uTrack> unkept;
+  for (const std::vector<M3uTrack>* deck : {&kept.left, &kept.right})
+    for (const M3uTrack& track : *deck)
+      if (!WritableAsM3uLine(track.path)) unkept.push_back(track);
+  // Said once for each new set of such entries, after the step that added them.
+  const bool news = !unkept.empty() && unkept.size() > m_unkeptTold;
+  m_unkeptTold = unkept.size();
+  if (news) CallAfter([this, unkept] { TellNotKept(this, unkept); });
 }
 
 bool MyFrame::RestoreKeptPlaylists() {
+  if (!m_keeper) return false;
   const std::optional<KeptPlaylists> kept = ReadKeptPlaylists(KeptPlaylistsFile());
   if (!kept) return false;
   AddPlaylistEntries(kept->entries, true);  // each deck's entries back on that deck
@@ -84,7 +124,24 @@ void MyFrame::WriteKeptPlaylists() {
   if (m_keeper) m_keeper->WriteNow();
 }
 
-void MyFrame::DropKeptPlaylists() {
-  m_keeper.reset();  // what it was writing is written first
-  std::remove(KeptPlaylistsFile().c_str());
+void MyFrame::KeepPlaylistFileAsSaved() {
+  if (!m_keeper) return;  // not this player's to write
+  m_keeper.reset();       // what it was writing is written first
+  const std::string file = KeptPlaylistsFile();
+  const PlaylistFileText read = ReadPlaylistFileText(m_playlistFile);
+  if (!read.adoptable) {
+    std::remove(file.c_str());  // nothing left to come back to
+    return;
+  }
+  KeptPlaylists kept;
+  for (const PlaylistEntry& entry : read.entries)
+    (entry.rightDeck ? kept.right : kept.left).push_back({entry.path, 0, entry.stopAfter});
+  kept.playlistFile = m_playlistFile;
+  kept.fileIdentity = read.identity;
+  try {
+    MakeParentFolders(file);
+    ReplaceFileContents(file, FormatKeptPlaylists(kept, file));
+  } catch (const std::system_error&) {
+    std::remove(file.c_str());  // the thrown-away changes must not come back
+  }
 }

@@ -131,10 +131,7 @@ void MyFrame::StartupSequence(int argc, char** argv, long showMixer, long showMa
   InstallRowTips();
   InstallFind();
 
-  for (int id : {ids::LeftFadeInLength, ids::LeftFadeOutLength, ids::RightFadeInLength,
-                 ids::RightFadeOutLength}) {
-    if (auto* field = dynamic_cast<wxComboBox*>(Control(id))) field->SetValue("0");
-  }
+  RestoreFades(wxConfigBase::Get());
 
   m_chooser = nullptr;
   if (m_crossfader) m_mix->SetCrossfaderRange(m_crossfader->GetMin(), m_crossfader->GetMax());
@@ -214,6 +211,15 @@ void MyFrame::StartupSequence(int argc, char** argv, long showMixer, long showMa
   CheckItem(bar, ids::ShowMasterVolume, showMasterVolume != 0);
   SetAutoCrossfade(IsChecked(ids::AutoCrossfade));
   SetMasterVolumeVisible(IsChecked(ids::ShowMasterVolume));
+  // Where the user left the crossfader, over the centre the mode put it at; a track
+  // that starts moves it to its deck as ever.
+  if (m_crossfader) {
+    const long stored = wxConfigBase::Get()->Read("/MainFrame/crossfader", 0L);
+    m_crossfader->SetValue(
+        static_cast<int>(std::clamp(stored, static_cast<long>(m_crossfader->GetMin()),
+                                    static_cast<long>(m_crossfader->GetMax()))));
+    m_mix->SetCrossfaderValue(m_crossfader->GetValue());
+  }
 
   m_modified = keptModified;
   UpdateTitle();
@@ -243,6 +249,8 @@ bool MyFrame::WriteSession() {
   config->Write("/MainFrame/targetlufs", static_cast<long>(levels.targetLufs));
   config->Write("/MainFrame/outputdevice", wxString::FromUTF8(zarbel::audio::ChosenOutputDevice()));
   config->Write("/MainFrame/silencelimit", static_cast<long>(Decks().SilenceLimit() / 1000));
+  StoreFades(config);
+  config->Write("/MainFrame/crossfader", static_cast<long>(m_mix->Crossfader().value));
   for (int deck : {kLeft, kRight}) {
     if (Playlist(deck) && Playlist(deck)->WidthsChosen())
       list_columns::WriteWidths(config, ColumnsKey(deck), ListView(deck));

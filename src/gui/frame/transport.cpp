@@ -5,7 +5,6 @@
 #include <wx/stattext.h>
 #include <wx/toolbar.h>
 
-#include "audio/fmod_api.h"
 #include "audio/sound_source.h"
 #include "gui/frame/frame.h"
 #include "gui/loudness/loudness_service.h"
@@ -152,8 +151,9 @@ void MyFrame::SyncLoopMode() {
 
 // ---- handlers ----
 
-void MyFrame::OnPlay(wxCommandEvent& event) {
-  const Side deck = DeckOf(event.GetId()).side();
+void MyFrame::OnPlay(wxCommandEvent& event) { PlayDeck(DeckOf(event.GetId()).side()); }
+
+void MyFrame::PlayDeck(Side deck) {
   wxListCtrl* list = ListView(deck);
   MyPlayList* playlist = Playlist(deck);
   int row = FirstSelectedRow(list);
@@ -221,11 +221,8 @@ void MyFrame::OnSeek(wxCommandEvent& event) {
   // the stretch since the first event is not played twice.
   if (track->GetTime() / 1000 == point.elapsedSeconds) return;
   const long ms = point.elapsedSeconds * 1000;
-  if (plays) {
-    m_mix->Seek(deck, ms);
-  } else if (!track->HasChannel()) {  // never a track the other deck plays or has queued
-    FSOUND_Stream_SetTime(track->stream, static_cast<int>(ms));
-  }
+  if (plays) m_mix->Seek(deck, ms);
+  else m_mix->Place(track, ms);
 }
 
 void MyFrame::OnLoopMenu(wxCommandEvent&) {

@@ -47,7 +47,9 @@ void MyFrame::OnDeckVolume(wxCommandEvent& event) {
   slider->SetToolTip(PercentToolTip(slider->GetValue(), slider->GetMax()));
 }
 
-void MyFrame::OnMasterVolume(wxCommandEvent&) {
+void MyFrame::OnMasterVolume(wxCommandEvent&) { MasterVolumeMoved(); }
+
+void MyFrame::MasterVolumeMoved() {
   auto* slider = dynamic_cast<wxSlider*>(Control(ids::MasterVolume));
   if (!slider) return;
   FSOUND_SetSFXMasterVolume(MasterVolumeOf(slider->GetValue(), slider->GetMax()));

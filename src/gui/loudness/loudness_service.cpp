@@ -23,7 +23,8 @@ LoudnessService::LoudnessService(const std::string& cacheFile)
     std::lock_guard<std::mutex> lock(inboxMutex_);  // a worker's thread
     inbox_.push_back(std::move(result));
   };
-  worker_ = std::make_unique<AnalysisWorker>(cacheFile, deliver);
+  worker_ = std::make_unique<AnalysisWorker>(cacheFile, deliver, AnalysisWorker::Lane::Background,
+                                             AnalysisWorker::BackgroundThreads());
   urgent_ = std::make_unique<AnalysisWorker>(std::string(), deliver, AnalysisWorker::Lane::Urgent);
 }
 

@@ -22,6 +22,16 @@ wxString OneLine(const std::string& path) {
   return text;
 }
 
+wxString Names(const std::vector<M3uTrack>& tracks) {
+  wxString names;
+  for (size_t i = 0; i < tracks.size() && i < kMaxNamesShown; ++i)
+    names += OneLine(tracks[i].path) + "\n";
+  if (tracks.size() > kMaxNamesShown) {
+    names += wxString::Format("and %zu more\n", tracks.size() - kMaxNamesShown);
+  }
+  return names;
+}
+
 }  // namespace
 
 void TellNothingRead(wxWindow* parent, const std::string& path, const PlaylistFileText& read) {
@@ -41,13 +51,16 @@ void TellNothingRead(wxWindow* parent, const std::string& path, const PlaylistFi
                "Load playlist", wxOK | wxICON_WARNING, parent);
 }
 
+void TellNotKept(wxWindow* parent, const std::vector<M3uTrack>& unkept) {
+  wxMessageBox(wxString::Format("These entries stay in the playlists for now but will not be "
+                                "there at the next start, because their file names hold a line "
+                                "break, which the kept playlists cannot hold:\n\n%s",
+                                Names(unkept)),
+               "Zarbel", wxOK | wxICON_WARNING, parent);
+}
+
 void TellLeftOut(wxWindow* parent, const std::vector<M3uTrack>& leftOut) {
-  wxString names;
-  for (size_t i = 0; i < leftOut.size() && i < kMaxNamesShown; ++i)
-    names += OneLine(leftOut[i].path) + "\n";
-  if (leftOut.size() > kMaxNamesShown) {
-    names += wxString::Format("and %zu more\n", leftOut.size() - kMaxNamesShown);
-  }
+  const wxString names = Names(leftOut);
   wxMessageBox(wxString::Format("These entries were not saved, because their file names hold a "
                                 "line break, which a playlist file cannot keep:\n\n%s\n"
                                 "All other entries were saved.",

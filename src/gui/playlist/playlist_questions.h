@@ -16,6 +16,10 @@ void TellNothingRead(wxWindow* parent, const std::string& path, const PlaylistFi
 // Names the entries that were not written because their paths hold a line break.
 void TellLeftOut(wxWindow* parent, const std::vector<M3uTrack>& leftOut);
 
+// Names the entries the playlists kept between runs cannot hold (their paths hold a line
+// break): they stay in the window for this run only.
+void TellNotKept(wxWindow* parent, const std::vector<M3uTrack>& unkept);
+
 // Asks whether to write over the playlist file at `path`, which another program changed
 // (or put there) since the program last read or wrote it. True for "Replace".
 bool AskReplaceChangedFile(wxWindow* parent, const std::string& path);

@@ -5,8 +5,8 @@
 
 #include "rules/playlist/atomic_file.h"
 
-StateFileWriter::StateFileWriter(std::string path)
-    : path_(std::move(path)), thread_([this] { Run(); }) {}
+StateFileWriter::StateFileWriter(std::string path, std::function<void()> failed)
+    : path_(std::move(path)), failed_(std::move(failed)), thread_([this] { Run(); }) {}
 
 StateFileWriter::~StateFileWriter() {
   {
@@ -35,6 +35,11 @@ unsigned StateFileWriter::Failures() const {
   return failures_;
 }
 
+std::string StateFileWriter::FailureReason() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return failure_;
+}
+
 void StateFileWriter::Run() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
@@ -44,16 +49,23 @@ void StateFileWriter::Run() {
     pending_.reset();
     writing_ = true;
     lock.unlock();
-    bool ok = true;
+    std::string failure;
     try {
       MakeParentFolders(path_);
       ReplaceFileContents(path_, text);
-    } catch (const std::system_error&) {
-      ok = false;
+    } catch (const std::system_error& error) {
+      failure = path_ + ": " + error.code().message();
     }
     lock.lock();
     writing_ = false;
-    if (!ok) ++failures_;
+    const bool newTrouble = !failure.empty() && failure_.empty();
+    if (!failure.empty()) ++failures_;
+    failure_ = failure;
     written_.notify_all();
+    if (newTrouble && failed_) {
+      lock.unlock();
+      failed_();
+      lock.lock();
+    }
   }
 }

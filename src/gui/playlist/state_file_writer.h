@@ -4,6 +4,7 @@
 // simply superseded. No toolkit.
 #pragma once
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -11,7 +12,9 @@
 
 class StateFileWriter {
  public:
-  explicit StateFileWriter(std::string path);
+  // `failed` (may be empty) is called on the writer's thread when a write fails after
+  // one that did not (or as the first), so that the user can be told once.
+  explicit StateFileWriter(std::string path, std::function<void()> failed = {});
   // Writes what was handed over last, then ends the thread.
   ~StateFileWriter();
   StateFileWriter(const StateFileWriter&) = delete;
@@ -24,6 +27,8 @@ class StateFileWriter {
   // Any thread. How many writes failed (a folder that cannot be made, a full disk, a
   // path that is no regular file); the next text is tried again all the same.
   unsigned Failures() const;
+  // Any thread. The reason of the last write when it failed ("<path>: <system's words>").
+  std::string FailureReason() const;
 
  private:
   void Run();
@@ -36,5 +41,7 @@ class StateFileWriter {
   bool writing_ = false;
   bool stop_ = false;
   unsigned failures_ = 0;
+  std::string failure_;  // empty while the last write went through
+  std::function<void()> failed_;
   std::thread thread_;  // last: starts once the rest is ready
 };

@@ -96,6 +96,9 @@ enum : int {
 
   // The record of what played
   History = 10401,
+  // Options: the mix leaves the room
+  RecordMix = 10501,
+  OnAirLights = 10502,
 
   // The decks' own commands and read-outs
   Pause = 10301,

@@ -168,16 +168,14 @@ wxSizer* Deck(wxWindow* parent, const DeckControls& d, const DeckLook& look, Dec
 struct ListButton {
   int id;
   int picture;
-  const char* tip;             // empty: no tooltip
-  const char* name = nullptr;  // for a screen reader, when there is no tooltip
+  const char* tip;  // empty: no tooltip
 };
 
 void AddListButtons(wxWindow* parent, wxSizer* row, const std::vector<ListButton>& buttons,
                     int border) {
   for (const ListButton& b : buttons) {
-    wxBitmapButton* button = PictureButton(parent, b.id, ListButtonPicture(b.picture), b.tip);
-    if (b.name) accessible::Name(button, b.name);
-    row->Add(button, 0, wxALIGN_CENTRE | border, kBorder);
+    row->Add(PictureButton(parent, b.id, ListButtonPicture(b.picture), b.tip), 0,
+             wxALIGN_CENTRE | border, kBorder);
   }
 }
 
@@ -204,7 +202,7 @@ wxSizer* PlaylistBox(wxWindow* parent, const DeckControls& d, bool left) {
       {{d.add, 0, left ? "Add (A)" : "Add (Shift A)"}, {d.remove, 1, "Remove selected"}},
       wxLEFT | wxRIGHT};
   ButtonGroup order = {
-      {{d.sort, 6, "", "Sort A-Z"},
+      {{d.sort, 6, ""},
        {d.moveUp, 2, "Move selected up"},
        {d.moveDown, 3, "Move selected down"},
        {d.moveAcross, left ? 5 : 4,
@@ -223,10 +221,35 @@ wxSizer* PlaylistBox(wxWindow* parent, const DeckControls& d, bool left) {
   AddListButtons(parent, row, last.buttons, last.border);
   const int rowFit = left ? int{wxEXPAND} : int{wxALIGN_CENTRE};
   group->Add(row, 0, rowFit | wxLEFT | wxRIGHT, kBorder);
-  auto* view = new EntryListView(parent, d.list, wxSize(400, 200));
-  accessible::Name(view, left ? "Left playlist" : "Right playlist");
-  group->Add(view, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, kBorder);
+  group->Add(new EntryListView(parent, d.list, wxSize(400, 200)), 1,
+             wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, kBorder);
   return group.sizer();
+}
+
+// The two decks' controls look alike and are not inside their boxes for a screen reader:
+// each one's name says which deck it belongs to.
+void NameDeckControls(wxWindow* parent, const DeckControls& d, bool left) {
+  const wxString deck = left ? ", left deck" : ", right deck";
+  const struct {
+    int id;
+    const char* name;
+  } names[] = {{d.play, "Play"},
+               {d.stop, "Stop"},
+               {d.position, "Song position"},
+               {d.fadeInType, "Fade-in curve"},
+               {d.fadeInLength, "Fade-in length in seconds"},
+               {d.fadeOutType, "Fade-out curve"},
+               {d.fadeOutLength, "Fade-out length in seconds"},
+               {d.add, "Add files"},
+               {d.remove, "Remove selected"},
+               {d.volume, "Volume"},
+               {d.sort, "Sort A-Z"},
+               {d.moveUp, "Move selected up"},
+               {d.moveDown, "Move selected down"}};
+  for (const auto& n : names) accessible::Name(parent->FindWindow(n.id), n.name + deck);
+  accessible::Name(parent->FindWindow(d.moveAcross), left ? "Move selected to the right playlist"
+                                                          : "Move selected to the left playlist");
+  accessible::Name(parent->FindWindow(d.list), left ? "Left playlist" : "Right playlist");
 }
 
 wxSizer* CrossfaderGroup(wxWindow* parent) {
@@ -290,6 +313,7 @@ PanelLayout MainPanelLayout(wxWindow* parent, bool fit, bool setSizer) {
     wxSizer* playlist = PlaylistBox(parent, ControlsOf(side), side == kLeft);
     groups.deck[side - 1].playlist = playlist;
     decks->Add(playlist, 0, wxEXPAND, kBorder);
+    NameDeckControls(parent, ControlsOf(side), side == kLeft);
   }
   content->Add(decks, 0, wxEXPAND, kBorder);
 

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "gui/onair/on_air_lights.h"
 #include "gui/widgets/accessible.h"
 #include "gui/widgets/ids.h"
 #include "gui/widgets/pictures.h"
@@ -44,6 +45,7 @@ wxMenuBar* BuildMenuBar() {
   options->Append(ids::FadeNow, "&Fade now\tF");
   options->AppendCheckItem(ids::Pause, "&Pause\tCtrl-P");
   options->Append(ids::StopAfter, "Stop after selected t&rack\tCtrl-E");
+  options->AppendCheckItem(ids::RecordMix, "Recor&d the mix\tCtrl-R");
   options->AppendSeparator();
   options->Append(ids::Settings, "S&ettings...");
 
@@ -95,8 +97,9 @@ void BuildToolBar(wxToolBar* toolbar) {
   toolbar->AddSeparator();
   toolbar->AddSeparator();
   tool(ids::ToolMixer, 5, wxITEM_CHECK, "Mixe/Player mode (Ctrl-M)", "Mixer mode");
-  tool(ids::ToolMasterVolume, 7, wxITEM_CHECK, "Show/Hide master volume (Ctrl-V)", "Master volume");
-  tool(ids::ToolTags, 11, wxITEM_CHECK, "Show/Hide ID3 tags", "ID3 tags");
+  tool(ids::ToolMasterVolume, 7, wxITEM_CHECK, "Show/Hide master volume (Ctrl-V)",
+       "Show master volume");
+  tool(ids::ToolTags, 11, wxITEM_CHECK, "Show/Hide ID3 tags", "Show ID3 tags");
   toolbar->AddSeparator();
   toolbar->AddSeparator();
   tool(ids::ToolAutoCrossfade, 9, wxITEM_CHECK, "Austo crossfade on/off (Ctrl-A)",
@@ -109,6 +112,9 @@ void BuildToolBar(wxToolBar* toolbar) {
       wxSize(toolbar->GetTextExtent("Find in playlist (Ctrl+F)").x + 40, -1), wxTE_PROCESS_ENTER);
   find->SetHint("Find in playlist (Ctrl+F)");
   toolbar->AddControl(find);
+  // The on-air lights at the toolbar's far end.
+  toolbar->AddStretchableSpace();
+  toolbar->AddControl(new OnAirLights(toolbar));
   toolbar->Realize();
   for (const auto& [id, name] : names) accessible::NameTool(toolbar, id, name);
   accessible::Name(find, "Find in playlist");

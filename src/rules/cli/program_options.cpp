@@ -11,8 +11,9 @@ OptionTable ProgramOptions() {
   OptionTable table;
   table.Add({kHelp, 'h', "", "show this help and exit"});
   table.Add({kVersion, 'V', "", "show the version and exit"});
-  table.Add({kNewInstance, 0, "", "start a separate player that keeps no playlists"});
-  // The options of the recording and the broadcast join the table here.
+  table.Add({kNewInstance, 0, "", "start a separate player that keeps no playlists or settings"});
+  table.Add({kRecord, 0, "FILE", "record the mix to FILE (.flac .ogg .opus .mp3)"});
+  // The options of the broadcast join the table here.
   return table;
 }
 

@@ -13,6 +13,7 @@ namespace zarbel::cli {
 inline constexpr char kHelp[] = "help";
 inline constexpr char kVersion[] = "version";
 inline constexpr char kNewInstance[] = "new-instance";
+inline constexpr char kRecord[] = "record";
 
 // Every option the program takes.
 OptionTable ProgramOptions();

@@ -6,6 +6,8 @@
 
 constexpr int kFastTickMs = 100;
 constexpr int kSlowestTickMs = 1000;
+// A paused deck's ticks: a resume hurries them.
+constexpr int kPausedTickMs = 10000;
 
 struct TickMoment {
   long t = 0;             // position, ms

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "rules/playlist/save_rules.h"
 
@@ -29,6 +30,7 @@ bool Numbers(std::string_view text, std::vector<long long>* out) {
     long long value = 0;
     for (char c : piece) {
       if (c < '0' || c > '9') return false;
+      if (value > (std::numeric_limits<long long>::max() - (c - '0')) / 10) return false;
       value = value * 10 + (c - '0');
     }
     out->push_back(value);

@@ -114,7 +114,8 @@ class TrackCollector {
     }
     *isXspf = rootIsPlaylist_;
     // A text cut short leaves its last track open: it counts when its location ended.
-    if (depth_ >= 3 && InTrack() && !seenLocation_) tracks_.pop_back();
+    if (depth_ >= 3 && InTrack() && (!seenLocation_ || tracks_.back().location.empty()))
+      tracks_.pop_back();
     return std::move(tracks_);
   }
 

@@ -1,0 +1,27 @@
+// The window's side of the mix leaving the room: the menu item, the command line's
+// request at start-up, and when a new track becomes the one heard.
+#include <algorithm>
+#include <cstdio>
+
+#include "audio/sound_source.h"
+#include "gui/frame/frame.h"
+#include "gui/onair/on_air_control.h"
+
+void MyFrame::OnRecordMix(wxCommandEvent&) { m_onAir->ToggleRecording(); }
+
+void MyFrame::StartRecordingAtStart(const std::string& path) {
+  if (!m_onAir->StartRecording(path))
+    std::fprintf(stderr, "zarbel: the mix cannot be recorded to %s\n", path.c_str());
+}
+
+long MyFrame::HandOverMiddleInMs(Side side) {
+  // The hand-over runs from the new track's start until the other deck's track has faded
+  // out: over its fade-out, or what is left of it when that is shorter.
+  const Side other = side == kLeft ? kRight : kLeft;
+  MySoundSource* outgoing = Decks().At(other).Voice();
+  if (!outgoing || !outgoing->IsPlaying()) return 0;
+  long overlap = Decks().At(other).Fade(false).length;
+  const long length = outgoing->GetLength();
+  if (length > 0) overlap = std::min(overlap, std::max(0L, length - outgoing->GetTime()));
+  return overlap / 2;
+}
