@@ -85,7 +85,9 @@ void OutputDevice::Callback(void* target, Uint8* stream, int bytes) {
   t->thread.store(self, std::memory_order_relaxed);
   const long long now = MonotonicNs();
   const long long last = t->lastNs.exchange(now, std::memory_order_relaxed);
-  if (last != 0 && now - last > t->stallNs.load(std::memory_order_relaxed))
+  constexpr long long kServerStoppedNs = 1000000000LL;
+  if (last != 0 && now > t->countFromNs.load(std::memory_order_relaxed) &&
+      now - last > t->stallNs.load(std::memory_order_relaxed) && now - last < kServerStoppedNs)
     t->stalls.fetch_add(1, std::memory_order_relaxed);
   t->mixer->Mix(reinterpret_cast<float*>(stream),
                 static_cast<std::size_t>(bytes) / (2 * sizeof(float)));
@@ -175,6 +177,7 @@ bool OutputDevice::OpenOnce() {
   }
   target_->stallNs.store(static_cast<long long>(buffer_.Ms()) * 1000000LL);
   target_->lastNs.store(0);
+  target_->countFromNs.store(MonotonicNs() + 1000000000LL);
   id_ = chosen.empty() ? 0 : Sdl().OpenAudioDevice(chosen.c_str(), 0, &spec_, nullptr, 0);
   if (id_ != 0) {
     fellBack_ = false;

@@ -67,8 +67,12 @@ class OutputDevice : public OutputPort {
     Mixer* mixer;
     std::atomic<pid_t> thread{0};  // written by the callback, read by the keeper
     // The callback's last start (monotonic ns; 0: none since the opening), the gap
-    // between two starts that means the buffer ran dry, and how often that was seen.
+    // between two starts that means the buffer ran dry, and how often that was seen
+    // (from a second after the opening on: the server asks unevenly while the stream
+    // starts; a gap of a second or more is a server that stopped asking, a sink gone,
+    // not a machine too busy to keep up).
     std::atomic<long long> lastNs{0};
+    std::atomic<long long> countFromNs{0};
     std::atomic<long long> stallNs{0};
     std::atomic<unsigned> stalls{0};
   };
