@@ -110,6 +110,11 @@ const Engine::Slot* Engine::Live(int handle) const {
   return &slot;
 }
 
+LevelReading Engine::TakeLevel(int handle) {
+  if (!IsPlaying(handle)) return {};
+  return mixer_->TakeChannelLevel(handle & ((1 << kGenerationShift) - 1));
+}
+
 bool Engine::Post(const MixCommand& command) {
   if (offline) {
     // The GUI thread is the mixing thread: apply at once.
