@@ -193,10 +193,12 @@ class MyFrame : public CachedAttributes<wxFrame>,
   void OnHistory(wxCommandEvent& event);
 
   // ---- gui/frame/on_air_hooks.cpp: the mix recorded ----
-  // The command line's --record, once the window is up.
+  // The command line's --record and --broadcast, once the window is up.
   void StartRecordingAtStart(const std::string& path);
+  void StartBroadcastAtStart(const std::string& address);
   OnAirControl* OnAir() { return m_onAir.get(); }
   void OnRecordMix(wxCommandEvent& event);
+  void OnGoOnAir(wxCommandEvent& event);
   // The deck's new track becomes the one heard at the middle of its hand-over: this many
   // ms from now (0 when nothing else plays).
   long HandOverMiddleInMs(Side side);

@@ -101,6 +101,7 @@ enum : int {
   // Options: the mix leaves the room
   RecordMix = 10501,
   OnAirLights = 10502,
+  GoOnAir = 10503,
 
   // The decks' own commands and read-outs
   Pause = 10301,
