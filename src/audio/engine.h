@@ -98,6 +98,11 @@ class Engine {
   // How long the voice has played without a sound, up to where it stands now.
   static long QuietMs(const Voice& voice);
 
+  // One reader thread (the window's): see Mixer::TakeChannelLevel. Nothing for a handle
+  // that does not play.
+  LevelReading TakeLevel(int handle);
+  LevelReading TakeProgramLevel() { return mixer_ ? mixer_->TakeProgramLevel() : LevelReading{}; }
+
   std::size_t RenderOffline(float* out, std::size_t frames);
   // Any thread: the program's taps (see layer.h). They live as long as the process.
   ProgramTap& Tap(ProgramUse use) { return taps_[static_cast<int>(use)]; }
@@ -115,7 +120,7 @@ class Engine {
   bool failNextInit = false;
   bool offline = false;
   bool openInBackground = false;  // Init returns at once; the keeper's thread opens the output
-  int bufferMs = 200;             // device latency asked for
+  int bufferMs = 40;              // device latency asked for
   int streamBufferMs = 2000;      // decoded ahead of the mixer per stream
   std::string outputDevice;       // chosen by name; empty: the sound server's choice
   std::map<char, std::string> cdDrives;

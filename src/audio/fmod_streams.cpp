@@ -189,6 +189,8 @@ int QueueStream(FSOUND_STREAM* stream, int after, int64_t atFrame, int64_t fromF
 }
 
 bool ChannelBegun(int channel) { return Engine::Get().Begun(channel); }
+LevelReading TakeChannelLevel(int channel) { return Engine::Get().TakeLevel(channel); }
+LevelReading TakeProgramLevel() { return Engine::Get().TakeProgramLevel(); }
 
 void AwaitStreamLevel(FSOUND_STREAM* stream, int ms) {
   if (Engine::Get().Known(stream)) stream->awaitLevelMs = ms;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "audio/fmod_api.h"
+#include "audio/level_snapshot.h"
 #include "audio/program_tap.h"
 
 namespace zarbel::audio {
@@ -31,6 +32,11 @@ std::size_t RenderOffline(float* out, std::size_t frames);
 enum class ProgramUse { kRecording, kBroadcast };
 constexpr int kProgramUses = 2;
 ProgramTap& Program(ProgramUse use);
+
+// GUI thread (one reader only). The level of a channel as heard since the last call
+// (nothing when it does not play), and of the program (see program_tap.h).
+LevelReading TakeChannelLevel(int channel);
+LevelReading TakeProgramLevel();
 
 // GUI thread, before FSOUND_Init: FSOUND_Init returns at once and the output is
 // opened on a thread of its own, so that a sound server that does not answer holds

@@ -83,6 +83,7 @@ void Mixer::Apply(const MixCommand& command) {
       c.sounded = false;
       c.hold.Jump(1.0f);
       c.pausing = false;
+      channelLevels_[command.channel].Reset();
       if (command.kind == MixCommand::Queue) {
         const int after = command.after;
         Channel* followed = after >= 0 && after < kChannelCount && after != command.channel
@@ -168,6 +169,10 @@ void Mixer::Mix(float* out, std::size_t frames) {
 }
 
 bool Mixer::AnyAudible() const {
+  // A recording or a stream takes the program, silence too: its time runs on.
+  for (std::size_t t = 0; t < tapCount_; ++t) {
+    if (taps_[t].IsOpen()) return true;
+  }
   for (const Channel& c : channels_) {
     // A seek waits for its sound; a paused channel's ramps, splice and queued
     // follower wait with it.
@@ -258,9 +263,15 @@ void Mixer::MixChunk(float* out, std::size_t frames) {
         c.pausing ? std::min(frames, static_cast<std::size_t>(c.hold.Left())) : frames;
     MixChannel(c, out, n);
   }
+  BlockLevel sum;
+  sum.AddSum(out, 2 * frames);
   if (limited_) limiter_.Process(out, frames);
   else Clamp(out, 2 * frames);
   // The program is complete here; the master volume is the room's alone.
+  BlockLevel program;
+  program.AddSum(out, 2 * frames);
+  program.sourcePeak = sum.sourcePeak;
+  programLevel_.Publish(program, frames);
   for (std::size_t t = 0; t < tapCount_; ++t) taps_[t].Offer(out, frames);
   std::size_t i = 0;
   for (; i < frames && master_.Moving(); ++i) {
@@ -272,7 +283,7 @@ void Mixer::MixChunk(float* out, std::size_t frames) {
 }
 
 std::size_t Mixer::AddVoice(Voice& voice, float* out, std::size_t frames, const float* gains,
-                            float gain) {
+                            float gain, BlockLevel& level) {
   const std::size_t freeBefore = voice.ring.Free();
   // Mixed straight out of the ring, in at most two pieces (before and after its wrap).
   std::size_t got = 0;
@@ -283,8 +294,13 @@ std::size_t Mixer::AddVoice(Voice& voice, float* out, std::size_t frames, const 
     if (span == 0) break;
     // A steady gain, the common case: one flat loop over both sides that the compiler
     // turns into vector instructions.
-    if (gains) AddRamped(out + 2 * got, in, span, gains + got);
-    else AddScaled(out + 2 * got, &in->left, 2 * span, gain);
+    if (gains) {
+      AddRamped(out + 2 * got, in, span, gains + got);
+      level.AddRamped(&in->left, span, gains + got);
+    } else {
+      AddScaled(out + 2 * got, &in->left, 2 * span, gain);
+      level.AddSteady(&in->left, 2 * span, gain);
+    }
     voice.ring.Consume(span);
     got += span;
   }
@@ -310,8 +326,9 @@ void Mixer::MixChannel(Channel& c, float* out, std::size_t chunkFrames) {
   }
   const bool ramping = ends && c.endRamp == 1 && left <= static_cast<int64_t>(kRampFrames + frames);
   std::size_t got = 0;
+  BlockLevel level;
   if (!c.gain.Moving() && !c.hold.Moving() && !c.outgoing && c.levelLeft == 0 && !ramping) {
-    got = AddVoice(voice, out, frames, nullptr, c.gain.Value() * c.hold.Value() * c.level);
+    got = AddVoice(voice, out, frames, nullptr, c.gain.Value() * c.hold.Value() * c.level, level);
   } else {
     // The ramps run on output time, so a stop completes even while a voice starves.
     for (std::size_t i = 0; i < frames; ++i) {
@@ -331,12 +348,14 @@ void Mixer::MixChannel(Channel& c, float* out, std::size_t chunkFrames) {
         outgoingGains_[i] = gains_[i] * (1.0f - in);
         gains_[i] *= in;
       }
-      AddVoice(*c.outgoing, out, frames, outgoingGains_.data(), 0);
+      AddVoice(*c.outgoing, out, frames, outgoingGains_.data(), 0, level);
       c.spliced += static_cast<int>(frames);
       if (c.spliced >= kSpliceFrames) Release(c.outgoing);
     }
-    got = AddVoice(voice, out, frames, gains_.data(), 0);
+    got = AddVoice(voice, out, frames, gains_.data(), 0, level);
   }
+  const int index = static_cast<int>(&c - channels_.data());
+  channelLevels_[index].Publish(level, frames);
   if (got > 0) c.sounded = true;
   const bool stopped = c.stopping && !c.gain.Moving();
   const bool reached = ends && ItemFrame(voice) + static_cast<int64_t>(got) >= c.endAt;

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "audio/level_snapshot.h"
 #include "audio/peak_limiter.h"
 #include "audio/program_tap.h"
 #include "audio/spsc_ring.h"
@@ -120,6 +121,12 @@ class Mixer {
   // stereo frames to `out`.
   void Mix(float* out, std::size_t frames);
 
+  // One reader thread: the level of a channel's voice as heard (after its volume, fades
+  // and level stage; its clip light from the item itself), and of the program (after the
+  // limiter, before the master volume; its clip light from the sum the limiter caught).
+  LevelReading TakeChannelLevel(int channel) { return channelLevels_[channel].Take(); }
+  LevelReading TakeProgramLevel() { return programLevel_.Take(); }
+
   // Mixing thread (or any thread once mixing has stopped): calls `visit` with
   // every voice a channel holds, fades out or waits to switch to.
   template <typename Visit>
@@ -137,7 +144,8 @@ class Mixer {
   bool Idle() const { return liveVoices_.load() == 0; }
   // Any thread: as of the last mix, there are voices and every one of them stands
   // paused (its pause ramp done), so the mixer mixes silence until a command changes
-  // that. The keeper closes a resting output as it closes an idle one.
+  // that, and no program tap is open (a recording goes on taking the silence). The
+  // keeper closes a resting output as it closes an idle one.
   bool Resting() const { return resting_.load(std::memory_order_acquire); }
   // The thread that keeps the output, around closing it: while held, a mix applies
   // the posted commands but takes nothing from any voice and writes silence, so a
@@ -180,9 +188,9 @@ class Mixer {
   void MixChunk(float* out, std::size_t frames);
   void MixChannel(Channel& channel, float* out, std::size_t frames);
   // Adds up to `frames` of the voice's ring to `out`, frame i scaled by gains[i]
-  // (or by `gain` when gains is null); returns the frames taken.
-  std::size_t AddVoice(Voice& voice, float* out, std::size_t frames, const float* gains,
-                       float gain);
+  // (or by `gain` when gains is null), measured into `level`; returns the frames taken.
+  std::size_t AddVoice(Voice& voice, float* out, std::size_t frames, const float* gains, float gain,
+                       BlockLevel& level);
   void Release(Voice*& voice);
   // Mixing thread: some channel would add sound, or change, in the next mix.
   bool AnyAudible() const;
@@ -201,6 +209,8 @@ class Mixer {
   WakeSignal* decoderWake_;
   SpscRing<MixCommand> commands_;
   std::array<Channel, kChannelCount> channels_;
+  std::array<LevelSnapshot, kChannelCount> channelLevels_;
+  LevelSnapshot programLevel_;
   uint64_t chunks_ = 0;  // mixes so far, counting from 1
   GainRamp master_;
   const bool limited_;

@@ -48,6 +48,8 @@ class MySoundSource {
   bool IsPlaying();
   // The item holds a channel: it plays, or waits queued behind another.
   bool HasChannel();
+  // The engine channel the item plays on; -1 for none.
+  int PlayChannel() const;
   // Sets the playing item's volume; a volume equal to the last one set on the same play is
   // not sent again (the deck ticks ask on every tick).
   bool SetVolume(int volume);
@@ -85,8 +87,6 @@ class MySoundSource {
 
  private:
   char Drive() const { return path.empty() ? '\0' : path[0]; }
-  // The engine channel the item plays on; -1 for none.
-  int PlayChannel() const;
   // Opens the file as a song or a stream; either stays null when it cannot be read.
   void Open();
 

@@ -11,8 +11,10 @@
 #include "analysis/loudness_cache.h"
 #include "audio/fmod_api.h"
 #include "audio/layer.h"
+#include "audio/sound_source.h"
 #include "gui/frame/fade_chooser.h"
 #include "gui/frame/frame_player_control.h"
+#include "gui/frame/meter_clock.h"
 #include "gui/history/play_history.h"
 #include "gui/loudness/loudness_service.h"
 #include "gui/onair/on_air_control.h"
@@ -22,6 +24,7 @@
 #include "gui/playlist/playlist.h"
 #include "gui/widgets/accessible.h"
 #include "gui/widgets/ids.h"
+#include "gui/widgets/level_meter.h"
 #include "gui/widgets/main_panel.h"
 #include "gui/widgets/menus.h"
 #include "gui/widgets/pictures.h"
@@ -42,6 +45,10 @@ MyFrame::MyFrame(int argc, char** argv, const wxString& title, const wxPoint& po
     deck.FindWidgets(m_panel);
   }
   m_crossfader = dynamic_cast<wxSlider*>(m_panel->FindWindow(ids::Crossfader));
+  const auto meter = [this](int id) { return dynamic_cast<LevelMeter*>(m_panel->FindWindow(id)); };
+  m_meters = std::make_unique<MeterClock>(
+      std::array<LevelMeter*, 2>{meter(ids::LeftMeter), meter(ids::RightMeter)},
+      meter(ids::ProgramMeter), [this](Side side) { return HeardChannel(side); });
 
   auto* toolbar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                 wxTB_HORIZONTAL | wxNO_BORDER, "toolbar");
@@ -50,6 +57,7 @@ MyFrame::MyFrame(int argc, char** argv, const wxString& title, const wxPoint& po
   m_onAir = std::make_unique<OnAirControl>(
       this, dynamic_cast<OnAirLights*>(toolbar->FindWindow("onAirLights")));
   m_onAir->onRecordingShown = [this](bool on) { GetMenuBar()->Check(ids::RecordMix, on); };
+  m_onAir->onAirShown = [this](bool on) { GetMenuBar()->Check(ids::GoOnAir, on); };
 
   m_midiAsStream = true;
   m_showTags = true;
@@ -84,6 +92,7 @@ MyFrame::MyFrame(int argc, char** argv, const wxString& title, const wxPoint& po
 }
 
 MyFrame::~MyFrame() {
+  m_meters.reset();
   if (m_history) m_history->EndPlaying();
   WriteKeptPlaylists();  // the playlists as the window leaves them
   m_keeper.reset();
@@ -134,7 +143,9 @@ void MyFrame::InitAudio() {
                          static_cast<double>(version)),
         "Error <FMOD_VERSION>");
   }
-  FSOUND_SetBufferSize(200);
+  // 40 ms queued ahead of what is heard: a control is heard within 50 ms. The output grows
+  // it by itself after a dropout.
+  FSOUND_SetBufferSize(40);
   FSOUND_SetOutput(FSOUND_GetOutput());
   FSOUND_SetDriver(FSOUND_GetDriver());
   FSOUND_SetMixer(FSOUND_GetMixer());
@@ -158,6 +169,12 @@ void MyFrame::TellHowTheOutputOpened() {
       "tracks play, but nothing is heard.\n\nOutputs tried:\n" +
           wxString::FromUTF8(problem),
       "No sound output", wxOK | wxICON_WARNING, this);
+}
+
+int MyFrame::HeardChannel(Side side) const {
+  const DeckPlayer& deck = m_mix->At(side);
+  if (m_mix->Paused() || !deck.Plays() || !deck.Voice()) return -1;
+  return deck.Voice()->PlayChannel();
 }
 
 wxWindow* MyFrame::Control(int id) const { return m_panel ? m_panel->FindWindow(id) : nullptr; }

@@ -1,5 +1,6 @@
 // The window's pause: its menu item and key, and the held decks' Play pictures.
 #include "gui/frame/frame.h"
+#include "gui/frame/meter_clock.h"
 #include "gui/widgets/ids.h"
 
 void MyFrame::OnPauseMenu(wxCommandEvent&) {
@@ -13,4 +14,5 @@ void MyFrame::PauseShown(bool paused) {
     if (m_mix->At(side).Plays()) SetPlayImage(DeckOf(side).controls().play, paused ? 3 : 2);
   }
   if (wxMenuBar* bar = GetMenuBar()) bar->Check(ids::Pause, paused);
+  if (!paused) m_meters->Wake();
 }

@@ -7,6 +7,7 @@
 
 #include "audio/sound_source.h"
 #include "gui/frame/frame.h"
+#include "gui/frame/meter_clock.h"
 #include "gui/loudness/loudness_service.h"
 #include "gui/playlist/entry_probes.h"
 #include "gui/playlist/playlist.h"
@@ -60,6 +61,7 @@ const analysis::Loudness* MyFrame::Measured(const std::string& path) const {
 
 void MyFrame::PlayShown(Side side, bool playing) {
   SetPlayImage(DeckOf(side).controls().play, playing ? 2 : 0);
+  if (playing) m_meters->Wake();
 }
 
 void MyFrame::TrackShown(Side side, MySoundSource* track) {

@@ -96,9 +96,12 @@ enum : int {
 
   // The record of what played
   History = 10401,
+  // Options: whether quitting a playing mix asks first
+  AskBeforeQuitting = 10601,
   // Options: the mix leaves the room
   RecordMix = 10501,
   OnAirLights = 10502,
+  GoOnAir = 10503,
 
   // The decks' own commands and read-outs
   Pause = 10301,
@@ -106,6 +109,11 @@ enum : int {
   Countdown = 10303,
   LeftEnds = 10304,
   RightEnds = 10305,
+  LeftMeter = 10306,
+  RightMeter = 10307,
+  ProgramMeter = 10308,
+  LeftWaveform = 10309,
+  RightWaveform = 10310,
 
   // Recent playlists: load 20001..20010, append 20051..20060
   RecentLoadFirst = 20001,

@@ -24,6 +24,7 @@
 #include "gui/widgets/accessible.h"
 #include "gui/widgets/deck_controls.h"
 #include "gui/widgets/ids.h"
+#include "gui/widgets/level_meter.h"
 #include "gui/widgets/pictures.h"
 #include "gui/widgets/preset_swatch.h"
 #include "gui/widgets/run_out_group.h"
@@ -125,6 +126,8 @@ struct DeckLook {
   const char* stopTip;
   // The right deck's Play/Stop row and read-outs have side borders too.
   int transportBorder;
+  int meter;
+  const char* meterName;
 };
 
 // One "Stream" box: fade-in group, "Control" box, fade-out group.
@@ -159,7 +162,12 @@ wxSizer* Deck(wxWindow* parent, const DeckControls& d, const DeckLook& look, Dec
   groups->fadeOut = fadeOut;
   three->Add(fadeOut, 0, wxALIGN_BOTTOM | wxALIGN_CENTRE_HORIZONTAL | wxRIGHT, kBorder);
 
-  outer->Add(three, 0, wxALIGN_CENTRE, kBorder);
+  // Under the three groups, as wide as they are: the deck's level.
+  auto* column = new wxBoxSizer(wxVERTICAL);
+  column->Add(three, 0, wxALIGN_CENTRE, kBorder);
+  column->Add(new LevelMeter(parent, look.meter, look.meterName), 0,
+              wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 2 * kBorder);
+  outer->Add(column, 0, wxALIGN_CENTRE, kBorder);
   stream->Add(outer, 0, wxALIGN_CENTRE, kBorder);
   groups->stream = stream.sizer();
   return stream.sizer();
@@ -275,6 +283,15 @@ wxSizer* CrossfaderGroup(wxWindow* parent) {
   return group;
 }
 
+// What is recorded and broadcast: the mix before the master volume.
+wxSizer* ProgramLevelGroup(wxWindow* parent) {
+  PaddedBox box(parent, "Program", wxVERTICAL);
+  auto* meter = new LevelMeter(parent, ids::ProgramMeter, "Level of the program");
+  meter->SetMinSize(parent->FromDIP(wxSize(160, 12)));
+  box->Add(meter, 0, wxEXPAND | wxALL, kBorder);
+  return box.sizer();
+}
+
 wxSizer* MasterVolumeGroup(wxWindow* parent) {
   wxFlexGridSizer* group = FlexGrid(1, 0, {0}, {0});
   PaddedBox box(parent, "Master volume", wxHORIZONTAL);
@@ -298,13 +315,15 @@ PanelLayout MainPanelLayout(wxWindow* parent, bool fit, bool setSizer) {
   auto* top = new wxBoxSizer(wxHORIZONTAL);
   wxSizer* crossfader = CrossfaderGroup(parent);
   top->Add(crossfader, 0, wxALIGN_BOTTOM | wxRIGHT, kBorder);
-  top->Add(RunOutGroup(parent), 0, wxALIGN_BOTTOM, kBorder);
+  top->Add(RunOutGroup(parent), 0, wxALIGN_BOTTOM | wxRIGHT, kBorder);
+  top->Add(ProgramLevelGroup(parent), 0, wxALIGN_BOTTOM, kBorder);
   content->Add(top, 0, wxALIGN_CENTRE_HORIZONTAL | wxLEFT | wxRIGHT, kBorder);
 
   wxFlexGridSizer* decks = FlexGrid(0, 2, {0, 1}, {1});
   const DeckLook looks[2] = {
-      {"Stream (left)", "Play (P)", "Stop (S)", 0},
-      {"Stream (right)", "Play (Shift P)", "Stop (Shift S)", wxLEFT | wxRIGHT}};
+      {"Stream (left)", "Play (P)", "Stop (S)", 0, ids::LeftMeter, "Level, left deck"},
+      {"Stream (right)", "Play (Shift P)", "Stop (Shift S)", wxLEFT | wxRIGHT, ids::RightMeter,
+       "Level, right deck"}};
   for (int side : {kLeft, kRight}) {
     decks->Add(Deck(parent, ControlsOf(side), looks[side - 1], &groups.deck[side - 1]), 0,
                wxALIGN_BOTTOM | wxALIGN_CENTRE_HORIZONTAL | wxTOP, kBorder);
