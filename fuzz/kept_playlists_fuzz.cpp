@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "rules/playlist/kept_playlists.h"
+#include "rules/playlist/save_rules.h"
 
 namespace {
 
@@ -36,9 +37,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (kept->playlistFile.empty()) Check(!kept->modified && !kept->fileIdentity);
   else Check(kept->playlistFile[0] == '/');
 
-  // Entries too long for a line of the file are not what the program keeps.
+  // Entries too long for a line of the file are not what the program keeps; those whose
+  // paths hold a line break (a file URL may give one) are left out of what is written.
   for (const PlaylistEntry& e : kept->entries)
     if (e.path.size() > 4096) return 0;
+  SplitUnwritable(again.left);
+  SplitUnwritable(again.right);
   const std::optional<KeptPlaylists> back =
       ParseKeptPlaylists(FormatKeptPlaylists(again, kState), kState);
   Check(back.has_value());

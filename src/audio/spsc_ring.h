@@ -34,6 +34,8 @@ class SpscRing {
     void* at = mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (at == MAP_FAILED) throw std::bad_alloc();
     items_ = static_cast<T*>(at);
+    base_ = at;
+    mapped_.store(true, std::memory_order_release);
   }
   ~SpscRing() { FreeStorage(); }
   SpscRing(const SpscRing&) = delete;
@@ -43,7 +45,9 @@ class SpscRing {
   // Gives the items' memory back once neither side will touch the ring again; the
   // counters and the capacity stay readable.
   void FreeStorage() {
-    if (items_) munmap(items_, bytes_);
+    if (!items_) return;
+    mapped_.store(false, std::memory_order_release);
+    munmap(items_, bytes_);
     items_ = nullptr;
   }
   // Writer side, once it will write no more: gives back the memory of every item but
@@ -81,11 +85,13 @@ class SpscRing {
   }
   // Any thread but the output callback: the bytes of the items' memory the system
   // holds now.
+  // The storage may be freed meanwhile on the writer's side: the mapping is then asked
+  // about after it went, which the system answers with an error (no memory is touched).
   std::size_t ResidentBytes() const {
-    if (!items_) return 0;
+    if (!mapped_.load(std::memory_order_acquire)) return 0;
     const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
     std::vector<unsigned char> in((bytes_ + page - 1) / page);
-    if (mincore(items_, bytes_, in.data()) != 0) return 0;
+    if (mincore(base_, bytes_, in.data()) != 0) return 0;
     return page * static_cast<std::size_t>(std::count_if(
                       in.begin(), in.end(), [](unsigned char flags) { return flags & 1; }));
   }
@@ -169,6 +175,10 @@ class SpscRing {
 
   T* items_ = nullptr;
   std::size_t bytes_ = 0;
+  // For ResidentBytes on a third thread: the mapping's address and whether it is still
+  // there, apart from items_, which only the two sides read.
+  void* base_ = nullptr;
+  std::atomic<bool> mapped_{false};
   std::size_t mask_ = 0;
   // Monotonic counters; the difference is the fill. Each on its own cache line.
   alignas(64) std::atomic<std::size_t> head_{0};  // written by the writer

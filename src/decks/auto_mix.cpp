@@ -184,7 +184,7 @@ bool AutoMix::EndedEarly(Side side, MySoundSource* track) {
   const bool nothing = at <= deck(side).StartMs() && length > 0;
   if (!nothing && !StoppedEarly(at, length)) return false;
   const bool gone = !zarbel::audio::IsRegularFile(track->GetPath());
-  const std::string reason = gone      ? kFileNotFound
+  const std::string reason = gone      ? FileFailureReason(track->GetPath())
                              : nothing ? kNotDecodable
                                        : EndedEarlyReason(at, length);
   Stop(side, EndedBy::kFailed, reason);

@@ -105,6 +105,9 @@ class AutoMix {
   // Also moves the crossfader: to the deck that plays, else the centre; in player mode
   // to the left, with every fade type back to none.
   void SetAutoCrossfade(bool on);
+  // The mode alone, as a stored session gives it before anything is shown or plays; the
+  // window applies it (SetAutoCrossfade) once its decks are up.
+  void ChooseAutoCrossfade(bool on) { settings_.modes.autoCrossfade = on; }
   void SetLoop(bool on) { settings_.modes.loop = on; }
   void SetLevels(const analysis::LevelSettings& levels) { settings_.modes.levels = levels; }
   // The crossfader's range; the fade tables are built over it.

@@ -72,7 +72,7 @@ int NextChoice::Peek(Side side, bool after) const {
 }
 
 const char* NextChoice::FileFailure(MySoundSource* track) {
-  return zarbel::audio::IsRegularFile(track->GetPath()) ? kNotDecodable : kFileNotFound;
+  return FileFailureReason(track->GetPath());
 }
 
 void NextChoice::MarkUnplayable(MySoundSource* track) {

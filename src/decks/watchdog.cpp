@@ -1,10 +1,27 @@
 #include "decks/watchdog.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include <algorithm>
 #include <cstdio>
 
 const char* const kFileNotFound = "file not found";
 const char* const kNotDecodable = "could not be decoded";
+
+const char* FileFailureReason(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0)
+    return errno == ENOENT || errno == ENOTDIR ? kFileNotFound : "could not be opened";
+  if (S_ISREG(st.st_mode))
+    return access(path.c_str(), R_OK) == 0 ? kNotDecodable : "could not be opened";
+  if (S_ISDIR(st.st_mode)) return "a folder, not a file";
+  if (S_ISFIFO(st.st_mode)) return "a named pipe, not a file";
+  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "a device, not a file";
+  return "not a file";
+}
 const char* const kOutputStopped = "sound output stopped";
 
 void Watchdog::Started(long nowMs) {

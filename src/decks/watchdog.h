@@ -62,4 +62,8 @@ std::string EndedEarlyReason(long stoppedAtMs, long lengthMs);  // "ended early 
 std::string SilenceReason(int limitMs);                         // "no sound for 5 s"
 extern const char* const kFileNotFound;                         // "file not found"
 extern const char* const kNotDecodable;                         // "could not be decoded"
-extern const char* const kOutputStopped;                        // "sound output stopped"
+// Why the file at `path` gave nothing to play, as far as the file system tells: not
+// there, could not be opened, a folder, a named pipe or a device in its place, or a
+// file that could not be decoded.
+const char* FileFailureReason(const std::string& path);
+extern const char* const kOutputStopped;  // "sound output stopped"

@@ -3,7 +3,7 @@ control without a name, or with the name of another control of its window: in th
 window and in the Options, About and History dialogs, each opened through its menu item. The time read-outs and the countdown must be
 labels whose names are the times they show, and follow the playing track.
 
-Usage (on a session bus of its own, under a display):
+Usage (on a session bus of its own, on a display; check_names.sh provides both):
     walk_names.py PROGRAM [ARGS...]
 """
 import os
@@ -124,30 +124,54 @@ def press(node):
     node.queryAction().doAction(0)
 
 
-def open_from_menu(frame, menu_name, item_name):
-    """Chooses a menu item as the keyboard does: the menu opens, the item is selected and
-    Return pressed. The item's own action would run the modal dialog inside the call that
-    asked for it, and the program would answer nothing more until the dialog closed."""
-    menu = find(frame, 'menu', menu_name)
-    names = [child.name for child in children(menu)] if menu else []
-    if item_name not in names:
+def showing(node):
+    try:
+        return node.getState().contains(pyatspi.STATE_SHOWING)
+    except Exception:
         return False
-    press(menu)
-    time.sleep(0.3)
-    menu.querySelection().selectChild(names.index(item_name))
-    time.sleep(0.2)
-    pyatspi.Registry.generateKeyboardEvent(0xff0d, None, pyatspi.KEY_SYM)  # Return
-    return True
+
+
+def open_from_menu(app, frame, menu_name, item_name, title):
+    """Opens a dialog through a menu item as the keyboard does: the menu opens, the item is
+    selected and Return pressed; tried again on a busy machine. The item's own action would
+    run the modal dialog inside the call that asked for it, and the program would answer
+    nothing more until the dialog closed."""
+    menu = find(frame, 'menu', menu_name)
+    items = children(menu) if menu else []
+    names = [item.name for item in items]
+    if item_name not in names:
+        failures.append('no menu item %r in %r' % (item_name, menu_name))
+        return None
+    item = items[names.index(item_name)]
+    for _ in range(3):
+        press(menu)
+        if wait_for(lambda: showing(item), seconds=10):
+            menu.querySelection().selectChild(names.index(item_name))
+            time.sleep(0.2)
+            pyatspi.Registry.generateKeyboardEvent(0xff0d, None, pyatspi.KEY_SYM)  # Return
+            dialog = wait_for(lambda: window_titled(app, title), seconds=15)
+            if dialog:
+                return dialog
+        pyatspi.Registry.generateKeyboardEvent(0xff1b, None, pyatspi.KEY_SYM)  # Escape
+        time.sleep(0.5)
+    failures.append('%s: the dialog did not open' % title)
+    return None
 
 
 def main():
     program = subprocess.Popen(sys.argv[1:])
     try:
-        app = wait_for(lambda: application(program.pid))
+        # A loaded machine may take a while to start the program and the buses.
+        app = wait_for(lambda: program.poll() is not None or application(program.pid),
+                       seconds=60)
+        if program.poll() is not None:
+            # Most often a display that went away; the caller tries another one.
+            print('walk_names: the program ended at once (status %d)' % program.returncode)
+            return 3
         if not app:
             print('walk_names: the program never appeared on the accessibility bus')
             return 1
-        frame = wait_for(lambda: window_titled(app, 'Zarbel'))
+        frame = wait_for(lambda: window_titled(app, 'Zarbel'), seconds=30)
         if not frame:
             print('walk_names: no main window in the accessibility tree')
             return 1
@@ -158,19 +182,15 @@ def main():
         if len(before) < 7:
             failures.append('main window: %d time read-outs are labels with their times, '
                             'not 7 (three per deck and the countdown): %s' % (len(before), before))
-        if not wait_for(lambda: time_labels(frame) != before, seconds=5):
+        if not wait_for(lambda: time_labels(frame) != before, seconds=10):
             failures.append('main window: the read-outs\' names do not follow the playing '
                             'track: %s' % before)
 
         for menu, item, title, close in (('Options', 'Settings...', 'Options', 'Cancel'),
                                          ('Help', 'About...', 'About Zarbel', 'Close'),
                                          ('Help', 'History...', 'History', 'Close')):
-            if not open_from_menu(frame, menu, item):
-                failures.append('no menu item %r in %r' % (item, menu))
-                continue
-            dialog = wait_for(lambda: window_titled(app, title))
+            dialog = open_from_menu(app, frame, menu, item, title)
             if not dialog:
-                failures.append('%s: the dialog did not open' % title)
                 continue
             check_names(dialog, title)
             button = find(dialog, 'push button', close)

@@ -270,6 +270,10 @@ TEST(CacheLine, AnythingElseIsRefused) {
   EXPECT_FALSE(ParseCacheLine("1\t2\t-1800\t-100\t0\t10\t-1\t-\t/a", &key, &l, 1));
   EXPECT_FALSE(ParseCacheLine("1\t2\t-1800\t-100\t0\t10\t-\t/a", &key, &l, 3));
   EXPECT_FALSE(ParseCacheLine("1\t2\t-1800\t-100\t0\t10\t-1\t-\t/a", &key, &l, 4));
+  // Milliseconds of an older version far below zero: refused before they are turned into
+  // frames, which would overflow (found by fuzzing).
+  EXPECT_FALSE(ParseCacheLine("1\t2\t-1800\t-100\t-11700012345678180\t10\t?\t-\t/a", &key, &l, 2));
+  EXPECT_FALSE(ParseCacheLine("1\t2\t-1800\t-100\t0\t-11700012345678180\t?\t-\t/a", &key, &l, 2));
 }
 
 // A cache written by an older version (before outros were measured, or with positions in

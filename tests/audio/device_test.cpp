@@ -39,14 +39,22 @@ TEST(Device, WithoutAChosenDriverInitFallsThroughAndPositionsFollowRealTime) {
   ASSERT_NE(stream, nullptr);
   const int channel = FSOUND_Stream_Play(FSOUND_FREE, stream);
   ASSERT_TRUE(FSOUND_SetVolume(channel, 200));
+  // The output starts once its device is open, which a sound server makes take most of a
+  // second: the position follows real time from its first move on.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (FSOUND_Stream_GetTime(stream) == 0 && std::chrono::steady_clock::now() < deadline)
+    Sleep(5);
+  const int from = FSOUND_Stream_GetTime(stream);
+  ASSERT_GT(from, 0) << "the output did not start";
   const auto start = std::chrono::steady_clock::now();
   Sleep(600);
   const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
                            std::chrono::steady_clock::now() - start)
                            .count();
   const int position = FSOUND_Stream_GetTime(stream);
-  EXPECT_GT(position, 200);  // output started and runs at about real speed
-  EXPECT_LE(position, elapsed + 50);
+  // About real speed: the position moves a device period (under 100 ms) at a time.
+  EXPECT_GT(position - from, 200);
+  EXPECT_LE(position - from, elapsed + 100);
   EXPECT_TRUE(FSOUND_IsPlaying(channel));
 
   ASSERT_TRUE(FSOUND_Stream_SetTime(stream, 4000));

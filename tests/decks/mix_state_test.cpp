@@ -188,6 +188,30 @@ TEST_F(MixPolicy, AnAutomaticCrossfadeGoesThroughItsStatesInTurn) {
   EXPECT_FALSE(port_.paused) << "the pause ends with the last deck it held";
 }
 
+// "Fade now" without automatic crossfade hands over while the outgoing track fades out,
+// and the crossfader goes to the incoming deck; a track ending then leaves the mix idle.
+TEST_F(MixPolicy, FadeNowHandsOverForTheFadeOutOnly) {
+  MySoundSource* a = Add(kLeft, "a.wav", 60000);
+  Add(kRight, "b.wav", 5000);
+  Fades(2000);
+  mix_.SetAutoCrossfade(false);
+  ASSERT_TRUE(mix_.Play(kLeft, a));
+  Run(1000);
+  mix_.FadeNow();
+  EXPECT_EQ(State(), "handing over L>R");
+  EXPECT_EQ(events_.crossfader, mix_.Crossfader().max);
+  Run(1900);
+  EXPECT_EQ(State(), "handing over L>R");
+  Run(200);
+  EXPECT_EQ(State(), "playing R");
+  EXPECT_FALSE(port_.tracks[a].playing);
+  Run(3000);
+  EXPECT_EQ(State(), "idle") << "without automatic crossfade nothing follows, and no mix ended";
+  EXPECT_EQ(events_.reports,
+            (std::vector<std::string>{"start L by hand a.wav", "start R fade now b.wav",
+                                      "end L hand-over a.wav", "end R to its end b.wav"}));
+}
+
 // A marked track ends the mix: no next track starts, and the mix says it has ended.
 TEST_F(MixPolicy, AStopAfterMarkEndsTheMix) {
   MySoundSource* a = Add(kLeft, "a.wav", 3000);

@@ -2,6 +2,8 @@
 // short and an output that stops each end as failed with why, and the mix goes on within
 // the set time; the user's stop, a stop-after mark and the end of the playlists still end
 // it. Rows that cannot be played are passed over until their file is back.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -153,6 +155,18 @@ TEST_F(WatchdogMix, EachFailureEndsItsPlayWithWhyAndTheMixGoesOnInTime) {
       {"deleted while queued", [](WatchdogMix& t) { return t.Tone("gone.wav", 4); },
        [](WatchdogMix&, const std::string& path) { std::filesystem::remove(path); }, true,
        "failed: file not found", 300},
+      {"a named pipe in its place", [](WatchdogMix& t) { return t.Tone("pipe.wav", 4); },
+       [](WatchdogMix&, const std::string& path) {
+         std::filesystem::remove(path);
+         ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+       },
+       true, "failed: a named pipe, not a file", 300},
+      {"a device in its place", [](WatchdogMix& t) { return t.Tone("device.wav", 4); },
+       [](WatchdogMix&, const std::string& path) {
+         std::filesystem::remove(path);
+         std::filesystem::create_symlink("/dev/null", path);
+       },
+       true, "failed: a device, not a file", 300},
       {"silent only, not measured", [](WatchdogMix& t) { return t.Silent(); }, nullptr, true,
        "failed: no sound for 2 s", kLimitMs + 200},
       {"truncated while queued", [](WatchdogMix& t) { return t.Tone("cut.wav", 6); },

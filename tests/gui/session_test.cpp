@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "audio/sound_source.h"
 #include "gui/frame/frame.h"
@@ -126,8 +127,12 @@ TEST_F(Session, CloseWritesEveryKeyAndARestartReadsThemBack) {
   WriteStore("[MainFrame]\nnrecpl=4\nrecpl3=/old/left-over.m3u\n");
   MyFrame* frame = StartFrame();
   frame->Move(130, 140);
-  frame->GetMenuBar()->Check(ids::PlayLoop, true);
-  frame->GetMenuBar()->Check(ids::AutoCrossfade, false);
+  // Loop mode on and automatic crossfade off, chosen from the menu.
+  for (const auto& [item, on] : {std::pair{ids::PlayLoop, true}, {ids::AutoCrossfade, false}}) {
+    frame->GetMenuBar()->Check(item, on);
+    wxCommandEvent chosen(wxEVT_MENU, item);
+    frame->GetEventHandler()->ProcessEvent(chosen);
+  }
   frame->GetMenuBar()->Check(ids::ShowTags, true);
   frame->GetMenuBar()->Check(ids::ShowMasterVolume, false);
   // Names are bytes: one that is not UTF-8 must come back unchanged.

@@ -40,7 +40,7 @@ void MyFrame::SetMixerMode(bool on) {
   for (int id : {ids::RightAdd, ids::RightPlay, ids::RightStop}) GetMenuBar()->Enable(id, on);
   GetToolBar()->EnableTool(ids::ToolAutoCrossfade, on);
 
-  SetAutoCrossfade(IsChecked(ids::AutoCrossfade));
+  SetAutoCrossfade(m_mix->Modes().autoCrossfade);
 
   Control(ids::MoveToRight)->Show(on);
   RefitFrame();

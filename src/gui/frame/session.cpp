@@ -81,8 +81,9 @@ void MyFrame::ReadSession(long* showMixer, long* showMasterVolume) {
 
   wxMenuBar* bar = GetMenuBar();
   CheckItem(bar, ids::ShowTags, config->Read("showid3", 0L) == 1);
-  CheckItem(bar, ids::AutoCrossfade, config->Read("autocrossfade", 1L) == 1);
-  CheckItem(bar, ids::PlayLoop, config->Read("loop", 0L) == 1);
+  // The mix holds the modes; the menu shows them once the window applies them.
+  m_mix->ChooseAutoCrossfade(config->Read("autocrossfade", 1L) == 1);
+  m_mix->SetLoop(config->Read("loop", 0L) == 1);
   analysis::LevelSettings& levels = m_loudness->settings;
   levels.matchLevels = config->Read("levelmatch", 1L) == 1;
   // "silenceaware" is the older on/off switch, still written for programs that know only it.
@@ -145,7 +146,6 @@ void MyFrame::StartupSequence(int argc, char** argv, long showMixer, long showMa
   }
 
   m_showTags = IsChecked(ids::ShowTags);
-  m_mix->SetLoop(IsChecked(ids::PlayLoop));
   SyncLoopMode();
   SetShowTags(m_showTags);
 
@@ -209,7 +209,7 @@ void MyFrame::StartupSequence(int argc, char** argv, long showMixer, long showMa
   SetMixerMode(rightStarted || showMixer != 0);
 
   CheckItem(bar, ids::ShowMasterVolume, showMasterVolume != 0);
-  SetAutoCrossfade(IsChecked(ids::AutoCrossfade));
+  SetAutoCrossfade(m_mix->Modes().autoCrossfade);
   SetMasterVolumeVisible(IsChecked(ids::ShowMasterVolume));
   // Where the user left the crossfader, over the centre the mode put it at; a track
   // that starts moves it to its deck as ever.
@@ -236,12 +236,14 @@ bool MyFrame::WriteSession() {
   const struct {
     const char* key;
     int menuId;
-  } toggles[] = {{"/MainFrame/showmixer", ids::ShowMixer},
-                 {"/MainFrame/showmastervolume", ids::ShowMasterVolume},
-                 {"/MainFrame/showid3", ids::ShowTags},
-                 {"/MainFrame/autocrossfade", ids::AutoCrossfade},
-                 {"/MainFrame/loop", ids::PlayLoop}};
+  } toggles[] = {{"/MainFrame/showmastervolume", ids::ShowMasterVolume},
+                 {"/MainFrame/showid3", ids::ShowTags}};
   for (const auto& toggle : toggles) config->Write(toggle.key, IsChecked(toggle.menuId) ? 1L : 0L);
+  // The mix's modes as it holds them (the menu shows the same).
+  const DeckModes& modes = m_mix->Modes();
+  config->Write("/MainFrame/showmixer", modes.mixer ? 1L : 0L);
+  config->Write("/MainFrame/autocrossfade", modes.autoCrossfade ? 1L : 0L);
+  config->Write("/MainFrame/loop", modes.loop ? 1L : 0L);
   const analysis::LevelSettings& levels = m_loudness->settings;
   config->Write("/MainFrame/levelmatch", levels.matchLevels ? 1L : 0L);
   config->Write("/MainFrame/silenceaware", levels.mixPoint != analysis::MixPoint::kEnd ? 1L : 0L);

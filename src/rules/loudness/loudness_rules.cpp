@@ -255,7 +255,7 @@ bool ParseCacheLine(std::string_view line, CacheKey* key, Loudness* loudness, in
   // No item is that long (24 000 years); past it the sums below would overflow.
   constexpr long long kMaxPosition = 1LL << 45;
   const long long most = version < 3 ? MsOfPosition(kMaxPosition) : kMaxPosition;
-  if (first > most || last > most) return false;
+  if (first < 0 || last < 0 || first > most || last > most) return false;
   // Versions before 3 kept milliseconds.
   if (version < 3) {
     first = PositionOfMs(static_cast<long>(first));
