@@ -240,11 +240,16 @@ bool ParseCacheLine(std::string_view line, CacheKey* key, Loudness* loudness, in
   std::vector<std::string_view> f = SplitTabs(line);
   // Version 1 had no outro field: its lines read as ones whose outro was never looked
   // for, which "?" says in the current version.
+  if (version < 1 || version > kCacheVersion) return false;
   if (version == 1 && f.size() == 8) f.insert(f.begin() + 6, std::string_view("?"));
   else if (version == 1) return false;
   // Versions before 4 kept no overview: "-" says so in the current one.
-  if (version < 4 && f.size() == 9) f.insert(f.begin() + 8, std::string_view("-"));
-  else if (version < 1 || version > kCacheVersion || f.size() != 10) return false;
+  if (version < 4) {
+    if (f.size() != 9) return false;
+    f.insert(f.begin() + 8, std::string_view("-"));
+  } else if (f.size() != 10) {
+    return false;
+  }
   const bool outroMeasured = f[6] != "?";
   long long size = 0, mtime = 0, lufs = 0, peak = 0, first = 0, last = 0, outro = -1;
   if (!ParseWhole(f[0], &size) || !ParseWhole(f[1], &mtime) || !ParseWhole(f[2], &lufs) ||

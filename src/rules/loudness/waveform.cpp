@@ -10,7 +10,8 @@ static_assert(sizeof kDigits - 1 == kWaveformSteps);
 
 std::uint8_t StepOf(double db) {
   if (!(db > kWaveformFloorDb)) return 0;
-  const double step = std::round((db - kWaveformFloorDb) / -kWaveformFloorDb * (kWaveformSteps - 1));
+  const double step =
+      std::round((db - kWaveformFloorDb) / -kWaveformFloorDb * (kWaveformSteps - 1));
   return static_cast<std::uint8_t>(std::clamp(step, 0.0, static_cast<double>(kWaveformSteps - 1)));
 }
 }  // namespace
