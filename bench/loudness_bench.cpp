@@ -87,6 +87,9 @@ class BenchApp : public wxAppConsole {
       decks_[deck] = FSOUND_Stream_Open(paths_[deck].c_str(), FSOUND_NORMAL_2D_ACCURATE, 0, 0);
       FSOUND_Stream_Play(FSOUND_FREE, decks_[deck]);
     }
+    // Half a track apart, so that one deck always plays while the other starts again: a
+    // recording then hears only what the measuring costs the output, not the restarts.
+    FSOUND_Stream_SetTime(decks_[1], kTrackSeconds * 500);
 
     cache_ = cache;
     start_ = WallSeconds();

@@ -10,8 +10,8 @@ set -uo pipefail
 program="$1"; seconds="${2:-10}"
 work=$(mktemp -d)
 cleanup() {
-  [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
-  [ -n "${server:-}" ] && kill "$server" 2>/dev/null
+  [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+  [ -n "${server:-}" ] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT

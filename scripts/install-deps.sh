@@ -17,6 +17,8 @@ PACKAGES=(
   libgtk-3-dev
   # loudness measurement
   libebur128-dev
+  # the broadcast to an Icecast server
+  libshout3-dev
   # tests
   libgtest-dev libgmock-dev googletest
   xvfb xauth xdotool imagemagick x11-utils openbox
@@ -27,6 +29,7 @@ PACKAGES=(
   appstream lintian dpkg-dev file binutils man-db
   dbus playerctl strace
   at-spi2-core python3-pyatspi gir1.2-atspi-2.0
+  icecast2 curl
   clang libclang-rt-14-dev
 )
 

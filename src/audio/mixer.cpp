@@ -169,6 +169,10 @@ void Mixer::Mix(float* out, std::size_t frames) {
 }
 
 bool Mixer::AnyAudible() const {
+  // A recording or a stream takes the program, silence too: its time runs on.
+  for (std::size_t t = 0; t < tapCount_; ++t) {
+    if (taps_[t].IsOpen()) return true;
+  }
   for (const Channel& c : channels_) {
     // A seek waits for its sound; a paused channel's ramps, splice and queued
     // follower wait with it.

@@ -144,7 +144,8 @@ class Mixer {
   bool Idle() const { return liveVoices_.load() == 0; }
   // Any thread: as of the last mix, there are voices and every one of them stands
   // paused (its pause ramp done), so the mixer mixes silence until a command changes
-  // that. The keeper closes a resting output as it closes an idle one.
+  // that, and no program tap is open (a recording goes on taking the silence). The
+  // keeper closes a resting output as it closes an idle one.
   bool Resting() const { return resting_.load(std::memory_order_acquire); }
   // The thread that keeps the output, around closing it: while held, a mix applies
   // the posted commands but takes nothing from any voice and writes silence, so a

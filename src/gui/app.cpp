@@ -69,6 +69,8 @@ bool MyApp::OnInit() {
   frame->Show(true);
   if (g_commandLine.Has(zarbel::cli::kRecord))
     frame->StartRecordingAtStart(g_commandLine.Value(zarbel::cli::kRecord));
+  if (g_commandLine.Has(zarbel::cli::kBroadcast))
+    frame->StartBroadcastAtStart(g_commandLine.Value(zarbel::cli::kBroadcast));
   // What later launches hand over (gui/desktop/one_player.h) goes to this window.
   ReceiveHandedOver([window = wxWeakRef<MyFrame>(frame)](const std::vector<std::string>& items) {
     if (window) window->TakeHandedOver(items);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "audio/mixer.h"
+#include "audio/program_tap.h"
 
 namespace zarbel::audio {
 namespace {
@@ -239,10 +240,13 @@ TEST(Mixer, StopWhilePausedReleasesAtOnceAndAStartIsNotPaused) {
 }
 
 // The keeper closes the output once the mixer rests: voices there, every one standing
-// paused. A pause's ramp, one channel still playing, a seek waiting for its sound or a
-// resume posted keep it from resting; a queued follower waits with the paused channel.
+// paused, and no recording taking the program. A pause's ramp, one channel still playing, a seek
+// waiting for its sound or a resume posted keep it from resting; a queued follower waits with the
+// paused channel.
 TEST(Mixer, RestsOnlyWhileEveryVoiceStandsPaused) {
   Mixer mixer(nullptr, Mixer::Master::Clamped);
+  ProgramTap tap(1 << 16);
+  mixer.AttachTaps(&tap, 1);
   EXPECT_FALSE(mixer.Resting());  // nothing at all: idle, not resting
   auto a = ConstantVoice(0.5f, 1 << 16), b = ConstantVoice(0.25f, 1 << 16);
   auto follower = ConstantVoice(0.1f, 1 << 16), seek = ConstantVoice(0.1f, 1 << 16);
@@ -266,6 +270,12 @@ TEST(Mixer, RestsOnlyWhileEveryVoiceStandsPaused) {
   MixFrames(mixer, 5000);
   EXPECT_TRUE(mixer.Resting());
   EXPECT_EQ(a->framesPlayed, stood);
+  tap.Open();  // a recording starts: it takes the silence, so the output stays
+  MixFrames(mixer, 256);
+  EXPECT_FALSE(mixer.Resting());
+  tap.Close();
+  MixFrames(mixer, 256);
+  EXPECT_TRUE(mixer.Resting());
 
   mixer.Post({MixCommand::Replace, 1, seek.get(), 0});  // a seek while paused
   MixFrames(mixer, 10);

@@ -134,4 +134,42 @@ TEST_F(Closing, UnwritableStoreIsReportedOnceAndTheWindowCloses) {
   EXPECT_EQ(wxConfigBase::Get(false), nullptr);
 }
 
+// A close by hand while a deck plays asks first; Cancel leaves the mix playing.
+TEST_F(Closing, QuittingAPlayingMixAsksFirst) {
+  StartFrame();
+  frame_->Playlist(kLeft)->AddFile(Tone("playing.wav", 30));
+  ASSERT_TRUE(frame_->Decks().Play(kLeft, Row(kLeft, 0)));
+  wxString text;
+  ExpectDialog(AnswerMessageBox(wxID_CANCEL, &text));
+  EXPECT_FALSE(CloseBox());
+  EXPECT_EQ(text, "A mix is playing. Quit Zarbel?");
+  EXPECT_TRUE(frame_->Decks().At(kLeft).Plays());
+  ExpectDialog(AnswerMessageBox(wxID_OK));
+  EXPECT_TRUE(CloseBox());
+}
+
+// No question with nothing playing, with the question turned off in Options (kept for the
+// next start), or for desktop control's Quit. An unexpected dialog would fail the test.
+TEST_F(Closing, NoMixQuestionAtRestWhenTurnedOffOrFromTheDesktop) {
+  StartFrame();
+  EXPECT_TRUE(frame_->IsChecked(ids::AskBeforeQuitting));  // asked unless turned off
+  EXPECT_TRUE(CloseBox());
+
+  StartFrame();
+  frame_->Playlist(kLeft)->AddFile(Tone("playing.wav", 30));
+  ASSERT_TRUE(frame_->Decks().Play(kLeft, Row(kLeft, 0)));
+  frame_->GetMenuBar()->Check(ids::AskBeforeQuitting, false);
+  EXPECT_TRUE(CloseBox());
+
+  StartFrame();
+  EXPECT_FALSE(frame_->IsChecked(ids::AskBeforeQuitting));
+  frame_->GetMenuBar()->Check(ids::AskBeforeQuitting, true);
+  frame_->Playlist(kLeft)->AddFile(dir_.File("playing.wav"));
+  ASSERT_TRUE(frame_->Decks().Play(kLeft, Row(kLeft, 0)));
+  MyFrame* window = frame_;
+  window->QuitFromDesktop();
+  EXPECT_TRUE(testsupport::RunUntil([&] { return !wxTopLevelWindows.Find(window); }, 3000));
+  frame_ = nullptr;
+}
+
 }  // namespace

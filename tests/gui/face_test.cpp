@@ -251,6 +251,8 @@ TEST_F(Face, MenuBarHoldsEveryItemInOrder) {
       {1, 10301, "Pause\tCtrl-P", wxITEM_CHECK},
       {1, 10302, "Stop after selected track\tCtrl-E", wxITEM_NORMAL},
       {1, 10501, "Record the mix\tCtrl-R", wxITEM_CHECK},
+      {1, 10503, "Broadcast the mix\tCtrl-B", wxITEM_CHECK},
+      {1, 10601, "Ask before quitting a playing mix", wxITEM_CHECK},
       {1, sep, "", wxITEM_SEPARATOR},
       {1, 10074, "Settings...", wxITEM_NORMAL},
       {2, 10401, "History...\tCtrl-H", wxITEM_NORMAL},

@@ -5,7 +5,8 @@
 #   the right deck's first track fades in while it fades out (a first run fades linearly
 #   over 5 s: the level falls to the middle of the hand-over and rises after it); Ctrl+M
 #   (answered Yes) empties and silences the right deck and hides the right side while the
-#   left one plays on; Ctrl+Q closes and stores the session.
+#   left one plays on; Ctrl+Q asks before ending the playing mix, then closes and stores
+#   the session.
 set -uo pipefail
 program="$1"; tracker="$2"; make_demo="$3"
 
@@ -76,6 +77,11 @@ sleep 2
 width_player=$(xdotool getwindowgeometry "$win" | awk '/Geometry/ {split($2, a, "x"); print a[1]}')
 t_end=$(stamp)
 key ctrl+q
+sleep 1
+# The left deck plays: quitting asks first ("A mix is playing. Quit Zarbel?"); Alt+Q quits.
+asked=$(xdotool search --name '^Zarbel$' 2>/dev/null | head -1)
+[ -n "$asked" ] || fail "no question before quitting a playing mix"
+xdotool windowfocus --sync "$asked" >/dev/null 2>&1; xdotool key alt+q
 sleep 1
 # Emptying the right playlist changed the demo playlist: the question about unsaved
 # changes comes up; Alt+D discards them, so the demo file stays as it was.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 extern "C" {
@@ -20,7 +21,7 @@ namespace {
 
 // An Ogg page is closed at least this often: a killed recording loses at most this much,
 // and a stream's listener starts this soon.
-constexpr const char* kOggPageMicroseconds = "500000";
+constexpr const char* kOggPageMicroseconds = "100000";
 
 struct OutputFreer {
   void operator()(AVFormatContext* c) const { avformat_free_context(c); }
@@ -64,6 +65,32 @@ std::string ErrorText(int code) {
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
   av_strerror(code, text, sizeof text);
   return text;
+}
+
+// Vorbis at a bitrate through its quality scale: the encoder's bitrate management would
+// hold packets back for its reservoir (most of a second), which a stream's listener and
+// its titles would wait for. The quality whose nominal stereo rate is the one asked for.
+void SetVorbisQuality(AVCodecContext* c, int kbps) {
+  static constexpr struct {
+    int kbps;
+    float quality;
+  } kScale[] = {{64, 0},  {80, 1},  {96, 2},  {112, 3}, {128, 4}, {160, 5},
+                {192, 6}, {224, 7}, {256, 8}, {320, 9}, {500, 10}};
+  float quality = 10;
+  for (std::size_t i = 0; i < std::size(kScale); ++i) {
+    if (kbps > kScale[i].kbps) continue;
+    if (i == 0) {
+      quality = 0;
+    } else {
+      const auto& lo = kScale[i - 1];
+      const auto& hi = kScale[i];
+      quality = lo.quality + (hi.quality - lo.quality) * static_cast<float>(kbps - lo.kbps) /
+                                 static_cast<float>(hi.kbps - lo.kbps);
+    }
+    break;
+  }
+  c->flags |= AV_CODEC_FLAG_QSCALE;
+  c->global_quality = static_cast<int>(quality * FF_QP2LAMBDA);
 }
 
 int WriteToSink(void* opaque, uint8_t* bytes, int count) {
@@ -125,8 +152,11 @@ class FfmpegEncoder final : public AudioEncoder {
 
   bool SetTitle(const std::string& title) override {
     if (failed_ || std::strcmp(codec_.muxer, "ogg") != 0) return false;
-    // A new chained stream: its comment header carries the title.
-    return End() && Begin(title);
+    // A new chained stream: its comment header carries the title. Its first pages go out
+    // at once, so that the server tells of the title when it is heard.
+    if (!End() || !Begin(title)) return false;
+    pagesToFlush_ = kFlushedPages;
+    return true;
   }
 
   bool Finish() override {
@@ -144,6 +174,7 @@ class FfmpegEncoder final : public AudioEncoder {
  private:
   static constexpr int kIoBuffer = 16 * 1024;
   static constexpr std::size_t kSlice = 4096;
+  static constexpr int kFlushedPages = 3;
 
   bool Fail(const std::string& why) {
     failed_ = true;
@@ -171,6 +202,7 @@ class FfmpegEncoder final : public AudioEncoder {
     c->sample_fmt = codec->sample_fmts ? codec->sample_fmts[0] : AV_SAMPLE_FMT_FLTP;
     // FLAC keeps 16 bits: the program rounded to the nearest step, no dither.
     if (settings_.format == EncodedFormat::kFlac) c->sample_fmt = AV_SAMPLE_FMT_S16;
+    else if (settings_.format == EncodedFormat::kVorbis) SetVorbisQuality(c, settings_.bitrateKbps);
     else c->bit_rate = static_cast<int64_t>(settings_.bitrateKbps) * 1000;
     c->time_base = AVRational{1, codec_.rate};
     if (output_->oformat->flags & AVFMT_GLOBALHEADER) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
@@ -245,8 +277,12 @@ class FfmpegEncoder final : public AudioEncoder {
       if (got < 0) return Fail(ErrorText(got));
       av_packet_rescale_ts(packet_.get(), codecContext_->time_base, output_->streams[0]->time_base);
       packet_->stream_index = 0;
-      const int written = av_write_frame(output_.get(), packet_.get());
+      int written = av_write_frame(output_.get(), packet_.get());
       av_packet_unref(packet_.get());
+      if (written >= 0 && pagesToFlush_ > 0) {
+        --pagesToFlush_;
+        written = av_write_frame(output_.get(), nullptr);  // closes the page
+      }
       if (written < 0 || Io()->error < 0)
         return Fail(ErrorText(written < 0 ? written : Io()->error));
     }
@@ -265,6 +301,7 @@ class FfmpegEncoder final : public AudioEncoder {
   PacketPtr packet_;
   uint8_t* converted_[AV_NUM_DATA_POINTERS] = {};
   int frameSize_ = 1024;
+  int pagesToFlush_ = 0;  // packets of a new chained stream that close a page each
   int64_t pts_ = 0;
   bool failed_ = false;
   std::string error_;

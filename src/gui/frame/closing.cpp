@@ -40,8 +40,29 @@ bool MyFrame::SettleUnsavedChanges(const wxString& what, bool keptAnyway) {
   return false;
 }
 
+bool MyFrame::QuitWhilePlayingConfirmed() {
+  if (m_quitFromDesktop || !IsChecked(ids::AskBeforeQuitting)) return true;
+  if (!m_mix->At(kLeft).Plays() && !m_mix->At(kRight).Plays()) return true;
+  wxMessageDialog question(this, "A mix is playing. Quit Zarbel?", "Zarbel",
+                           wxOK | wxCANCEL | wxCANCEL_DEFAULT | wxICON_QUESTION);
+  question.SetOKCancelLabels("&Quit", "&Cancel");
+  return question.ShowModal() == wxID_OK;
+}
+
+void MyFrame::QuitFromDesktop() {
+  // Desktop control's Quit is asked by a program, not a person at the window: the mix
+  // question is not put, the one about unsaved changes is.
+  m_quitFromDesktop = true;
+  Close();
+  m_quitFromDesktop = false;
+}
+
 void MyFrame::OnClose(wxCloseEvent& event) {
   const bool unsaved = m_modified && !m_playlistFile.empty();
+  if (event.CanVeto() && !QuitWhilePlayingConfirmed()) {
+    event.Veto();
+    return;
+  }
   if (event.CanVeto() && !SettleUnsavedChanges("quitting", true)) {
     event.Veto();
     return;

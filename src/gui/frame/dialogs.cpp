@@ -125,6 +125,7 @@ wxSizer* SettingsLayout(wxDialog* dialog, bool fit, bool setSizer) {
            0, wxLEFT | wxRIGHT | wxBOTTOM, 10);
 
   top->Add(RecordingOptionsBox(dialog), 0, wxEXPAND | wxALL, 5);
+  top->Add(StreamOptionsBox(dialog), 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 5);
 
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
   buttons->Add(PictureButton(dialog, wxID_OK, 4, "Ok"), 0, wxALIGN_CENTER | wxALL, 5);
@@ -211,10 +212,12 @@ void MyFrame::OnSettings(wxCommandEvent&) {
       static_cast<int>(std::find(devices.begin(), devices.end(), chosen) - devices.begin()));
 
   if (m_onAir) ShowRecordingOptions(dialog, m_onAir->Settings());
+  if (m_onAir) ShowStreamOptions(dialog, m_onAir->Stream());
 
   if (dialog->ShowModal() == wxID_OK) {
     if (m_onAir) {
       m_onAir->Settings() = ReadRecordingOptions(dialog, m_onAir->Settings());
+      m_onAir->Stream() = ReadStreamOptions(dialog, m_onAir->Stream());
       m_onAir->SaveSettings();
     }
     // Used from the next opening of the output on.

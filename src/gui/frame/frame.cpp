@@ -58,6 +58,7 @@ MyFrame::MyFrame(int argc, char** argv, const wxString& title, const wxPoint& po
   m_onAir = std::make_unique<OnAirControl>(
       this, dynamic_cast<OnAirLights*>(toolbar->FindWindow("onAirLights")));
   m_onAir->onRecordingShown = [this](bool on) { GetMenuBar()->Check(ids::RecordMix, on); };
+  m_onAir->onAirShown = [this](bool on) { GetMenuBar()->Check(ids::GoOnAir, on); };
 
   m_midiAsStream = true;
   m_showTags = true;

@@ -83,6 +83,11 @@ class MyFrame : public CachedAttributes<wxFrame>,
   // The system asks the program to end (a logout, a shutdown, `kill`): the window closes
   // asking nothing, with the history, the session and the kept playlists written.
   void QuitWithoutAsking();
+  // Desktop control's Quit: as the Exit command, without the question about a playing mix.
+  void QuitFromDesktop();
+  // Whether a close may go on while a deck plays: asks "A mix is playing. Quit Zarbel?"
+  // unless that was turned off in Options (or the close came from desktop control).
+  bool QuitWhilePlayingConfirmed();
 
   // ---- gui/frame/frame_events.cpp: frame-level handlers that do nothing, exit, keys ----
   void OnFrameKillFocus(wxFocusEvent& event);
@@ -188,10 +193,12 @@ class MyFrame : public CachedAttributes<wxFrame>,
   void OnHistory(wxCommandEvent& event);
 
   // ---- gui/frame/on_air_hooks.cpp: the mix recorded ----
-  // The command line's --record, once the window is up.
+  // The command line's --record and --broadcast, once the window is up.
   void StartRecordingAtStart(const std::string& path);
+  void StartBroadcastAtStart(const std::string& address);
   OnAirControl* OnAir() { return m_onAir.get(); }
   void OnRecordMix(wxCommandEvent& event);
+  void OnGoOnAir(wxCommandEvent& event);
   // The deck's new track becomes the one heard at the middle of its hand-over: this many
   // ms from now (0 when nothing else plays).
   long HandOverMiddleInMs(Side side);
@@ -415,6 +422,7 @@ class MyFrame : public CachedAttributes<wxFrame>,
   std::unique_ptr<PlayHistory> m_history;    // what played; outlives the decks, which report to it
   std::unique_ptr<AutoMix> m_mix;            // the decks and their mix
   std::unique_ptr<PlaylistKeeper> m_keeper;  // keeps both playlists between runs
+  bool m_quitFromDesktop = false;            // the close under way is desktop control's Quit
   std::optional<FileLock> m_keptLock;        // held while this player keeps them
   std::size_t m_unkeptTold = 0;              // entries the kept playlists could not hold, told
   std::unique_ptr<OnAirControl> m_onAir;     // the recording

@@ -134,9 +134,7 @@ void FramePlayerControl::Raise() {
 }
 
 // As the Exit command, after the reply has gone out.
-void FramePlayerControl::Quit() {
-  wxQueueEvent(&frame_, new wxCommandEvent(wxEVT_MENU, wxID_EXIT));
-}
+void FramePlayerControl::Quit() { frame_.CallAfter(&MyFrame::QuitFromDesktop); }
 
 void MyFrame::StartDesktopControl() {
   if (!m_desktop) m_desktop = std::make_unique<FramePlayerControl>(*this);

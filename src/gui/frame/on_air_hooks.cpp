@@ -6,8 +6,27 @@
 #include "audio/sound_source.h"
 #include "gui/frame/frame.h"
 #include "gui/onair/on_air_control.h"
+#include "rules/onair/stream_address.h"
 
 void MyFrame::OnRecordMix(wxCommandEvent&) { m_onAir->ToggleRecording(); }
+
+void MyFrame::OnGoOnAir(wxCommandEvent&) { m_onAir->ToggleAir(); }
+
+void MyFrame::StartBroadcastAtStart(const std::string& address) {
+  std::string error;
+  const std::optional<onair::StreamAddress> parsed = onair::ParseStreamAddress(address, &error);
+  if (!parsed) {
+    std::fprintf(stderr, "zarbel: --broadcast: %s\n", error.c_str());
+    return;
+  }
+  onair::StreamTarget target = m_onAir->Stream().target;
+  target.host = parsed->host;
+  target.port = parsed->port;
+  target.user = parsed->user;
+  target.mount = parsed->mount;
+  if (parsed->format) target.format = *parsed->format;
+  m_onAir->GoOnAir(target);
+}
 
 void MyFrame::StartRecordingAtStart(const std::string& path) {
   if (!m_onAir->StartRecording(path))

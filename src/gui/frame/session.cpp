@@ -84,6 +84,7 @@ void MyFrame::ReadSession(long* showMixer, long* showMasterVolume) {
   // The mix holds the modes; the menu shows them once the window applies them.
   m_mix->ChooseAutoCrossfade(config->Read("autocrossfade", 1L) == 1);
   m_mix->SetLoop(config->Read("loop", 0L) == 1);
+  CheckItem(bar, ids::AskBeforeQuitting, config->Read("askbeforequitting", 1L) == 1);
   analysis::LevelSettings& levels = m_loudness->settings;
   levels.matchLevels = config->Read("levelmatch", 1L) == 1;
   // "silenceaware" is the older on/off switch, still written for programs that know only it.
@@ -237,7 +238,8 @@ bool MyFrame::WriteSession() {
     const char* key;
     int menuId;
   } toggles[] = {{"/MainFrame/showmastervolume", ids::ShowMasterVolume},
-                 {"/MainFrame/showid3", ids::ShowTags}};
+                 {"/MainFrame/showid3", ids::ShowTags},
+                 {"/MainFrame/askbeforequitting", ids::AskBeforeQuitting}};
   for (const auto& toggle : toggles) config->Write(toggle.key, IsChecked(toggle.menuId) ? 1L : 0L);
   // The mix's modes as it holds them (the menu shows the same).
   const DeckModes& modes = m_mix->Modes();

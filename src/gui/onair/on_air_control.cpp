@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 #include <wx/config.h>
 #include <wx/msgdlg.h>
+#include <wx/textdlg.h>
 
+#include <cstdlib>
 #include <ctime>
 
 #include "audio/decoder.h"
@@ -11,6 +13,7 @@
 #include "audio/sound_source.h"
 #include "gui/onair/on_air_lights.h"
 #include "gui/session_store.h"
+#include "rules/onair/stream_address.h"
 
 namespace {
 
@@ -54,6 +57,8 @@ OnAirControl::OnAirControl(wxWindow* messages, OnAirLights* lights)
       lights_(lights),
       settings_(RecordingSettings::Load(TheSessionStore())),
       recorder_(zarbel::audio::Program(zarbel::audio::ProgramUse::kRecording)),
+      stream_(StreamSettings::Load(TheSessionStore())),
+      broadcaster_(zarbel::audio::Program(zarbel::audio::ProgramUse::kBroadcast)),
       tick_(this) {
   Bind(wxEVT_TIMER, &OnAirControl::OnTick, this);
 }
@@ -61,9 +66,53 @@ OnAirControl::OnAirControl(wxWindow* messages, OnAirLights* lights)
 OnAirControl::~OnAirControl() {
   tick_.Stop();
   recorder_.Stop();
+  broadcaster_.Stop();
 }
 
-void OnAirControl::SaveSettings() const { settings_.Save(TheSessionStore()); }
+void OnAirControl::SaveSettings() const {
+  settings_.Save(TheSessionStore());
+  stream_.Save(TheSessionStore());
+}
+
+void OnAirControl::ToggleAir() {
+  if (broadcaster_.Started()) GoOffAir();
+  else GoOnAir(stream_.target);
+}
+
+bool OnAirControl::GoOnAir(onair::StreamTarget target) {
+  target.format = onair::StreamFormat(target.format);
+  target.password = Password(target);
+  if (target.password.empty()) {
+    ShowState();
+    return false;
+  }
+  broadcaster_.Start(target);
+  KeepTicking();
+  ShowState();
+  return true;
+}
+
+void OnAirControl::GoOffAir() {
+  broadcaster_.Stop();
+  ShowState();
+}
+
+std::string OnAirControl::Password(const onair::StreamTarget& target) {
+  if (const char* given = std::getenv("ZARBEL_STREAM_PASSWORD"); given && *given) return given;
+  if (!password_.empty()) return password_;
+  wxPasswordEntryDialog ask(
+      messages_,
+      wxString::FromUTF8("Password of " + target.user + " at " + target.host + ":" +
+                         std::to_string(target.port) + target.mount + " (kept until Zarbel ends):"),
+      "Go on air");
+  if (ask.ShowModal() != wxID_OK) return "";
+  password_ = ask.GetValue().ToStdString(wxConvUTF8);
+  return password_;
+}
+
+void OnAirControl::KeepTicking() {
+  if (!tick_.IsRunning()) tick_.Start(kTickMs);
+}
 
 void OnAirControl::ToggleRecording() {
   if (recorder_.Running()) {
@@ -81,13 +130,12 @@ bool OnAirControl::StartRecording(const std::string& path) {
     Say("The mix cannot be recorded:\n" + wxString::FromUTF8(error) +
         "\n\nChoose another folder in Options.");
   ShowState();
-  if (started) tick_.Start(kTickMs);
+  if (started) KeepTicking();
   return started;
 }
 
 void OnAirControl::StopRecording() {
   recorder_.Stop();
-  tick_.Stop();
   ShowState();
 }
 
@@ -99,23 +147,31 @@ void OnAirControl::TrackHeard(MySoundSource& track, long inMs) {
       tap.MixedFrames() +
       static_cast<std::uint64_t>(std::max(0L, inMs) * zarbel::audio::kMixRate / 1000);
   recorder_.TrackHeard(performer, title, at);
+  broadcaster_.TrackHeard(performer, title, at);
 }
 
 void OnAirControl::OnTick(wxTimerEvent&) {
   std::string why;
   if (recorder_.TakeFailure(&why)) {
     recorder_.Stop();
-    tick_.Stop();
     Say("The recording of the mix stopped:\n" + wxString::FromUTF8(why) +
         "\n\nWhat was recorded until then is kept; playing goes on.");
   }
+  while (broadcaster_.TakeNotice(&why)) {
+    // A password the server refused is asked for again at the next going on air.
+    if (broadcaster_.State() == onair::AirState::kRefused) password_.clear();
+    Say(wxString::FromUTF8(why));
+  }
   ShowState();
+  if (!recorder_.Running() && !broadcaster_.Started()) tick_.Stop();
 }
 
 void OnAirControl::ShowState() {
   const bool on = recorder_.Running();
   if (lights_) lights_->ShowRecording(on, recorder_.RecordedMs());
+  if (lights_) lights_->ShowAir(broadcaster_.State(), broadcaster_.OnAirMs());
   if (onRecordingShown) onRecordingShown(on);
+  if (onAirShown) onAirShown(broadcaster_.Started());
 }
 
 void OnAirControl::Say(const wxString& text) {

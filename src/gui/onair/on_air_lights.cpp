@@ -2,6 +2,7 @@
 
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/toolbar.h>
 
 #include "gui/widgets/accessible.h"
 #include "gui/widgets/ids.h"
@@ -27,16 +28,59 @@ OnAirLights::OnAirLights(wxWindow* parent)
   bold.MakeBold();
   recording_->SetFont(bold);
   recording_->SetForegroundColour(wxColour(0xd0, 0x10, 0x10));
-  // Room for the longest text, so that the toolbar keeps its layout as it counts.
-  recording_->SetMinSize(recording_->GetTextExtent("REC 00:00:00  "));
+  recording_->SetMinSize(wxSize(0, recording_->GetTextExtent("REC").y));
   accessible::Name(recording_, "Recording");
   row->Add(recording_, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 6);
+  air_ = new wxStaticText(this, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, wxST_NO_AUTORESIZE,
+                          "airLight");
+  air_->SetFont(bold);
+  air_->SetMinSize(wxSize(0, air_->GetTextExtent("REC").y));
+  accessible::Name(air_, "Broadcast");
+  row->Add(air_, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 6);
   SetSizerAndFit(row);
 }
 
+void OnAirLights::Show(wxStaticText* light, const wxString& text, const wxString& widest) {
+  if (light->GetLabel() == text) return;
+  light->SetLabel(text);
+  // Room for the widest text of its kind, so that the toolbar keeps its layout as the
+  // time counts; none while the light is out, so that a narrow window stays narrow.
+  const int width = text.empty() ? 0 : light->GetTextExtent(widest + "  ").x;
+  if (light->GetMinSize().x == width) return;
+  light->SetMinSize(wxSize(width, light->GetMinSize().y));
+  GetSizer()->SetSizeHints(this);
+  SetMinSize(GetSize());
+  if (auto* bar = dynamic_cast<wxToolBar*>(GetParent())) bar->Realize();
+}
+
 void OnAirLights::ShowRecording(bool on, long ms) {
-  const wxString text = on ? "REC " + HoursText(ms) : wxString();
-  if (recording_->GetLabel() != text) recording_->SetLabel(text);
+  Show(recording_, on ? "REC " + HoursText(ms) : wxString(), "REC 00:00:00");
 }
 
 wxString OnAirLights::RecordingText() const { return recording_->GetLabel(); }
+
+void OnAirLights::ShowAir(onair::AirState state, long ms) {
+  wxString text;
+  switch (state) {
+    case onair::AirState::kOff:
+      break;
+    case onair::AirState::kConnecting:
+      text = "CONNECTING...";
+      break;
+    case onair::AirState::kOnAir:
+      text = "ON AIR " + HoursText(ms);
+      break;
+    case onair::AirState::kReconnecting:
+      text = "RECONNECTING...";
+      break;
+    case onair::AirState::kRefused:
+      text = "LOGIN REFUSED";
+      break;
+  }
+  const wxColour colour =
+      state == onair::AirState::kOnAir ? wxColour(0xd0, 0x10, 0x10) : wxColour(0xc0, 0x60, 0x00);
+  if (air_->GetForegroundColour() != colour) air_->SetForegroundColour(colour);
+  Show(air_, text, state == onair::AirState::kOnAir ? wxString("ON AIR 00:00:00") : text);
+}
+
+wxString OnAirLights::AirText() const { return air_->GetLabel(); }

@@ -96,9 +96,12 @@ enum : int {
 
   // The record of what played
   History = 10401,
+  // Options: whether quitting a playing mix asks first
+  AskBeforeQuitting = 10601,
   // Options: the mix leaves the room
   RecordMix = 10501,
   OnAirLights = 10502,
+  GoOnAir = 10503,
 
   // The decks' own commands and read-outs
   Pause = 10301,

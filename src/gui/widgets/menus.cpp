@@ -46,6 +46,8 @@ wxMenuBar* BuildMenuBar() {
   options->AppendCheckItem(ids::Pause, "&Pause\tCtrl-P");
   options->Append(ids::StopAfter, "Stop after selected t&rack\tCtrl-E");
   options->AppendCheckItem(ids::RecordMix, "Recor&d the mix\tCtrl-R");
+  options->AppendCheckItem(ids::GoOnAir, "&Broadcast the mix\tCtrl-B");
+  options->AppendCheckItem(ids::AskBeforeQuitting, "As&k before quitting a playing mix");
   options->AppendSeparator();
   options->Append(ids::Settings, "S&ettings...");
 

@@ -13,7 +13,7 @@ OptionTable ProgramOptions() {
   table.Add({kVersion, 'V', "", "show the version and exit"});
   table.Add({kNewInstance, 0, "", "start a separate player that keeps no playlists or settings"});
   table.Add({kRecord, 0, "FILE", "record the mix to FILE (.flac .ogg .opus .mp3)"});
-  // The options of the broadcast join the table here.
+  table.Add({kBroadcast, 0, "URL", "go on air to icecast://USER@HOST:PORT/MOUNT"});
   return table;
 }
 

@@ -14,6 +14,7 @@ inline constexpr char kHelp[] = "help";
 inline constexpr char kVersion[] = "version";
 inline constexpr char kNewInstance[] = "new-instance";
 inline constexpr char kRecord[] = "record";
+inline constexpr char kBroadcast[] = "broadcast";
 
 // Every option the program takes.
 OptionTable ProgramOptions();
