@@ -24,8 +24,9 @@ WaveformView::WaveformView(wxWindow* parent, int id, const wxString& name)
     : wxWindow(parent, id, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE) {
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   SetMinSize(FromDIP(wxSize(120, 34)));
-  SetToolTip("The whole track: click to play from there. Orange: the hand-over; red: the "
-             "last sound");
+  SetToolTip(
+      "The whole track: click to play from there. Orange: the hand-over; red: the "
+      "last sound");
   accessible::Name(this, name);
   Bind(wxEVT_PAINT, &WaveformView::OnPaint, this);
   Bind(wxEVT_LEFT_DOWN, &WaveformView::OnClick, this);
@@ -91,8 +92,8 @@ void WaveformView::OnPaint(wxPaintEvent&) {
     const int half = std::max(1, middle - 1);
     for (int x = 0; x < size.x; ++x) {
       const std::size_t from = static_cast<std::size_t>(x) * n / static_cast<std::size_t>(size.x);
-      const std::size_t to =
-          std::max(from + 1, static_cast<std::size_t>(x + 1) * n / static_cast<std::size_t>(size.x));
+      const std::size_t to = std::max(
+          from + 1, static_cast<std::size_t>(x + 1) * n / static_cast<std::size_t>(size.x));
       std::uint8_t top = 0;
       for (std::size_t i = from; i < to && i < n; ++i) top = std::max(top, points_[i]);
       const int h = static_cast<int>(WaveformHeight(top) * half + 0.5);
