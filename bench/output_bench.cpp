@@ -29,8 +29,9 @@ namespace {
 
 void Sleep(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
 
+// A buffer of 0 ms leaves the engine's own.
 int Play(const char* path, double seconds, int bufferMs) {
-  FSOUND_SetBufferSize(bufferMs);
+  if (bufferMs > 0) FSOUND_SetBufferSize(bufferMs);
   if (!FSOUND_Init(44100, 128, 0)) {
     std::fprintf(stderr, "no output device\n");
     return 1;

@@ -1,5 +1,10 @@
 #include "audio/output_device.h"
 
+#include <time.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -27,21 +32,63 @@ std::vector<std::string> DriverList(bool* chosen) {
 
 // SDL asks PulseAudio for a buffer of one period, which is gone after one late
 // wake-up of its thread. The client library takes the whole latency from this
-// variable instead; a value the user set is left alone.
+// variable instead, read whenever a stream connects; a value the user set is left alone.
+// The variable is this buffer, put in the environment once: a new size rewrites its
+// digits in place (the client library takes neither padding nor leading zeros), so no
+// other thread's getenv ever sees the list of variables move. Only the thread that opens
+// the output reads the value.
+char gLatency[] = "PULSE_LATENCY_MSEC=40\0\0\0\0";
+constexpr std::size_t kDigitsAt = sizeof "PULSE_LATENCY_MSEC=" - 1;
+std::atomic<bool> gOurs{false};
+std::atomic<int> gPreparedMs{40};
+// The most the buffer grows to after dropouts.
+constexpr int kMostBufferMs = 240;
+
+void WriteLatency(int ms) {
+  const std::string digits = std::to_string(std::clamp(ms, 1, 99999));
+  std::copy(digits.begin(), digits.end(), gLatency + kDigitsAt);
+  gLatency[kDigitsAt + digits.size()] = '\0';
+}
+
 void AskPulseAudioForBuffer(int bufferMs) {
-  static bool ours = false;
+  gPreparedMs.store(bufferMs);
+  if (gOurs.load()) {
+    WriteLatency(bufferMs);
+    return;
+  }
   const char* set = std::getenv("PULSE_LATENCY_MSEC");
-  if (set && *set && !ours) return;
-  setenv("PULSE_LATENCY_MSEC", std::to_string(bufferMs).c_str(), 1);
-  ours = true;
+  if (set && *set) return;
+  WriteLatency(bufferMs);
+  putenv(gLatency);
+  gOurs.store(true);
+}
+
+long long MonotonicNs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 }  // namespace
+
+OutputDevice::OutputDevice(const SDL_AudioSpec& spec, SDL_AudioDeviceID id, std::string driver,
+                           std::unique_ptr<Target> target)
+    : spec_(spec),
+      id_(id),
+      driver_(std::move(driver)),
+      target_(std::move(target)),
+      buffer_(gPreparedMs.load(), std::max(gPreparedMs.load(), kMostBufferMs)) {}
 
 void OutputDevice::Callback(void* target, Uint8* stream, int bytes) {
   auto* t = static_cast<Target*>(target);
   // Asked once per thread; every reopen brings a new one.
   thread_local const pid_t self = CurrentThreadId();
   t->thread.store(self, std::memory_order_relaxed);
+  const long long now = MonotonicNs();
+  const long long last = t->lastNs.exchange(now, std::memory_order_relaxed);
+  constexpr long long kServerStoppedNs = 1000000000LL;
+  if (last != 0 && now > t->countFromNs.load(std::memory_order_relaxed) &&
+      now - last > t->stallNs.load(std::memory_order_relaxed) && now - last < kServerStoppedNs)
+    t->stalls.fetch_add(1, std::memory_order_relaxed);
   t->mixer->Mix(reinterpret_cast<float*>(stream),
                 static_cast<std::size_t>(bytes) / (2 * sizeof(float)));
 }
@@ -124,6 +171,13 @@ bool OutputDevice::OpenOnce() {
     if (changed_) fellBack_ = false;
     changed_ = false;
   }
+  if (gOurs.load()) {
+    buffer_.Opening(OutputBuffer::Clock::now());
+    WriteLatency(buffer_.Ms());
+  }
+  target_->stallNs.store(static_cast<long long>(buffer_.Ms()) * 1000000LL);
+  target_->lastNs.store(0);
+  target_->countFromNs.store(MonotonicNs() + 1000000000LL);
   id_ = chosen.empty() ? 0 : Sdl().OpenAudioDevice(chosen.c_str(), 0, &spec_, nullptr, 0);
   if (id_ != 0) {
     fellBack_ = false;
@@ -149,7 +203,21 @@ bool OutputDevice::Reopen() {
 }
 
 bool OutputDevice::Lost() const {
-  return id_ != 0 && Sdl().GetAudioDeviceStatus(id_) == SDL_AUDIO_STOPPED;
+  if (id_ == 0) return false;
+  if (Sdl().GetAudioDeviceStatus(id_) == SDL_AUDIO_STOPPED) return true;
+  const unsigned stalls = target_->stalls.load(std::memory_order_relaxed);
+  if (stalls == seenStalls_) return false;
+  seenStalls_ = stalls;
+  // Only the PulseAudio client takes the buffer from the variable.
+  if (!gOurs.load() || driver_ != "pulseaudio" || !buffer_.Stalled(OutputBuffer::Clock::now()))
+    return false;
+  if (buffer_.TakeFirstGrowth()) {
+    std::fprintf(stderr,
+                 "zarbel: the sound output ran dry; it now keeps %d ms ahead (and less again "
+                 "once it has kept up for a while)\n",
+                 buffer_.Ms());
+  }
+  return true;
 }
 
 OutputDevice::~OutputDevice() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "audio/output_port.h"
+#include "rules/audio/output_buffer.h"
 
 namespace zarbel::audio {
 
@@ -27,8 +28,9 @@ class OutputDevice : public OutputPort {
   static std::unique_ptr<OutputDevice> Open(Mixer& mixer, int periodFrames,
                                             const std::string& device = "");
   // GUI thread, before the first Open: asks the sound server for `bufferMs` queued
-  // ahead of what is heard. Its client library reads that from the environment,
-  // which only this thread may change.
+  // ahead of what is heard. Its client library reads that from the environment, whose
+  // list of variables only this thread may change; the output later changes the digits
+  // of that one variable in place (see OutputBuffer), never the list.
   static void Prepare(int bufferMs);
   ~OutputDevice() override;  // stops the callback before anything else goes
   OutputDevice(const OutputDevice&) = delete;
@@ -46,7 +48,9 @@ class OutputDevice : public OutputPort {
   void Close() override;
   bool Reopen() override;
   bool IsOpen() const override { return id_ != 0; }
-  // SDL marks a device whose server or card went away as stopped.
+  // SDL marks a device whose server or card went away as stopped. On PulseAudio, a
+  // device whose callback came later than the buffer lasts (it ran dry) counts as lost
+  // once, with a larger buffer for the opening that follows.
   bool Lost() const override;
   pid_t CallbackThread() const override { return target_->thread.load(std::memory_order_relaxed); }
 
@@ -62,10 +66,18 @@ class OutputDevice : public OutputPort {
   struct Target {
     Mixer* mixer;
     std::atomic<pid_t> thread{0};  // written by the callback, read by the keeper
+    // The callback's last start (monotonic ns; 0: none since the opening), the gap
+    // between two starts that means the buffer ran dry, and how often that was seen
+    // (from a second after the opening on: the server asks unevenly while the stream
+    // starts; a gap of a second or more is a server that stopped asking, a sink gone,
+    // not a machine too busy to keep up).
+    std::atomic<long long> lastNs{0};
+    std::atomic<long long> countFromNs{0};
+    std::atomic<long long> stallNs{0};
+    std::atomic<unsigned> stalls{0};
   };
   OutputDevice(const SDL_AudioSpec& spec, SDL_AudioDeviceID id, std::string driver,
-               std::unique_ptr<Target> target)
-      : spec_(spec), id_(id), driver_(std::move(driver)), target_(std::move(target)) {}
+               std::unique_ptr<Target> target);
   static void Callback(void* target, Uint8* stream, int bytes);
   bool OpenOnce();
   // Keeper's thread (or the opening thread before it runs).
@@ -75,6 +87,9 @@ class OutputDevice : public OutputPort {
   std::unique_ptr<Target> target_;
   std::string problem_;
   bool fellBack_ = false;  // the chosen device failed and this was reported
+  // Keeper's thread: the buffer asked of the sound server, and the stalls seen by Lost.
+  mutable OutputBuffer buffer_;
+  mutable unsigned seenStalls_ = 0;
 
   mutable std::mutex choiceMutex_;  // guards chosen_ and devices_; held only to copy
   std::string chosen_;              // "" for the default

@@ -143,7 +143,9 @@ void MyFrame::InitAudio() {
                          static_cast<double>(version)),
         "Error <FMOD_VERSION>");
   }
-  FSOUND_SetBufferSize(200);
+  // 40 ms queued ahead of what is heard: a control is heard within 50 ms. The output grows
+  // it by itself after a dropout.
+  FSOUND_SetBufferSize(40);
   FSOUND_SetOutput(FSOUND_GetOutput());
   FSOUND_SetDriver(FSOUND_GetDriver());
   FSOUND_SetMixer(FSOUND_GetMixer());
