@@ -11,6 +11,7 @@
 
 #include "audio/sound_source.h"
 #include "gui/frame/frame.h"
+#include "gui/frame/playlist_keeper.h"
 #include "gui/playlist/playlist.h"
 #include "gui/widgets/ids.h"
 #include "rules/playlist/m3u.h"
@@ -218,9 +219,15 @@ TEST_F(OtherPlaylists, SaveAsAddsTheExtensionAndAsksBeforeReplacing) {
 
 TEST_F(OtherPlaylists, NamesWithLineBreaksAreLeftOutAndNamed) {
   StartFrame();
+  // The playlists kept between runs cannot hold them either, which is said first.
+  wxString notKept;
+  ExpectDialog(AnswerMessageBox(wxID_OK, &notKept));
   for (const char* path : {"/m/a\nb.mp3", "/m/ok.mp3", "/m/c\rd.mp3"})
     frame_->Playlist(kLeft)->AddFile(path);
   frame_->Playlist(kRight)->AddFile("/m/r.mp3");
+  frame_->PlaylistsEdited();
+  testsupport::RunEventLoopFor(PlaylistKeeper::kDelayMs + 1000);
+  EXPECT_NE(notKept.Find("next start"), wxNOT_FOUND) << notKept.utf8_string();
   const std::string list = dir_.File("list.m3u");
   wxString message;
   ExpectDialog(AnswerFileDialog({list}));

@@ -90,7 +90,7 @@ void MyFrame::TellUnkeptEntries(const KeptPlaylists& kept) {
   for (const std::vector<M3uTrack>* deck : {&kept.left, &kept.right})
     for (const M3uTrack& track : *deck)
       if (!WritableAsM3uLine(track.path)) unkept.push_back(track);
-  // Said once for each new set of such entries, after the step that added them.
+  // Said when there are more of them than were last told, after the step that added them.
   const bool news = !unkept.empty() && unkept.size() > m_unkeptTold;
   m_unkeptTold = unkept.size();
   if (news) CallAfter([this, unkept] { TellNotKept(this, unkept); });
