@@ -12,6 +12,7 @@
 #include "audio/decoder.h"
 #include "audio/items.h"
 #include "rules/loudness/outro.h"
+#include "rules/loudness/waveform.h"
 
 namespace analysis {
 
@@ -135,12 +136,11 @@ std::optional<Loudness> MeasureItem(const MeasureRequest& request,
   loudness.silent = !span.any || !AnyWindowAbove(windows, kSilentTrackDb);
   loudness.firstSoundFrame = span.firstFrame;
   loudness.lastSoundFrame = span.lastFrame;
+  std::vector<float> levels(windows.size());
+  for (std::size_t i = 0; i < windows.size(); ++i) levels[i] = windows[i].levelDb;
+  loudness.waveform = WaveformOf(levels);
   // Against the measured loudness, not a tag's: the outro is a property of these samples.
-  if (!loudness.silent) {
-    std::vector<float> levels(windows.size());
-    for (std::size_t i = 0; i < windows.size(); ++i) levels[i] = windows[i].levelDb;
-    loudness.outroMs = FindOutroMs(levels, lufs, loudness.LastSoundMs());
-  }
+  if (!loudness.silent) loudness.outroMs = FindOutroMs(levels, lufs, loudness.LastSoundMs());
   if (!loudness.silent) ApplyReplayGainTags(info, &loudness);
   return loudness;
 }

@@ -38,15 +38,15 @@ AutoMix::AutoMix(TickClock& clock, DeckPlaylists& playlists, const LoudnessLooku
 }
 
 MixState AutoMix::State() const {
-  const int lead = LeadingDeck();
-  if (lead == 0) {
+  const std::optional<Side> lead = Leading();
+  if (!lead) {
     // A track that ended is the mix's until its deck's next tick has seen it.
     for (Side side : {kLeft, kRight}) {
       if (deck(side).Voice() && deck(side).Ticks()) return {MixPhase::kPlaying, side, side};
     }
     return {ended_ ? MixPhase::kEnded : MixPhase::kIdle, kLeft, kLeft};
   }
-  const Side leading = lead == kLeft ? kLeft : kRight;
+  const Side leading = *lead;
   const Side other = OtherOf(leading);
   if (paused_) return {MixPhase::kPaused, leading, leading};
   if (deck(other).Plays()) {
@@ -111,7 +111,7 @@ void AutoMix::Stop(Side side, EndedBy how, const std::string& reason) {
 
 void AutoMix::Stopped() {
   // A pause ends with the last deck that it held.
-  if (paused_ && LeadingDeck() == 0) SetPaused(false);
+  if (paused_ && !Leading()) SetPaused(false);
   wiring_.view.DesktopChanged();
   ShowRunOut();
 }
@@ -154,7 +154,7 @@ void AutoMix::Tick(Side side) {
   if (stream && settings_.modes.autoCrossfade) EarlyStartStep(side, r);
   QueueStep(side, r);
   d.ShowReadout(readout);
-  if (LeadingDeck() == side) ShowRunOut();
+  if (Leading() == side) ShowRunOut();
   wiring_.view.Ticked(side);
   wiring_.view.DesktopChanged();
   // The tick lands on the other deck's early start, so that it begins where it is due.
@@ -208,8 +208,7 @@ bool AutoMix::WatchStep(Side side) {
   if (verdict == Watchdog::Verdict::kFine) return false;
   // Only while tracks remain: the mix's last track, or one that ends the mix, is left
   // to end as it will.
-  const int lead = LeadingDeck();
-  const Side leading = lead == kRight ? kRight : lead == kLeft ? kLeft : side;
+  const Side leading = Leading().value_or(side);
   MySoundSource* track = deck(leading).Voice();
   if (EndsMix(leading) || PickNextAfterEnd(choice_.Describe(), leading).side == 0) return false;
   const std::string reason = verdict == Watchdog::Verdict::kStalled && watch_->OutputStopped()
@@ -320,7 +319,8 @@ RunOut AutoMix::PlanRunOut() const {
     }
     state.fadeInMs[side - 1] = deck(side).Fade(true).length;
   }
-  state.leading = LeadingDeck();
+  const std::optional<Side> lead = Leading();
+  state.leading = lead ? *lead : 0;
   state.autoCrossfade = settings_.modes.autoCrossfade;
   state.mixer = settings_.modes.mixer;
   SoundPort& port = wiring_.port;
@@ -333,7 +333,7 @@ RunOut AutoMix::PlanRunOut() const {
     return std::max(0L, HandoverRemaining(deck(side).HandoverOf(), t, r));
   };
   if (state.leading != 0) {
-    const Side leading = state.leading == kLeft ? kLeft : kRight;
+    const Side leading = *lead;
     state.leadingLeftMs = left(leading);
     // A hand-over of "fade now" under way has taken the place of the outro.
     MySoundSource* track = deck(leading).Voice();
@@ -405,16 +405,18 @@ void AutoMix::LevelArrived(const std::string& path) {
 
 // ---- fade now, pause, modes ----
 
-int AutoMix::LeadingDeck() const {
-  return ::LeadingDeck({deck(kLeft).Plays(), deck(kLeft).StartedAt()},
-                       {deck(kRight).Plays(), deck(kRight).StartedAt()});
+std::optional<Side> AutoMix::Leading() const {
+  const int lead = ::LeadingDeck({deck(kLeft).Plays(), deck(kLeft).StartedAt()},
+                                 {deck(kRight).Plays(), deck(kRight).StartedAt()});
+  if (lead == 0) return std::nullopt;
+  return lead == kLeft ? kLeft : kRight;
 }
 
 void AutoMix::FadeNow() {
-  const int lead = LeadingDeck();
-  if (lead == 0) return;
+  const std::optional<Side> lead = Leading();
+  if (!lead) return;
   const StartOrigin origin(*this, StartedBy::kFadeNow);
-  const Side leading = lead == kLeft ? kLeft : kRight;
+  const Side leading = *lead;
   MySoundSource* outgoing = deck(leading).Voice();
   const long t = wiring_.port.PositionMs(outgoing);
   Side side = kLeft;
@@ -488,7 +490,7 @@ bool AutoMix::PlanQueue(Side side, long r, QueuedHandover::Plan* plan) {
     return false;
   const NextPick pick = PickNextAfterEnd(choice_.Describe(), side);
   if (pick.side == 0) return false;
-  const Side nextSide = pick.side == kLeft ? kLeft : kRight;
+  const Side nextSide = PickedSide(pick);
   MySoundSource* next = wiring_.playlists.At(nextSide, pick.row);
   // A track that is a deck's own (the one ending, or one not ticked since it ended) is
   // started as before; so is one whose fade-in would start it early.
@@ -551,9 +553,9 @@ bool AutoMix::HandoverStep(Side side, long t) {
 }
 
 AutoMix::Previous AutoMix::PreviousChoice() const {
-  const int lead = LeadingDeck();
-  if (lead == 0) return {};
-  const Side side = lead == kLeft ? kLeft : kRight;
+  const std::optional<Side> lead = Leading();
+  if (!lead) return {};
+  const Side side = *lead;
   MySoundSource* track = deck(side).Voice();
   // A track moved into the other playlist has no previous row on this deck.
   if (!wiring_.playlists.Holds(side, track)) return {};
@@ -572,17 +574,17 @@ bool AutoMix::PlayPreviousRow() {
 }
 
 bool AutoMix::CanGoNext() const {
-  const int lead = LeadingDeck();
-  if (lead == 0) return false;
+  const std::optional<Side> lead = Leading();
+  if (!lead) return false;
   // As FadeNow chooses.
   if (!settings_.modes.mixer) return choice_.Peek(kLeft, false) != 0;
-  return choice_.Peek(lead == kLeft ? kLeft : kRight, true) != 0;
+  return choice_.Peek(*lead, true) != 0;
 }
 
 bool AutoMix::CanGoPrevious() const { return PreviousChoice().track != nullptr; }
 
 void AutoMix::SetPaused(bool paused) {
-  if (paused && LeadingDeck() == 0) return;  // nothing to hold
+  if (paused && !Leading()) return;  // nothing to hold
   if (paused == paused_) return;
   paused_ = paused;
   wiring_.port.PauseAll(paused);

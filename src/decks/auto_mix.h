@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include "decks/deck_player.h"
 #include "decks/deck_ports.h"
@@ -84,8 +85,8 @@ class AutoMix {
   // ---- fade now, pause, the leading deck ----
   // Hands over from the leading deck to the next track at once, with the set fades.
   void FadeNow();
-  // The deck started most recently that still plays (kLeft, kRight); 0 for none.
-  int LeadingDeck() const;
+  // The deck started most recently that still plays; none while neither plays.
+  std::optional<Side> Leading() const;
   // The leading deck's previous row; on the first row of its playlist, the track the other
   // deck played before the hand-over, so that "previous" answers for either deck.
   bool PlayPreviousRow();

@@ -22,7 +22,7 @@ TwoDecks NextChoice::Describe() const {
 
 MySoundSource* NextChoice::ApplyPick(const NextPick& pick) {
   if (pick.side == 0) return nullptr;
-  const Side side = pick.side == kLeft ? kLeft : kRight;
+  const Side side = PickedSide(pick);
   MySoundSource* track = wiring_.playlists.At(side, pick.row);
   if (pick.makesCurrent) deck(side).SetCurrent(track);
   return track;
@@ -34,13 +34,13 @@ NextPick NextChoice::PassOverUnplayable(PickFn pick, bool apply) const {
   NextPick next = pick(rows);
   // Each row is passed over at most once; in loop mode the choice would come round again.
   for (int left = rows.deck[0].count + rows.deck[1].count; next.side != 0; --left) {
-    MySoundSource* track = wiring_.playlists.At(next.side == kLeft ? kLeft : kRight, next.row);
+    MySoundSource* track = wiring_.playlists.At(PickedSide(next), next.row);
     if (!track || !track->unplayable) return next;
     if (left == 0) break;  // every row is unplayable
     if (FileStamp(track->GetPath()) != track->unplayableStamp) {
       if (!apply) return next;
       track->unplayable = false;  // the file is back, or another one took its place
-      wiring_.view.RowUnplayable(next.side == kLeft ? kLeft : kRight, next.row, false);
+      wiring_.view.RowUnplayable(PickedSide(next), next.row, false);
       return next;
     }
     // As if it had been played: the rows after it come next.
@@ -60,7 +60,7 @@ MySoundSource* NextChoice::NextOnDeck(Side side) {
 MySoundSource* NextChoice::NextAfterEnd(Side ended, Side* nextSide) {
   const NextPick pick =
       PassOverUnplayable([ended](const TwoDecks& rows) { return PickNextAfterEnd(rows, ended); });
-  *nextSide = pick.side == kLeft ? kLeft : kRight;
+  *nextSide = PickedSide(pick);
   return ApplyPick(pick);
 }
 

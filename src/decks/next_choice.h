@@ -7,6 +7,9 @@
 #include "decks/deck_player.h"
 #include "rules/mix/next_track.h"
 
+// The deck a pick names (one that names none has no deck: check pick.side first).
+inline Side PickedSide(const NextPick& pick) { return pick.side == kLeft ? kLeft : kRight; }
+
 class NextChoice {
  public:
   NextChoice(const DeckWiring& wiring, const DeckModes& modes, std::array<DeckPlayer, 2>& decks)

@@ -22,6 +22,7 @@
 
 #include "analysis/analysis_worker.h"
 #include "analysis/loudness_cache.h"
+#include "rules/loudness/waveform.h"
 #include "support/test_media.h"
 #include "support/test_songs.h"
 
@@ -369,6 +370,34 @@ TEST(AnalysisThreads, FewerThanTheProcessors) {
   for (const auto& [cores, threads] : cases) {
     EXPECT_EQ(AnalysisWorker::ThreadsFor(cores), threads) << cores;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The overview comes with the measurement: one point per window up to its limit, each the
+// loudest of its stretch, silence at the floor. A long track's is cut to the limit, with
+// its silences where they are.
+TEST_F(Analyser, TheMeasurementCarriesTheTracksOverview) {
+  const std::string shortPath = dir_.File("short.wav");
+  ASSERT_TRUE(MakeTone(shortPath, Tone(-20, 0.5, 1, 0.5)));
+  const std::optional<Loudness> s = Measure(shortPath);
+  ASSERT_TRUE(s);
+  ASSERT_EQ(s->waveform.size(), 200u);  // 2 s of 10 ms windows
+  EXPECT_EQ(s->waveform[10], 0);
+  EXPECT_EQ(s->waveform[190], 0);
+  // -20 dBFS RMS on a scale of -60..0 in 63 steps.
+  EXPECT_NEAR(s->waveform[100], 42, 1);
+
+  const std::string longPath = dir_.File("long.wav");
+  ASSERT_TRUE(MakeTone(longPath, Tone(-6, 10, 20, 10)));
+  const std::optional<Loudness> l = Measure(longPath);
+  ASSERT_TRUE(l);
+  ASSERT_EQ(l->waveform.size(), kWaveformPoints);
+  EXPECT_EQ(l->waveform[kWaveformPoints / 8], 0);
+  EXPECT_NEAR(l->waveform[kWaveformPoints / 2], 57, 1);
+  EXPECT_EQ(l->waveform[kWaveformPoints * 7 / 8], 0);
 }
 
 }  // namespace

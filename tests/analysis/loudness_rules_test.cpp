@@ -1,4 +1,5 @@
 #include "rules/loudness/loudness_rules.h"
+#include "rules/loudness/waveform.h"
 
 #include <gtest/gtest.h>
 
@@ -201,6 +202,7 @@ TEST(CacheLine, ReadsBackWhatItWrites) {
   l.lastSoundFrame = 8129011;
   l.outroMs = 171250;
   l.fromTag = true;
+  l.waveform = {0, 63, 17, 40, 62, 1};
   Loudness silent;
   silent.silent = true;
   silent.loudnessLufs = -std::numeric_limits<double>::infinity();
@@ -227,6 +229,7 @@ TEST(CacheLine, ReadsBackWhatItWrites) {
     EXPECT_EQ(back.firstSoundFrame, c.loudness.firstSoundFrame);
     EXPECT_EQ(back.lastSoundFrame, c.loudness.lastSoundFrame);
     EXPECT_EQ(back.outroMs, c.loudness.outroMs);
+    EXPECT_EQ(back.waveform, c.loudness.waveform);
     EXPECT_TRUE(back.current);
     if (!c.loudness.silent) {
       EXPECT_NEAR(back.loudnessLufs, c.loudness.loudnessLufs, 0.005);
@@ -259,10 +262,19 @@ TEST(CacheLine, AnythingElseIsRefused) {
       "1\t2\t-1800\t-100\t0\t10\t-1\t-\t",  // empty path
       "99999999999999999999\t2\t-1800\t-100\t0\t10\t-1\t-\t/a",
   };
+  // The lines of version 3, which the current one reads too.
   for (const char* line : lines) {
     CacheKey key;
     Loudness l;
-    EXPECT_FALSE(ParseCacheLine(line, &key, &l)) << line;
+    EXPECT_FALSE(ParseCacheLine(line, &key, &l, 3)) << line;
+  }
+  // The current version's overview field.
+  const std::string overviews[] = {"", "AB*", "A B", std::string(kWaveformPoints + 1, 'A')};
+  for (const std::string& overview : overviews) {
+    CacheKey key;
+    Loudness l;
+    EXPECT_FALSE(ParseCacheLine("1\t2\t-1800\t-100\t0\t10\t-1\t-\t" + overview + "\t/a", &key, &l))
+        << overview;
   }
   // Each version reads only its own lines.
   CacheKey key;
@@ -270,6 +282,8 @@ TEST(CacheLine, AnythingElseIsRefused) {
   EXPECT_FALSE(ParseCacheLine("1\t2\t-1800\t-100\t0\t10\t-1\t-\t/a", &key, &l, 1));
   EXPECT_FALSE(ParseCacheLine("1\t2\t-1800\t-100\t0\t10\t-\t/a", &key, &l, 3));
   EXPECT_FALSE(ParseCacheLine("1\t2\t-1800\t-100\t0\t10\t-1\t-\t/a", &key, &l, 4));
+  EXPECT_FALSE(ParseCacheLine("1\t2\t-1800\t-100\t0\t10\t-1\t-\tAB\t/a", &key, &l, 3));
+  EXPECT_FALSE(ParseCacheLine("1\t2\t-1800\t-100\t0\t10\t-1\t-\tAB\t/a", &key, &l, 5));
   // Milliseconds of an older version far below zero: refused before they are turned into
   // frames, which would overflow (found by fuzzing).
   EXPECT_FALSE(ParseCacheLine("1\t2\t-1800\t-100\t-11700012345678180\t10\t?\t-\t/a", &key, &l, 2));
@@ -283,7 +297,8 @@ TEST(CacheLine, FormerVersionsReadAsNotCurrent) {
   EXPECT_EQ(CacheVersionOf("zarbel loudness 1"), 1);
   EXPECT_EQ(CacheVersionOf("zarbel loudness 2"), 2);
   EXPECT_EQ(CacheVersionOf(kCacheHeader), kCacheVersion);
-  EXPECT_EQ(CacheVersionOf("zarbel loudness 4"), 0);
+  EXPECT_EQ(CacheVersionOf("zarbel loudness 3"), 3);
+  EXPECT_EQ(CacheVersionOf("zarbel loudness 5"), 0);
   CacheKey key;
   Loudness old;
   ASSERT_TRUE(ParseCacheLine("5\t6\t-1834\t-120\t40\t9000\tt\t/m/a.mp3", &key, &old, 1));
@@ -303,6 +318,15 @@ TEST(CacheLine, FormerVersionsReadAsNotCurrent) {
   EXPECT_EQ(two.lastSoundFrame, PositionOfMs(9000));
   EXPECT_EQ(two.outroMs, 7000);
   EXPECT_FALSE(two.current);
+
+  // Version 3 kept frames and no overview: measured again for it.
+  Loudness three;
+  ASSERT_TRUE(ParseCacheLine("5\t6\t-1834\t-120\t40\t9000\t100\t-\t/m/a.mp3", &key, &three, 3));
+  EXPECT_EQ(three.firstSoundFrame, 40);
+  EXPECT_EQ(three.lastSoundFrame, 9000);
+  EXPECT_EQ(three.outroMs, 100);
+  EXPECT_TRUE(three.waveform.empty());
+  EXPECT_FALSE(three.current);
 }
 
 TEST(LoudnessTip, SaysWhatTheTrackWillGet) {

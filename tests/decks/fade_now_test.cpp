@@ -59,7 +59,7 @@ TEST_F(FadeNow, HandsOverAtOnceWithTheSetFadesWithAndWithoutAutomaticCrossfade) 
     const long handedOverAt = out->GetTime();
     decks_.FadeNow();
     ASSERT_TRUE(in->IsPlaying());
-    EXPECT_EQ(decks_.LeadingDeck(), kRight);
+    EXPECT_EQ(decks_.Leading(), kRight);
 
     for (int block = 0; block < 40; ++block) {
       SCOPED_TRACE(block);

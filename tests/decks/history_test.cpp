@@ -57,9 +57,9 @@ TEST_F(HistoryOfPlays, FiftyShortTracksWriteOneLinePerPlayWithHowItStartedAndEnd
   // "Fade now" while one deck plays alone, early enough in its track that the hand-over's
   // fade-out ends before the track does (the next track starts 100 ms before each end).
   auto alone = [this] {
-    const int lead = decks_.LeadingDeck();
-    if (lead == 0) return false;
-    const Side side = lead == kLeft ? kLeft : kRight;
+    const std::optional<Side> lead = decks_.Leading();
+    if (!lead) return false;
+    const Side side = *lead;
     return !decks_.At(Other(side)).Plays() && decks_.At(side).Voice()->GetTime() < 250;
   };
   for (int i = 0; i < 100 && !alone(); ++i) Render(10);

@@ -44,8 +44,8 @@ TEST_F(RunOutDecks, CountdownReachesZeroAsTheIncomingDeckStartsAndTheEndHolds) {
   long lastAt = events_.runOutAt, lastCountdown = events_.runOut.countdownMs;
   for (int step = 0; step < 1200 && !Idle(); ++step) {
     Render(10);
-    const int lead = decks_.LeadingDeck();
-    MySoundSource* now = lead ? decks_.At(lead == kLeft ? kLeft : kRight).Voice() : nullptr;
+    const std::optional<Side> lead = decks_.Leading();
+    MySoundSource* now = lead ? decks_.At(*lead).Voice() : nullptr;
     if (now && now != leading) {
       starts.push_back({Now(), lastAt, lastCountdown});
       leading = now;

@@ -13,13 +13,13 @@ TEST_F(FadeNowWiring, TheMenuItemAndTheKeyHandOver) {
   frame_->Playlist(kRight)->AddFile(Tone("r0.wav", 10, 660));
   ASSERT_TRUE(frame_->Decks().Play(kLeft, Row(kLeft, 0)));
   Send(ids::FadeNow);
-  EXPECT_EQ(frame_->Decks().LeadingDeck(), kRight);
+  EXPECT_EQ(frame_->Decks().Leading(), kRight);
   EXPECT_TRUE(PlayShows(kRight, 2));
 
   wxKeyEvent key(wxEVT_CHAR_HOOK);
   key.m_keyCode = 'F';
   frame_->GetEventHandler()->ProcessEvent(key);
-  EXPECT_EQ(frame_->Decks().LeadingDeck(), kLeft);
+  EXPECT_EQ(frame_->Decks().Leading(), kLeft);
   EXPECT_EQ(frame_->Decks().At(kLeft).Voice(), Row(kLeft, 1));
 }
 

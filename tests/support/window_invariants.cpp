@@ -81,7 +81,7 @@ void CheckRows(MyFrame* frame, int deck, std::vector<std::string>& broken) {
 // that plays shows the held picture exactly while the pause lasts.
 void CheckPause(MyFrame* frame, std::vector<std::string>& broken) {
   const bool paused = frame->Paused();
-  if (paused && frame->Decks().LeadingDeck() == 0) broken.push_back("paused with nothing held");
+  if (paused && !frame->Decks().Leading()) broken.push_back("paused with nothing held");
   if (frame->IsChecked(ids::Pause) != paused)
     broken.push_back(Say("the Pause item is ", paused ? "unmarked" : "marked"));
   for (int deck : {kLeft, kRight}) {

@@ -4,7 +4,9 @@
 #include <wx/combobox.h>
 #include <wx/slider.h>
 
+#include "gui/widgets/ids.h"
 #include "gui/widgets/time_readout.h"
+#include "gui/widgets/waveform_view.h"
 
 namespace {
 
@@ -34,4 +36,7 @@ void Deck::FindWidgets(wxWindow* panel) {
   widgets_.fadeOutType = Find<wxBitmapButton>(panel, id.fadeOutType);
   widgets_.fadeOutLength = Find<wxComboBox>(panel, id.fadeOutLength);
   widgets_.volume = Find<wxSlider>(panel, id.volume);
+  widgets_.overview =
+      Find<WaveformView>(panel, side_ == kLeft ? static_cast<int>(ids::LeftWaveform)
+                                               : static_cast<int>(ids::RightWaveform));
 }

@@ -13,6 +13,7 @@ class wxComboBox;
 class wxSlider;
 class TimeReadout;
 class wxWindow;
+class WaveformView;
 
 // Fade slots, in the order both decks list them: left in, left out, right in, right out.
 enum FadeSlot { kLeftFadeIn = 0, kLeftFadeOut = 1, kRightFadeIn = 2, kRightFadeOut = 3 };
@@ -29,6 +30,7 @@ struct DeckWidgets {
   wxBitmapButton* fadeOutType = nullptr;
   wxComboBox* fadeOutLength = nullptr;
   wxSlider* volume = nullptr;
+  WaveformView* overview = nullptr;
 };
 
 // The window's side of one deck: its controls, playlist, layout groups and the timer

@@ -45,6 +45,7 @@ MyFrame::MyFrame(int argc, char** argv, const wxString& title, const wxPoint& po
     deck.FindWidgets(m_panel);
   }
   m_crossfader = dynamic_cast<wxSlider*>(m_panel->FindWindow(ids::Crossfader));
+  InstallOverviews();
   const auto meter = [this](int id) { return dynamic_cast<LevelMeter*>(m_panel->FindWindow(id)); };
   m_meters = std::make_unique<MeterClock>(
       std::array<LevelMeter*, 2>{meter(ids::LeftMeter), meter(ids::RightMeter)},
@@ -66,6 +67,7 @@ MyFrame::MyFrame(int argc, char** argv, const wxString& title, const wxPoint& po
   m_loudness = std::make_unique<analysis::LoudnessService>(analysis::LoudnessCache::DefaultFile());
   m_loudness->onArrival = [this](const std::string& path) {
     m_mix->LevelArrived(path);
+    OverviewMeasured(path);
     RunOutLater();  // a measured track hands over at its last sound
   };
   m_probes = std::make_unique<EntryProbes>(

@@ -214,6 +214,17 @@ class MyFrame : public CachedAttributes<wxFrame>,
   // The level settings changed: the decks take them for the tracks they start next.
   void LevelSettingsChanged();
 
+  // ---- gui/frame/overview_hooks.cpp: the decks' track overviews ----
+  void InstallOverviews();
+  // The deck shows this track (null: none); a measurement that arrives later fills it.
+  void ShowOverview(Side side, MySoundSource* track);
+  void ShowOverviewMarks(Side side);
+  void OverviewMeasured(const std::string& path);
+  // A tick: the deck's track has this long to play.
+  void ShowOverviewPosition(Side side, long remainingMs);
+  // A click on the overview at `ms` of the track: the slider goes there and seeks.
+  void SeekFromOverview(Side side, long ms);
+
   // ---- gui/frame/playlist_view.cpp: rows, marks, list events, removal ----
   wxString RowText(MySoundSource* source);
   void MarkRow(int viewId, int row, bool active);

@@ -28,16 +28,16 @@ FramePlayerControl::~FramePlayerControl() = default;
 PlayerState FramePlayerControl::State() {
   PlayerState state;
   const AutoMix& decks = frame_.Decks();
-  const int leading = decks.LeadingDeck();
-  state.status = PlaybackStatusOf(leading != 0, frame_.Paused());
+  const std::optional<Side> leading = decks.Leading();
+  state.status = PlaybackStatusOf(leading.has_value(), frame_.Paused());
   if (wxSlider* master = MasterSlider(frame_); master && master->GetMax() > 0) {
     state.volume = static_cast<double>(master->GetValue()) / master->GetMax();
   }
   const bool rows = frame_.Playlist(kLeft)->Count() > 0 || frame_.Playlist(kRight)->Count() > 0;
   state.canPlay = rows || frame_.Paused();
-  if (leading == 0) return state;
+  if (!leading) return state;
 
-  const Side side = leading == kLeft ? kLeft : kRight;
+  const Side side = *leading;
   MySoundSource* track = decks.At(side).Voice();
   TrackFacts facts{track->GetPath(), track->GetLength(), track->GetTags(),
                    decks.At(side).StartedAt(), track->IsCdTrack()};
@@ -51,11 +51,9 @@ PlayerState FramePlayerControl::State() {
 }
 
 long long FramePlayerControl::PositionUs() {
-  const int leading = frame_.Decks().LeadingDeck();
-  if (leading == 0) return 0;
-  return static_cast<long long>(
-             frame_.Decks().At(leading == kLeft ? kLeft : kRight).Voice()->GetTime()) *
-         1000;
+  const std::optional<Side> leading = frame_.Decks().Leading();
+  if (!leading) return 0;
+  return static_cast<long long>(frame_.Decks().At(*leading).Voice()->GetTime()) * 1000;
 }
 
 void FramePlayerControl::Play() {
@@ -64,7 +62,7 @@ void FramePlayerControl::Play() {
     frame_.Decks().SetPaused(false);
     return;
   }
-  if (frame_.Decks().LeadingDeck() != 0) return;
+  if (frame_.Decks().Leading()) return;
   // As the Play button of the first deck that has rows.
   frame_.PlayDeck(frame_.Playlist(kLeft)->Count() > 0 || !frame_.Decks().Modes().mixer ? kLeft
                                                                                        : kRight);
@@ -73,7 +71,7 @@ void FramePlayerControl::Play() {
 void FramePlayerControl::Pause() { frame_.Decks().SetPaused(true); }
 
 void FramePlayerControl::PlayPause() {
-  if (frame_.Decks().LeadingDeck() != 0 && !frame_.Paused()) Pause();
+  if (frame_.Decks().Leading() && !frame_.Paused()) Pause();
   else Play();
 }
 
@@ -93,9 +91,9 @@ void FramePlayerControl::Previous() {
 }
 
 long long FramePlayerControl::MoveTo(long long positionUs) {
-  const int leading = frame_.Decks().LeadingDeck();
-  if (leading == 0) return -1;
-  const Side side = leading == kLeft ? kLeft : kRight;
+  const std::optional<Side> leading = frame_.Decks().Leading();
+  if (!leading) return -1;
+  const Side side = *leading;
   if (!Seekable(frame_.Decks().At(side).Voice())) return -1;
   const int ms = static_cast<int>(positionUs / 1000);
   // The fades follow the new position at once, as after a seek on the slider.

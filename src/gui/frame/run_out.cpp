@@ -49,7 +49,7 @@ void MyFrame::ShowEndTimes() {
   // While a deck plays its ticks show the read-outs again. Standing still, the end times
   // move with the clock: a one-shot timer wakes when the second shown changes, only while
   // a time is shown and the window is not minimised (nothing wakes for empty lists).
-  const bool ticking = m_mix && m_mix->LeadingDeck() != 0 && !m_mix->Paused();
+  const bool ticking = m_mix && m_mix->Leading() && !m_mix->Paused();
   const long wait = ticking || IsIconized() ? -1 : MsUntilShownEndChanges(m_runOutShown, nowMs);
   if (wait < 0) {
     m_endTimesClock.Stop();

@@ -67,6 +67,7 @@ void MyFrame::PlayShown(Side side, bool playing) {
 void MyFrame::TrackShown(Side side, MySoundSource* track) {
   ResetTimeDisplay(track, DeckOf(side).controls().list);
   ShowHandOverMark(DeckOf(side), track ? m_mix->HandOverMarkMs(side) : -1);
+  ShowOverview(side, track);
 }
 
 void MyFrame::Readout(Side side, const TickReadout& readout) {
@@ -75,6 +76,7 @@ void MyFrame::Readout(Side side, const TickReadout& readout) {
   ShowText(w.remaining, readout.remaining);
   ShowSliderPosition(w.position, readout.slider);
   ShowHandOverMark(DeckOf(side), m_mix->HandOverMarkMs(side));
+  ShowOverviewPosition(side, readout.remainingMs);
 }
 
 void MyFrame::FadeShown(Side side, bool fadeIn, int type, bool running) {

@@ -29,6 +29,7 @@
 #include "gui/widgets/preset_swatch.h"
 #include "gui/widgets/run_out_group.h"
 #include "gui/widgets/time_readout.h"
+#include "gui/widgets/waveform_view.h"
 
 namespace {
 
@@ -128,6 +129,8 @@ struct DeckLook {
   int transportBorder;
   int meter;
   const char* meterName;
+  int waveform;
+  const char* waveformName;
 };
 
 // One "Stream" box: fade-in group, "Control" box, fade-out group.
@@ -162,9 +165,11 @@ wxSizer* Deck(wxWindow* parent, const DeckControls& d, const DeckLook& look, Dec
   groups->fadeOut = fadeOut;
   three->Add(fadeOut, 0, wxALIGN_BOTTOM | wxALIGN_CENTRE_HORIZONTAL | wxRIGHT, kBorder);
 
-  // Under the three groups, as wide as they are: the deck's level.
+  // Under the three groups, as wide as they are: the track's overview and the deck's level.
   auto* column = new wxBoxSizer(wxVERTICAL);
   column->Add(three, 0, wxALIGN_CENTRE, kBorder);
+  column->Add(new WaveformView(parent, look.waveform, look.waveformName), 0,
+              wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 2 * kBorder);
   column->Add(new LevelMeter(parent, look.meter, look.meterName), 0,
               wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 2 * kBorder);
   outer->Add(column, 0, wxALIGN_CENTRE, kBorder);
@@ -321,9 +326,10 @@ PanelLayout MainPanelLayout(wxWindow* parent, bool fit, bool setSizer) {
 
   wxFlexGridSizer* decks = FlexGrid(0, 2, {0, 1}, {1});
   const DeckLook looks[2] = {
-      {"Stream (left)", "Play (P)", "Stop (S)", 0, ids::LeftMeter, "Level, left deck"},
+      {"Stream (left)", "Play (P)", "Stop (S)", 0, ids::LeftMeter, "Level, left deck",
+       ids::LeftWaveform, "Track overview, left deck"},
       {"Stream (right)", "Play (Shift P)", "Stop (Shift S)", wxLEFT | wxRIGHT, ids::RightMeter,
-       "Level, right deck"}};
+       "Level, right deck", ids::RightWaveform, "Track overview, right deck"}};
   for (int side : {kLeft, kRight}) {
     decks->Add(Deck(parent, ControlsOf(side), looks[side - 1], &groups.deck[side - 1]), 0,
                wxALIGN_BOTTOM | wxALIGN_CENTRE_HORIZONTAL | wxTOP, kBorder);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "rules/loudness/outro.h"
+#include "rules/loudness/waveform.h"
 
 namespace analysis {
 
@@ -94,10 +95,11 @@ std::string OneDecimal(double value, bool sign) {
 
 }  // namespace
 
-const char kCacheHeader[] = "zarbel loudness 3";
+const char kCacheHeader[] = "zarbel loudness 4";
 
 int CacheVersionOf(std::string_view header) {
   if (header == kCacheHeader) return kCacheVersion;
+  if (header == "zarbel loudness 3") return 3;
   if (header == "zarbel loudness 2") return 2;
   if (header == "zarbel loudness 1") return 1;
   return 0;
@@ -231,15 +233,23 @@ std::string FormatCacheLine(const CacheKey& key, const Loudness& l) {
          std::to_string(CentiDb(l.loudnessLufs)) + '\t' + std::to_string(CentiDb(l.peakDbfs)) +
          '\t' + std::to_string(l.firstSoundFrame) + '\t' + std::to_string(l.lastSoundFrame) + '\t' +
          (l.current ? std::to_string(l.outroMs) : std::string("?")) + '\t' + flags + '\t' +
-         EscapePath(key.path);
+         FormatWaveform(l.waveform) + '\t' + EscapePath(key.path);
 }
 
 bool ParseCacheLine(std::string_view line, CacheKey* key, Loudness* loudness, int version) {
   std::vector<std::string_view> f = SplitTabs(line);
   // Version 1 had no outro field: its lines read as ones whose outro was never looked
   // for, which "?" says in the current version.
+  if (version < 1 || version > kCacheVersion) return false;
   if (version == 1 && f.size() == 8) f.insert(f.begin() + 6, std::string_view("?"));
-  else if (version < 2 || version > kCacheVersion || f.size() != 9) return false;
+  else if (version == 1) return false;
+  // Versions before 4 kept no overview: "-" says so in the current one.
+  if (version < 4) {
+    if (f.size() != 9) return false;
+    f.insert(f.begin() + 8, std::string_view("-"));
+  } else if (f.size() != 10) {
+    return false;
+  }
   const bool outroMeasured = f[6] != "?";
   long long size = 0, mtime = 0, lufs = 0, peak = 0, first = 0, last = 0, outro = -1;
   if (!ParseWhole(f[0], &size) || !ParseWhole(f[1], &mtime) || !ParseWhole(f[2], &lufs) ||
@@ -249,10 +259,10 @@ bool ParseCacheLine(std::string_view line, CacheKey* key, Loudness* loudness, in
   }
   // No item is that long (24 000 years); past it the sums below would overflow.
   constexpr long long kMaxPosition = 1LL << 45;
-  const long long most = version < kCacheVersion ? MsOfPosition(kMaxPosition) : kMaxPosition;
+  const long long most = version < 3 ? MsOfPosition(kMaxPosition) : kMaxPosition;
   if (first < 0 || last < 0 || first > most || last > most) return false;
   // Versions before 3 kept milliseconds.
-  if (version < kCacheVersion) {
+  if (version < 3) {
     first = PositionOfMs(static_cast<long>(first));
     last = PositionOfMs(static_cast<long>(last));
   }
@@ -271,8 +281,9 @@ bool ParseCacheLine(std::string_view line, CacheKey* key, Loudness* loudness, in
       else return false;
     }
   }
+  if (!ParseWaveform(f[8], &l.waveform)) return false;
   CacheKey k;
-  if (!UnescapePath(f[8], &k.path)) return false;
+  if (!UnescapePath(f[9], &k.path)) return false;
   k.size = size;
   k.mtimeNs = mtime;
   l.loudnessLufs = static_cast<double>(lufs) / 100;

@@ -22,6 +22,8 @@ struct Loudness {
   bool silent = false;   // no window with sound at all
   bool fromTag = false;  // the level came from a ReplayGain track gain tag
   long outroMs = -1;     // where its outro begins (see FindOutroMs); -1 for none
+  // Its overview (rules/loudness/waveform.h); empty when it was measured without one.
+  std::vector<std::uint8_t> waveform;
   // False for a measurement kept by an older version of the cache (sound positions in
   // whole milliseconds, judged by another rule, no outro): it is measured again, and its
   // level serves meanwhile.
@@ -150,10 +152,11 @@ struct CacheKey {
 // The first line of a cache file says its version. Version 1 kept no outro, versions 1
 // and 2 sound positions in milliseconds judged against an absolute floor too; their lines
 // read as not current, which version 3 writes as an outro of "?". Version 3 keeps sound
-// positions in frames.
+// positions in frames; version 4 the overview too, so a version 3 line reads as not
+// current (measured again for its overview, its level serving meanwhile).
 extern const char kCacheHeader[];  // the version written
-constexpr int kCacheVersion = 3;
-// 1 to 3 for the first line of a cache file of that version; 0 for anything else.
+constexpr int kCacheVersion = 4;
+// 1 to 4 for the first line of a cache file of that version; 0 for anything else.
 int CacheVersionOf(std::string_view header);
 std::string FormatCacheLine(const CacheKey& key, const Loudness& loudness);
 // False (and nothing kept) for a line that is not exactly what FormatCacheLine writes
