@@ -21,11 +21,12 @@ int HandleOf(int index, std::uint32_t generation) {
 
 float GainOf(int volume) { return static_cast<float>(std::clamp(volume, 0, 255)) / 255.0f; }
 
-// One callback's worth of mixing: the largest power of two within a third of the
-// asked-for buffer (512 frames, 12 ms, for the program's 40 ms), so positions move in steps
-// of at most 23 ms.
+// One callback's worth of mixing: the largest power of two within an eighth of the
+// asked-for buffer (256 frames, 6 ms, for the program's 40 ms: a late wake-up of the
+// output thread finds most of the buffer still queued), so positions move in steps of at
+// most 23 ms.
 int PeriodFrames(int bufferMs) {
-  const long wanted = static_cast<long>(bufferMs) * kMixRate / 1000 / 3;
+  const long wanted = static_cast<long>(bufferMs) * kMixRate / 1000 / 8;
   int period = 256;
   while (period < 1024 && period * 2 <= wanted) period *= 2;
   return period;
@@ -94,6 +95,7 @@ void Engine::Close() {
   songs_.clear();
   mixer_.reset();
   streamBufferMs = 2000;
+  bufferMs = kDefaultBufferMs;
 }
 
 Engine::Slot* Engine::Live(int handle) {

@@ -120,9 +120,10 @@ class Engine {
   bool failNextInit = false;
   bool offline = false;
   bool openInBackground = false;  // Init returns at once; the keeper's thread opens the output
-  int bufferMs = 40;              // device latency asked for
-  int streamBufferMs = 2000;      // decoded ahead of the mixer per stream
-  std::string outputDevice;       // chosen by name; empty: the sound server's choice
+  static constexpr int kDefaultBufferMs = 40;
+  int bufferMs = kDefaultBufferMs;  // device latency asked for
+  int streamBufferMs = 2000;        // decoded ahead of the mixer per stream
+  std::string outputDevice;         // chosen by name; empty: the sound server's choice
   std::map<char, std::string> cdDrives;
 
  private:

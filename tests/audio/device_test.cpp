@@ -26,6 +26,9 @@ TEST(Device, WithoutAChosenDriverInitFallsThroughAndPositionsFollowRealTime) {
   const char* chosen = std::getenv("SDL_AUDIODRIVER");
   const std::string saved = chosen ? chosen : "";
   unsetenv("SDL_AUDIODRIVER");
+  // The silent driver paces its callbacks in whole milliseconds: periods of 1 024 frames
+  // (23.2 ms, taken as 23) keep it within 1 % of real time.
+  FSOUND_SetBufferSize(200);
   const bool started = FSOUND_Init(44100, 128, FSOUND_INIT_GLOBALFOCUS);
   if (!saved.empty()) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
   ASSERT_TRUE(started);

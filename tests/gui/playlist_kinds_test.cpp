@@ -226,7 +226,9 @@ TEST_F(OtherPlaylists, NamesWithLineBreaksAreLeftOutAndNamed) {
     frame_->Playlist(kLeft)->AddFile(path);
   frame_->Playlist(kRight)->AddFile("/m/r.mp3");
   frame_->PlaylistsEdited();
-  testsupport::RunEventLoopFor(PlaylistKeeper::kDelayMs + 1000);
+  // Said once the kept copy has been written, half a second on (later on a loaded machine).
+  EXPECT_TRUE(
+      testsupport::RunUntil([&] { return !notKept.empty(); }, PlaylistKeeper::kDelayMs + 10000));
   EXPECT_NE(notKept.Find("next start"), wxNOT_FOUND) << notKept.utf8_string();
   const std::string list = dir_.File("list.m3u");
   wxString message;

@@ -48,9 +48,10 @@ class RecordingWiring : public RenderedDecks {
  protected:
   OnAirControl& OnAir() { return *frame_->OnAir(); }
   std::string Light() { return OnAir().Lights()->RecordingText().utf8_string(); }
-  std::string TaggedTone(const std::string& file, const std::string& title, double hz) {
+  std::string TaggedTone(const std::string& file, const std::string& title, double hz,
+                         double seconds = 4) {
     testsupport::ToneSpec spec;
-    spec.seconds = 4;
+    spec.seconds = seconds;
     spec.frequency = hz;
     spec.title = title;
     spec.artist = "Tester";
@@ -81,8 +82,17 @@ TEST_F(RecordingWiring, TheMenuItemRecordsAnAutomaticMixWithItsTracksAtTheirHand
   ToggleMenu(ids::RecordMix, true);
   EXPECT_EQ(Light(), "REC 00:00:00");
   ASSERT_TRUE(frame_->Decks().Play(kLeft, Row(kLeft, 0)));
-  const std::vector<float> room = Render(9000);
+  // Rendered as a device would pull it, no faster than the recording takes it.
+  std::vector<float> room;
+  for (int second = 0; second < 9; ++second) {
+    const std::vector<float> part = Render(1000);
+    room.insert(room.end(), part.begin(), part.end());
+    const long recorded = static_cast<long>(room.size() / 2 * 1000 / 44100);
+    ASSERT_TRUE(testsupport::RunUntil(
+        [&] { return OnAir().Recorder().RecordedMs() + 200 >= recorded; }, 5000));
+  }
   testsupport::RunEventLoopFor(300);
+  EXPECT_EQ(OnAir().Recorder().DroppedBlocks(), 0u);
   EXPECT_EQ(Light().substr(0, 8), "REC 00:0");
   EXPECT_NE(Light(), "REC 00:00:00") << "the light counts";
   Send(ids::RecordMix);
@@ -132,6 +142,30 @@ TEST_F(RecordingWiring, AFolderThatCannotBeWrittenIsSaidAndNothingStarts) {
   EXPECT_FALSE(OnAir().Recording());
   EXPECT_FALSE(frame_->GetMenuBar()->IsChecked(ids::RecordMix));
   EXPECT_EQ(Light(), "");
+}
+
+// A recording that cannot keep up loses blocks of the program, not the room's sound, and
+// says so once.
+TEST_F(RecordingWiring, ARecordingThatFallsBehindSaysSoOnce) {
+  frame_->Playlist(kLeft)->AddFile(TaggedTone("long.wav", "Long", 400, 12));
+  OnAir().Settings().folder = dir_.File("recordings");
+  ToggleMenu(ids::RecordMix, true);
+  ASSERT_TRUE(OnAir().Recording());
+  OnAir().Recorder().HoldForTesting(true);
+  ASSERT_TRUE(frame_->Decks().Play(kLeft, Row(kLeft, 0)));
+  wxString text;
+  testsupport::ExpectDialog(testsupport::AnswerMessageBox(wxID_OK, &text));
+  const std::vector<float> room = Render(8000);  // past what the tap holds
+  testsupport::RunEventLoopFor(600);
+  EXPECT_EQ(testsupport::PendingDialogAnswers(), 0u);
+  EXPECT_NE(text.Find("fell behind"), wxNOT_FOUND) << text;
+  EXPECT_GT(OnAir().Recorder().DroppedBlocks(), 0u);
+  EXPECT_GT(ToneAmplitude(std::vector<float>(room.end() - 8820, room.end()), 400), 0.2)
+      << "the room plays on";
+  OnAir().Recorder().HoldForTesting(false);
+  Render(500);
+  testsupport::RunEventLoopFor(600);  // no second message: an unexpected one fails the test
+  EXPECT_TRUE(OnAir().Recording());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #   audio/decoders  rules, audio/decoders
 #   audio           rules, audio/decoders, audio
 #   analysis        rules, audio/decoders, audio, analysis
+#   onair           rules, audio/decoders, audio, onair
 #   decks           rules, audio/decoders, audio, decks
 #   history         rules, audio/decoders, audio, decks, history
 #   onair           rules, audio/decoders, audio, onair
@@ -21,6 +22,7 @@ layer_of() {
     audio/decoders/* | audio/decoder.h | audio/regular_file.*) echo decoders ;;  # the decoders' interface sits beside them
     audio/*) echo audio ;;
     analysis/*) echo analysis ;;
+    onair/*) echo onair ;;
     decks/*) echo decks ;;
     history/*) echo history ;;
     onair/*) echo onair ;;
@@ -35,6 +37,7 @@ allowed() {  # layer, included layer
     decoders:rules | decoders:decoders) return 0 ;;
     audio:rules | audio:decoders | audio:audio) return 0 ;;
     analysis:rules | analysis:decoders | analysis:audio | analysis:analysis) return 0 ;;
+    onair:rules | onair:decoders | onair:audio | onair:onair) return 0 ;;
     decks:rules | decks:decoders | decks:audio | decks:decks) return 0 ;;
     history:rules | history:decoders | history:audio | history:decks | history:history) return 0 ;;
     onair:rules | onair:decoders | onair:audio | onair:onair) return 0 ;;

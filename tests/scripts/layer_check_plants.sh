@@ -8,11 +8,12 @@ trap 'rm -rf "$dir"' EXIT
 
 make_tree() {
   rm -rf "$dir/src"
-  mkdir -p "$dir/src"/{rules/mix,audio/decoders,analysis,decks,history,gui/frame}
+  mkdir -p "$dir/src"/{rules/mix,audio/decoders,analysis,onair,decks,history,gui/frame}
   echo '#include <string>' >"$dir/src/rules/mix/a.h"
   echo '#include "rules/mix/a.h"' >"$dir/src/audio/decoders/d.h"
   printf '#include "rules/mix/a.h"\n#include "audio/decoders/d.h"\n' >"$dir/src/audio/e.h"
   printf '#include "audio/e.h"\n' >"$dir/src/analysis/m.cpp"
+  printf '#include "audio/e.h"\n' >"$dir/src/onair/o.cpp"
   printf '#include "audio/e.h"\n#include "rules/mix/a.h"\n' >"$dir/src/decks/p.cpp"
   printf '#include "decks/p.h"\n' >"$dir/src/history/h.cpp"
   printf '#include "history/h.h"\n#include "analysis/m.h"\n#include "decks/p.h"\n' \
@@ -28,7 +29,8 @@ status=0
 # file to plant in : header it wrongly includes
 for plant in rules/mix/a.h:gui/widgets/ids.h rules/mix/a.h:decks/p.h \
   audio/decoders/d.h:audio/e.h audio/e.h:analysis/m.h decks/p.cpp:analysis/m.h \
-  decks/p.cpp:history/h.h history/h.cpp:gui/frame/f.h analysis/m.cpp:decks/p.h; do
+  decks/p.cpp:history/h.h history/h.cpp:gui/frame/f.h analysis/m.cpp:decks/p.h \
+  onair/o.cpp:decks/p.h onair/o.cpp:gui/frame/f.h decks/p.cpp:onair/o.h; do
   make_tree
   file=${plant%%:*}
   header=${plant#*:}

@@ -12,7 +12,7 @@ fail() { echo "QUIT SIGNALS FAILED: $*"; exit 1; }
 # program ended by itself with status 0.
 run() {
   local signal="$1" dialog="$2" track="$3" win="" pid status
-  "$program" "$track" &
+  if [ -n "$track" ]; then "$program" "$track" & else "$program" & fi
   pid=$!
   for _ in $(seq 1 150); do
     win=$(xdotool search --onlyvisible --name '^Zarbel - Zarbel' 2>/dev/null | head -1 || true)
@@ -46,6 +46,12 @@ run() {
 if [ "${2:-}" = "--inside-display" ]; then
   track="$HOME/tone.wav"
   sox -n -r 44100 -c 2 "$track" synth 60 sine 440 gain -12
+  # Nothing playing, nothing moving: the close must still come about by itself.
+  rm -rf "$XDG_CONFIG_HOME" "$HOME/.zarbel"
+  run TERM no ""
+  grep -rqs '^release=100' "$HOME/.zarbel" "$XDG_CONFIG_HOME" ||
+    fail "SIGTERM with nothing playing: no session was stored"
+  echo "SIGTERM with nothing playing: session written"
   for c in "TERM no" "HUP no" "TERM yes"; do
     set -- $c
     rm -rf "$XDG_DATA_HOME" "$XDG_STATE_HOME" "$XDG_CONFIG_HOME" "$HOME/.zarbel"

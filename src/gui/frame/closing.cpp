@@ -1,5 +1,6 @@
 // Leaving the window or the playlists: the question about unsaved changes, and the close
 // that stores the session and says so once when it cannot.
+#include <wx/app.h>
 #include <wx/config.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
@@ -86,6 +87,9 @@ void MyFrame::OnClose(wxCloseEvent& event) {
 void MyFrame::QuitWithoutAsking() {
   if (!ModalDialogOpen()) {
     Close(true);
+    // The window goes at the next idle time, which nothing else may bring now that no
+    // user is there to move the mouse: it is asked for.
+    wxWakeUpIdle();
     return;
   }
   // A dialog's own loop waits for its answer in code that a close would pull the window

@@ -126,6 +126,7 @@ bool OnAirControl::StartRecording(const std::string& path) {
   const onair::Format format = onair::FormatOfName(path).value_or(settings_.format);
   std::string error;
   const bool started = recorder_.Start(path, format, settings_.bitrateKbps, &error);
+  dropsSaid_ = false;
   if (!started)
     Say("The mix cannot be recorded:\n" + wxString::FromUTF8(error) +
         "\n\nChoose another folder in Options.");
@@ -156,6 +157,13 @@ void OnAirControl::OnTick(wxTimerEvent&) {
     recorder_.Stop();
     Say("The recording of the mix stopped:\n" + wxString::FromUTF8(why) +
         "\n\nWhat was recorded until then is kept; playing goes on.");
+  }
+  if (recorder_.Running() && recorder_.DroppedBlocks() > 0 && !dropsSaid_) {
+    dropsSaid_ = true;
+    Say("The recording fell behind the mix: parts of it are missing from " +
+        wxString::FromUTF8(recorder_.Path()) +
+        " (a disk too slow, or the computer too busy). The room heard everything; the "
+        "recording goes on.");
   }
   while (broadcaster_.TakeNotice(&why)) {
     // A password the server refused is asked for again at the next going on air.

@@ -69,6 +69,7 @@ class OnAirControl : public wxEvtHandler {
   onair::MixRecorder recorder_;
   StreamSettings stream_;
   onair::Broadcaster broadcaster_;
-  std::string password_;  // typed in this run; kept in memory only
+  std::string password_;    // typed in this run; kept in memory only
+  bool dropsSaid_ = false;  // the recording's lost blocks are said once a recording
   wxTimer tick_;
 };
