@@ -25,7 +25,10 @@ for t in "${targets[@]}"; do
   ninja -C build-fuzz "${binary[$t]}" > /dev/null
   mkdir -p "fuzz-corpus/$t"
   echo "== $t: ${seconds}s"
+  # ZARBEL_FUZZ_SEED fixes the order of the mutations (the test command's short run uses
+  # one, so that the same tree is fuzzed the same way every time); unset, each run differs.
   if ! "build-fuzz/fuzz/${binary[$t]}" -max_total_time="$seconds" -print_final_stats=1 \
+    ${ZARBEL_FUZZ_SEED:+-seed="$ZARBEL_FUZZ_SEED"} \
     -timeout=10 -rss_limit_mb=4096 "fuzz-corpus/$t" "fuzz/seeds/$t" > "build-fuzz/$t.log" 2>&1; then
     failed+=("$t")
   fi
