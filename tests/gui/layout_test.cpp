@@ -142,4 +142,30 @@ TEST_F(Layout, TimeReadoutsKeepTheirWidthAndFitLongLengths) {
   EXPECT_EQ(elapsed->GetMinSize().x, start.x);
 }
 
+// Ticks come ten a second and the time shown changes once: the same text again draws
+// nothing, a new one draws.
+TEST_F(Layout, TimeReadoutDrawsOnlyWhenItsTextChanges) {
+  StartFrame();
+  RunEventLoopFor(100);
+  auto* elapsed = dynamic_cast<TimeReadout*>(frame_->Control(ids::LeftElapsed));
+  ASSERT_TRUE(elapsed);
+  elapsed->SetLabel("01:23");
+  RunEventLoopFor(100);
+  int paints = 0;
+  elapsed->Bind(wxEVT_PAINT, [&paints](wxPaintEvent& event) {
+    ++paints;
+    event.Skip();
+  });
+  for (int tick = 0; tick < 10; ++tick) {
+    elapsed->SetLabel("01:23");
+    RunEventLoopFor(10);
+  }
+  RunEventLoopFor(100);
+  EXPECT_EQ(paints, 0);
+  elapsed->SetLabel("01:24");
+  RunEventLoopFor(200);
+  EXPECT_GE(paints, 1);
+  EXPECT_EQ(elapsed->GetLabel(), "01:24");
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <wx/combobox.h>
 #include <wx/slider.h>
 
+#include "gui/playlist/entry_list_view.h"
 #include "gui/widgets/ids.h"
 #include "gui/widgets/time_readout.h"
 #include "gui/widgets/waveform_view.h"
@@ -39,4 +40,5 @@ void Deck::FindWidgets(wxWindow* panel) {
   widgets_.overview =
       Find<WaveformView>(panel, side_ == kLeft ? static_cast<int>(ids::LeftWaveform)
                                                : static_cast<int>(ids::RightWaveform));
+  widgets_.list = Find<EntryListView>(panel, id.list);
 }

@@ -7,6 +7,7 @@
 #include "gui/widgets/deck_controls.h"
 #include "gui/widgets/main_panel.h"
 
+class EntryListView;
 class MyPlayList;
 class wxBitmapButton;
 class wxComboBox;
@@ -31,6 +32,7 @@ struct DeckWidgets {
   wxComboBox* fadeOutLength = nullptr;
   wxSlider* volume = nullptr;
   WaveformView* overview = nullptr;
+  EntryListView* list = nullptr;  // the playlist's rows; a tick asks for its selection
 };
 
 // The window's side of one deck: its controls, playlist, layout groups and the timer

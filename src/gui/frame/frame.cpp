@@ -187,9 +187,7 @@ bool MyFrame::IsChecked(int menuId) const {
   return item && item->IsChecked();
 }
 
-EntryListView* MyFrame::ListView(int deck) const {
-  return static_cast<EntryListView*>(Control(DeckOf(deck).controls().list));
-}
+EntryListView* MyFrame::ListView(int deck) const { return DeckOf(deck).widgets().list; }
 
 const DeckFade& MyFrame::GetFade(int slot) const {
   return m_mix->At(slot < kRightFadeIn ? kLeft : kRight).Fade(slot % 2 == 0);

@@ -17,6 +17,9 @@ TimeReadout::TimeReadout(wxWindow* parent, int id, const wxString& label, long a
 }
 
 void TimeReadout::SetLabel(const wxString& label) {
+  // The toolkit's label repaints on every call, even with the text it shows; ticks come
+  // ten a second and the time changes once.
+  if (label == GetLabel()) return;
   CachedAttributes::SetLabel(label);
   accessible::ShowAsLabel(this, label);
 }

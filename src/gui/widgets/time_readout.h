@@ -17,7 +17,7 @@ class TimeReadout : public CachedAttributes<wxGenericStaticText> {
   // width changed: the caller lays the window out again.
   bool FitTo(const wxString& longest);
 
-  // A screen reader reads the time as a label's text.
+  // A screen reader reads the time as a label's text. The same text again draws nothing.
   void SetLabel(const wxString& label) override;
 
  private:
