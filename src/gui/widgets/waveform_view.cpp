@@ -77,13 +77,17 @@ void WaveformView::OnClick(wxMouseEvent& event) {
 
 void WaveformView::OnPaint(wxPaintEvent&) {
   wxAutoBufferedPaintDC dc(this);
-  const wxSize size = GetClientSize();
+  // Drawn in the screen's own pixels, so that a scaled desktop shows every column sharp.
+  const double scale = std::max(1.0, GetContentScaleFactor());
+  dc.SetUserScale(1 / scale, 1 / scale);
+  const auto device = [scale](int logical) { return static_cast<int>(logical * scale + 0.5); };
+  const wxSize size(device(GetClientSize().x), device(GetClientSize().y));
   dc.SetPen(*wxTRANSPARENT_PEN);
   dc.SetBrush(kTrough);
   dc.DrawRectangle(0, 0, size.x, size.y);
   const int middle = size.y / 2;
-  const int played = std::max(0, XOf(positionMs_));
   paintedX_ = XOf(positionMs_);
+  const int played = std::max(0, device(paintedX_));
   dc.SetBrush(kCentre);
   dc.DrawRectangle(0, middle, size.x, 1);
   // One column per pixel: the loudest point under it, mirrored about the middle.
@@ -102,12 +106,12 @@ void WaveformView::OnPaint(wxPaintEvent&) {
       dc.DrawRectangle(x, middle - h, 1, 2 * h + 1);
     }
   }
-  const int line = std::max(1, FromDIP(1));
+  const int line = device(std::max(1, FromDIP(1)));
   const auto mark = [&](long ms, const wxColour& colour, int wide) {
     const int x = XOf(ms);
     if (x < 0) return;
     dc.SetBrush(colour);
-    dc.DrawRectangle(std::min(x, size.x - wide), 0, wide, size.y);
+    dc.DrawRectangle(std::min(device(x), size.x - wide), 0, wide, size.y);
   };
   mark(lastSoundMs_, kLastSound, line);
   mark(handOverMs_, kHandOver, line);
