@@ -22,10 +22,17 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWit
   -DZARBEL_FUZZ=ON -DZARBEL_TESTS=OFF > /dev/null
 failed=()
 for t in "${targets[@]}"; do
-  ninja -C build-fuzz "${binary[$t]}" > /dev/null
+  if ! ninja -C build-fuzz "${binary[$t]}" > "build-fuzz/$t.build.log" 2>&1; then
+    cat "build-fuzz/$t.build.log"
+    echo "fuzz: target $t does not build" >&2
+    exit 1
+  fi
   mkdir -p "fuzz-corpus/$t"
   echo "== $t: ${seconds}s"
+  # ZARBEL_FUZZ_SEED fixes the order of the mutations (the test command's short run uses
+  # one, so that the same tree is fuzzed the same way every time); unset, each run differs.
   if ! "build-fuzz/fuzz/${binary[$t]}" -max_total_time="$seconds" -print_final_stats=1 \
+    ${ZARBEL_FUZZ_SEED:+-seed="$ZARBEL_FUZZ_SEED"} \
     -timeout=10 -rss_limit_mb=4096 "fuzz-corpus/$t" "fuzz/seeds/$t" > "build-fuzz/$t.log" 2>&1; then
     failed+=("$t")
   fi

@@ -15,7 +15,7 @@ cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs")
 
 # A short run of every fuzz target (a finding fails the run); long runs are made by hand.
-./scripts/fuzz.sh 10
+ZARBEL_FUZZ_SEED=1 ./scripts/fuzz.sh 10
 
 # The sanitizer build runs the same suite. GTK, GLib, fontconfig and D-Bus keep
 # allocations until exit that are not ours; the suppressions keep the leak report

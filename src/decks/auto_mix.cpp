@@ -246,7 +246,7 @@ void AutoMix::EntryGoes(MySoundSource* track, MySoundSource* successor) {
       if (wiring_.port.Sounds(track)) Stop(side);
       else d.Forget();
     }
-    if (d.Current() == track) d.SetCurrent(successor);
+    if (d.Current() == track) d.CurrentGoes(successor);
   }
 }
 

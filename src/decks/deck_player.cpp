@@ -16,7 +16,7 @@ void DeckPlayer::SetVolume(int value) {
 // ---- transport ----
 
 void DeckPlayer::Load(MySoundSource* track, bool halt) {
-  current_ = track;
+  SetCurrent(track);
   voice_ = track;
   if (halt) wiring_.port.Halt(track);
   StartTicks();

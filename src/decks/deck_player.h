@@ -30,7 +30,18 @@ class DeckPlayer {
   bool Plays() const;
   // The row the deck's next track follows: its track, or the one after a removed one.
   MySoundSource* Current() const { return current_; }
-  void SetCurrent(MySoundSource* track) { current_ = track; }
+  void SetCurrent(MySoundSource* track) {
+    current_ = track;
+    currentIsNext_ = false;
+  }
+  // The current track went from its playlist: `successor`, the row after it that stays,
+  // is itself the deck's next track (null for none).
+  void CurrentGoes(MySoundSource* successor) {
+    current_ = successor;
+    currentIsNext_ = successor != nullptr;
+  }
+  // Current() is the next track itself rather than the row the next one follows.
+  bool CurrentIsNext() const { return currentIsNext_; }
   DeckFade& Fade(bool fadeIn) { return fadeIn ? fadeIn_ : fadeOut_; }
   const DeckFade& Fade(bool fadeIn) const { return fadeIn ? fadeIn_ : fadeOut_; }
   int Volume() const { return volume_; }
@@ -109,6 +120,7 @@ class DeckPlayer {
   const MixPoints& points_;
   MySoundSource* voice_ = nullptr;    // what this deck started; only it is stopped here
   MySoundSource* current_ = nullptr;  // the row the next track follows; may sit elsewhere
+  bool currentIsNext_ = false;        // current_ took a removed row's place
   Handover handover_;
   unsigned long startedAt_ = 0;
   DeckFade fadeIn_, fadeOut_;

@@ -110,8 +110,8 @@ wxSizer* StreamOptionsBox(wxWindow* dialog) {
                                wxDefaultValidator, "streamBitrate"));
   box->Add(grid, 0, wxEXPAND);
   box->Add(new wxStaticText(in, wxID_ANY,
-                            "The password is asked for when going on air (or taken from the "
-                            "desktop's secret store, or ZARBEL_STREAM_PASSWORD) and never "
+                            "The password is asked for when going on air (or taken from "
+                            "ZARBEL_STREAM_PASSWORD), kept for this run only and never "
                             "written down."),
            0, wxALL, 5);
   return box;

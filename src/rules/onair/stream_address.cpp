@@ -25,7 +25,7 @@ std::optional<StreamAddress> ParseStreamAddress(const std::string& text, std::st
     if (address.user.find(':') != std::string::npos)
       return fail(
           "a password is never given on the command line, where every user sees it: "
-          "use the secret store, ZARBEL_STREAM_PASSWORD, or type it when asked");
+          "use ZARBEL_STREAM_PASSWORD, or type it when asked");
     rest = rest.substr(at + 1);
   }
   const std::size_t colon = rest.rfind(':');
