@@ -8,14 +8,18 @@ namespace {
 constexpr float kRate = 44100.0f;
 }  // namespace
 
+// The loops keep to plain comparisons (no fmax, which is a library call unless the
+// compiler may ignore NaNs): they run over every sample the mixer mixes.
 void BlockLevel::AddSteady(const float* __restrict in, std::size_t n, float gain) {
   float top = 0, squares = 0;
   for (std::size_t i = 0; i < n; ++i) {
-    top = std::fmax(top, std::fabs(in[i]));
-    squares += in[i] * in[i];
+    const float a = std::fabs(in[i]);
+    top = a > top ? a : top;
+    squares += a * a;
   }
-  sourcePeak = std::fmax(sourcePeak, top);
-  peak = std::fmax(peak, top * std::fabs(gain));
+  const float heard = top * std::fabs(gain);
+  sourcePeak = top > sourcePeak ? top : sourcePeak;
+  peak = heard > peak ? heard : peak;
   sumSquares += static_cast<double>(squares) * gain * gain;
   samples += n;
 }
@@ -23,15 +27,17 @@ void BlockLevel::AddSteady(const float* __restrict in, std::size_t n, float gain
 void BlockLevel::AddRamped(const float* __restrict in, std::size_t n,
                            const float* __restrict gains) {
   float top = 0, heardTop = 0, squares = 0;
-  for (std::size_t i = 0; i < 2 * n; ++i) {
-    const float a = std::fabs(in[i]);
-    const float heard = a * gains[i / 2];
-    top = std::fmax(top, a);
-    heardTop = std::fmax(heardTop, heard);
-    squares += heard * heard;
+  for (std::size_t i = 0; i < n; ++i) {
+    const float l = std::fabs(in[2 * i]), r = std::fabs(in[2 * i + 1]);
+    const float a = l > r ? l : r;
+    const float g = gains[i];
+    top = a > top ? a : top;
+    const float heard = a * g;
+    heardTop = heard > heardTop ? heard : heardTop;
+    squares += (l * l + r * r) * g * g;
   }
-  sourcePeak = std::fmax(sourcePeak, top);
-  peak = std::fmax(peak, heardTop);
+  sourcePeak = top > sourcePeak ? top : sourcePeak;
+  peak = heardTop > peak ? heardTop : peak;
   sumSquares += squares;
   samples += 2 * n;
 }

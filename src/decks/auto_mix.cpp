@@ -246,7 +246,7 @@ void AutoMix::EntryGoes(MySoundSource* track, MySoundSource* successor) {
       if (wiring_.port.Sounds(track)) Stop(side);
       else d.Forget();
     }
-    if (d.Current() == track) d.SetCurrent(successor);
+    if (d.Current() == track) d.CurrentGoes(successor);
   }
 }
 
@@ -396,8 +396,12 @@ void AutoMix::LevelArrived(const std::string& path) {
       const analysis::Loudness* known = wiring_.loudness.Measured(path);
       // A track that could not be measured keeps the provisional gain; it starts now.
       const analysis::LevelSettings& levels = settings_.modes.levels;
-      wiring_.port.SetLevel(d.Voice(), known ? analysis::PlanStart(known, levels, false).gain
-                                             : analysis::ProvisionalGain(levels));
+      const float gain = known ? analysis::PlanStart(known, levels, false).gain
+                               : analysis::ProvisionalGain(levels);
+      // A track held back for its level has not been heard yet; one that started at the
+      // provisional gain glides to this one.
+      d.LevelSet(gain, wiring_.port.PositionMs(d.Voice()) > d.StartMs());
+      wiring_.port.SetLevel(d.Voice(), gain);
     }
     HurryTicks();
   }

@@ -16,7 +16,7 @@ void DeckPlayer::SetVolume(int value) {
 // ---- transport ----
 
 void DeckPlayer::Load(MySoundSource* track, bool halt) {
-  current_ = track;
+  SetCurrent(track);
   voice_ = track;
   if (halt) wiring_.port.Halt(track);
   StartTicks();
@@ -27,6 +27,8 @@ void DeckPlayer::ReportStart(StartedBy how, const analysis::StartPlan& plan) {
   wiring_.reports.PlayStarted({side_, voice_, how, plan.gain});
   reported_ = true;
   startMs_ = plan.startMs;
+  levelGain_.reset();
+  glided_ = false;
 }
 
 void DeckPlayer::Began(unsigned long count) {
@@ -43,11 +45,14 @@ void DeckPlayer::ReportEnd(EndedBy how, const std::string& reason) {
   // A track that ended by itself is heard to its end; otherwise to where it stands now.
   const bool ended = !port.Sounds(voice_);
   if (how == EndedBy::kStopped && ended) how = EndedBy::kEnd;
-  // A failed play was heard up to where it stands (nothing, when it never started).
+  // A failed play was heard up to where it stands (nothing, when it never started). A track
+  // without a known length (a song) that ended stands where it ended.
+  const long length = port.LengthMs(voice_);
   const long at = how == EndedBy::kFailed ? std::max(startMs_, port.PositionMs(voice_))
-                  : ended                 ? port.LengthMs(voice_)
+                  : ended && length > 0   ? length
                                           : port.PositionMs(voice_);
-  wiring_.reports.PlayEnded({side_, voice_, how, reason, std::max(0L, at - startMs_)});
+  wiring_.reports.PlayEnded(
+      {side_, voice_, how, reason, std::max(0L, at - startMs_), levelGain_, glided_});
 }
 
 MySoundSource* DeckPlayer::Halt(EndedBy how, const std::string& reason) {

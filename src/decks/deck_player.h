@@ -4,6 +4,7 @@
 // what to do. No toolkit. (The window's controls of a deck are gui/frame/deck.h.)
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "decks/deck_settings.h"
@@ -30,7 +31,18 @@ class DeckPlayer {
   bool Plays() const;
   // The row the deck's next track follows: its track, or the one after a removed one.
   MySoundSource* Current() const { return current_; }
-  void SetCurrent(MySoundSource* track) { current_ = track; }
+  void SetCurrent(MySoundSource* track) {
+    current_ = track;
+    currentIsNext_ = false;
+  }
+  // The current track went from its playlist: `successor`, the row after it that stays,
+  // is itself the deck's next track (null for none).
+  void CurrentGoes(MySoundSource* successor) {
+    current_ = successor;
+    currentIsNext_ = successor != nullptr;
+  }
+  // Current() is the next track itself rather than the row the next one follows.
+  bool CurrentIsNext() const { return currentIsNext_; }
   DeckFade& Fade(bool fadeIn) { return fadeIn ? fadeIn_ : fadeOut_; }
   const DeckFade& Fade(bool fadeIn) const { return fadeIn ? fadeIn_ : fadeOut_; }
   int Volume() const { return volume_; }
@@ -56,6 +68,12 @@ class DeckPlayer {
   void ReportStart(StartedBy how, const analysis::StartPlan& plan);
   // The level plan's wait for a measurement.
   void SetAwaitsLevel(bool awaits) { awaitsLevel_ = awaits; }
+  // Its level was set after the start: the gain goes into the report of its end, `glided`
+  // when it was heard before the new gain.
+  void LevelSet(float gain, bool glided) {
+    levelGain_ = gain;
+    glided_ = glided_ || glided;
+  }
   // The track sounds: the deck shows it and counts the start as `count`.
   void Began(unsigned long count);
   // Reports the end of the deck's play, once.
@@ -109,6 +127,7 @@ class DeckPlayer {
   const MixPoints& points_;
   MySoundSource* voice_ = nullptr;    // what this deck started; only it is stopped here
   MySoundSource* current_ = nullptr;  // the row the next track follows; may sit elsewhere
+  bool currentIsNext_ = false;        // current_ took a removed row's place
   Handover handover_;
   unsigned long startedAt_ = 0;
   DeckFade fadeIn_, fadeOut_;
@@ -118,4 +137,6 @@ class DeckPlayer {
   bool reported_ = false;  // its play's start was reported and its end not yet
   long startMs_ = 0;
   bool awaitsLevel_ = false;
+  std::optional<float> levelGain_;  // set after the start
+  bool glided_ = false;
 };

@@ -11,9 +11,14 @@ TwoDecks NextChoice::Describe() const {
   for (Side side : {kLeft, kRight}) {
     DeckRows& rows = decks.deck[side - 1];
     rows.selected = wiring_.playlists.FirstSelected(side);
-    // A current track moved into the other playlist has no row on its own deck.
-    MySoundSource* current = deck(side).Current();
-    rows.current = wiring_.playlists.Holds(side, current) ? current->listIndex : -1;
+    // A current track moved into the other playlist has no row on its own deck. The row
+    // that took a removed current track's place comes next: the rules see the row before
+    // it (none before the first row, where they begin at the first row).
+    const DeckPlayer& d = deck(side);
+    MySoundSource* current = d.Current();
+    rows.current = wiring_.playlists.Holds(side, current)
+                       ? current->listIndex - (d.CurrentIsNext() ? 1 : 0)
+                       : -1;
     rows.count = wiring_.playlists.Count(side);
   }
   decks.loop = modes_.loop;

@@ -2,6 +2,7 @@
 // window passes these on to the history of what played; tests record them.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "rules/controls/side.h"
@@ -37,6 +38,10 @@ struct PlayEnd {
   EndedBy how = EndedBy::kStopped;
   std::string reason;  // for kFailed: what went wrong, in words a user reads
   long heardMs = 0;    // how long the track was heard (pauses not counted)
+  // The level-matching gain it was heard at, when its level was set after the start (its
+  // measurement arrived during the play); `glided` when the track was sounding by then.
+  std::optional<float> gain;
+  bool glided = false;
 };
 
 const char* StartedByName(StartedBy how);

@@ -11,6 +11,8 @@ namespace {
 
 int Slot(Side side) { return side == kLeft ? 0 : 1; }
 
+double GainDb(float gain) { return gain > 0 ? 20.0 * std::log10(static_cast<double>(gain)) : 0.0; }
+
 // The track's artist and title tags, as far as it has them.
 void ReadTags(MySoundSource& track, PlayRecord* record) {
   for (const auto& [name, value] : track.GetTags()) {
@@ -35,7 +37,7 @@ void PlayLog::Started(const PlayStart& start) {
   record.start = now_();
   record.deck = start.side == kLeft ? "left" : "right";
   record.started = StartedByName(start.how);
-  record.gainDb = start.gain > 0 ? 20.0 * std::log10(static_cast<double>(start.gain)) : 0.0;
+  record.gainDb = GainDb(start.gain);
   if (MySoundSource* track = start.track) {
     record.path = track->GetPath();
     record.lengthMs = track->GetLength();
@@ -66,6 +68,15 @@ void PlayLog::Ended(const PlayEnd& end) {
   record.end = now_();
   record.ended = EndedText(end.how, end.reason);
   record.heardMs = end.heardMs;
+  // A level set during the play (its measurement came late) is the one it was heard at.
+  if (end.gain) {
+    record.gainDb = GainDb(*end.gain);
+    record.glided = end.glided;
+  }
+  if (!record.loudnessLufs && !record.path.empty()) {
+    if (const analysis::Loudness* measured = loudness_.Measured(record.path))
+      record.loudnessLufs = measured->loudnessLufs;
+  }
   writer_.Append(record);
 }
 

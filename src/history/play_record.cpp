@@ -75,7 +75,7 @@ HistoryRow RowOf(const PlayRecord& r) {
   row[kTitle] = r.title;
   row[kLength] = SecondsText(r.lengthMs);
   row[kLoudness] = r.loudnessLufs ? Fixed(*r.loudnessLufs, 1) : std::string();
-  row[kGain] = Fixed(r.gainDb, 2);
+  row[kGain] = Fixed(r.gainDb, 2) + (r.glided ? kGlidedNote : "");
   return row;
 }
 

@@ -24,6 +24,7 @@ struct PlayRecord {
   long lengthMs = 0;
   std::optional<double> loudnessLufs;  // none while the track was not measured
   double gainDb = 0;
+  bool glided = false;  // it was heard at another gain first and glided to this one
 };
 
 // The columns of a history file, in order; the header line names them so.
@@ -42,6 +43,9 @@ enum Column {
   kGain,
   kColumnCount
 };
+
+// Follows the gain of a play that glided to it: "-11.28 (glided)".
+inline constexpr const char* kGlidedNote = " (glided)";
 
 // A record as text: one field per column.
 using HistoryRow = std::vector<std::string>;

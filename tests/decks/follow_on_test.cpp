@@ -67,6 +67,54 @@ TEST_F(Decks, EndingTrackHandsOverToTheOtherDeckWithAutomaticCrossfade) {
   EXPECT_EQ(decks_.At(kRight).Current(), Row(kRight, 2));
 }
 
+// Removes rows as the window does: each deck hears of the entry and of the row after it
+// that stays, then the rows go.
+void RemoveRow(Decks& t, Side side, int row) {
+  auto& list = t.lists_.rows[Index(side)];
+  MySoundSource* next = row + 1 < static_cast<int>(list.size()) ? list[row + 1].get() : nullptr;
+  t.decks_.EntryGoes(list[row].get(), next);
+  list.erase(list.begin() + row);
+  t.lists_.Renumber();
+}
+
+// The playing row goes while the other deck fades in: the row that followed it plays next
+// on its deck, wherever the removed row stood.
+TEST_F(Decks, RemovingThePlayingRowLeavesTheRowAfterItNextOnItsDeck) {
+  struct Case {
+    const char* name;
+    int removed;  // the left row playing when it goes
+    Starts starts;
+  };
+  const Case cases[] = {
+      {"first row", 0, {"L by hand a1.wav", "R automatic b2.wav", "L automatic a3.wav"}},
+      {"middle row", 1, {"L by hand a3.wav", "R automatic b2.wav", "L automatic a5.wav"}},
+  };
+  decks_.SetAutoCrossfade(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearRows(0);
+    ClearRows(1);
+    events_.reports.clear();
+    for (int i : {1, 3, 5}) Add(kLeft, Tone("a" + std::to_string(i) + ".wav", 2, 300 + 50 * i));
+    for (int i : {2, 4}) Add(kRight, Tone("b" + std::to_string(i) + ".wav", 2, 600 + 50 * i));
+    for (Side side : {kLeft, kRight}) {
+      Fade(side, true) = {1, 500, false};
+      Fade(side, false) = {1, 500, false};
+    }
+    ASSERT_TRUE(decks_.Play(kLeft, Row(kLeft, c.removed)));
+    Render(1700);  // the right deck fades in over the last half second
+    ASSERT_TRUE(decks_.At(kRight).Plays());
+    ASSERT_TRUE(decks_.At(kLeft).Plays());
+    RemoveRow(*this, kLeft, c.removed);
+    Render(2000);
+    const Starts starts = StartsOf(events_);
+    ASSERT_GE(starts.size(), 3u);
+    EXPECT_EQ(Starts(starts.begin(), starts.begin() + 3), c.starts);
+    decks_.Stop(kLeft);
+    decks_.Stop(kRight);
+  }
+}
+
 TEST_F(Decks, EndingTrackStopsTheDeckInMixerModeWithoutAutomaticCrossfade) {
   decks_.SetAutoCrossfade(false);
   Add(kLeft, Tone("l0.wav", 0.5));

@@ -1,5 +1,6 @@
 // An evening of automatic crossfade compressed: every play the decks report becomes one
 // line of the day's history, saying how it started and ended.
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -8,6 +9,8 @@
 #include "decks_fixture.h"
 #include "history/history_files.h"
 #include "history/play_log.h"
+#include "rules/loudness/loudness_rules.h"
+#include "support/test_songs.h"
 
 namespace deckstest {
 namespace {
@@ -104,6 +107,68 @@ TEST_F(HistoryOfPlays, FiftyShortTracksWriteOneLinePerPlayWithHowItStartedAndEnd
   EXPECT_EQ(fadeNow, 1);
   EXPECT_EQ(handOver, 1);
   EXPECT_EQ(failed, 1);
+}
+
+// A track that waits for its measurement is written with the gain it was heard at: the
+// measured one when the level arrives during the wait, the one it glided to (and a note
+// that it glided) when it arrives after the track began; its loudness either way.
+TEST_F(HistoryOfPlays, AColdStartIsWrittenWithTheGainAndLoudnessItWasHeardAt) {
+  analysis::LevelSettings levels;
+  levels.matchLevels = true;
+  decks_.SetLevels(levels);
+  testsupport::ToneSpec loud;
+  loud.seconds = 6;
+  loud.frequency = 400;
+  const std::string early = Make("early.wav", loud), late = Make("late.wav", loud);
+  Add(kLeft, early);
+  Add(kLeft, late);
+  loudness_.Measure(early);
+  const analysis::Loudness measured = *loudness_.Measured(early);
+  char gain[32];
+  std::snprintf(gain, sizeof gain, "%.2f",
+                analysis::LevelGainDb(measured.loudnessLufs, measured.peakDbfs, levels.targetLufs));
+  char loudness[32];
+  std::snprintf(loudness, sizeof loudness, "%.1f", measured.loudnessLufs);
+  loudness_.known.clear();
+
+  const struct {
+    const char* path;
+    long waitMs;  // before the measurement arrives; the start waits 1 s at most
+    std::string gain;
+  } cases[] = {{early.c_str(), 300, gain}, {late.c_str(), 1300, std::string(gain) + " (glided)"}};
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(decks_.Play(kLeft, Row(kLeft, i)));
+    Render(cases[i].waitMs);
+    loudness_.Measure(cases[i].path);
+    decks_.LevelArrived(cases[i].path);
+    Render(3500);
+    decks_.Stop(kLeft);
+  }
+  const std::vector<history::HistoryRow> rows = Rows();
+  ASSERT_EQ(rows.size(), 2u);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(cases[i].path);
+    EXPECT_EQ(rows[i][history::kGain], cases[i].gain);
+    EXPECT_EQ(rows[i][history::kLoudness], loudness);
+  }
+}
+
+// Every kind of track is written with the seconds it was heard: a module that plays to its
+// end too, whose length the engine does not know.
+TEST_F(HistoryOfPlays, AModuleHeardToItsEndIsWrittenWithItsSecondsHeard) {
+  const std::string song = dir_.File("tune.mod");
+  ASSERT_TRUE(testsupport::WriteBytes(song, testsupport::TinyMod(428, 32, 16)));
+  Add(kLeft, song);
+  ASSERT_TRUE(decks_.Play(kLeft, Row(kLeft, 0)));
+  for (int i = 0; i < 100 && decks_.At(kLeft).Ticks(); ++i) Render(100);
+  ASSERT_FALSE(decks_.At(kLeft).Ticks()) << "the song did not end";
+  const std::vector<history::HistoryRow> rows = Rows();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0][history::kEnded], "to its end");
+  const std::optional<double> heard = history::ParseNumber(rows[0][history::kHeard]);
+  ASSERT_TRUE(heard);
+  EXPECT_NEAR(*heard, Now() / 1000.0, 0.25) << rows[0][history::kHeard];
+  EXPECT_GT(*heard, 1.0);
 }
 
 }  // namespace
