@@ -27,8 +27,6 @@ void DeckPlayer::ReportStart(StartedBy how, const analysis::StartPlan& plan) {
   wiring_.reports.PlayStarted({side_, voice_, how, plan.gain});
   reported_ = true;
   startMs_ = plan.startMs;
-  levelGain_.reset();
-  glided_ = false;
 }
 
 void DeckPlayer::Began(unsigned long count) {
@@ -51,8 +49,11 @@ void DeckPlayer::ReportEnd(EndedBy how, const std::string& reason) {
   const long at = how == EndedBy::kFailed ? std::max(startMs_, port.PositionMs(voice_))
                   : ended && length > 0   ? length
                                           : port.PositionMs(voice_);
-  wiring_.reports.PlayEnded(
-      {side_, voice_, how, reason, std::max(0L, at - startMs_), levelGain_, glided_});
+  wiring_.reports.PlayEnded({side_, voice_, how, reason, std::max(0L, at - startMs_)});
+}
+
+void DeckPlayer::LevelSet(float gain, bool glided) {
+  if (reported_) wiring_.reports.PlayLevelSet({side_, gain, glided});
 }
 
 MySoundSource* DeckPlayer::Halt(EndedBy how, const std::string& reason) {

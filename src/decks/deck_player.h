@@ -4,7 +4,6 @@
 // what to do. No toolkit. (The window's controls of a deck are gui/frame/deck.h.)
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "decks/deck_settings.h"
@@ -68,12 +67,8 @@ class DeckPlayer {
   void ReportStart(StartedBy how, const analysis::StartPlan& plan);
   // The level plan's wait for a measurement.
   void SetAwaitsLevel(bool awaits) { awaitsLevel_ = awaits; }
-  // Its level was set after the start: the gain goes into the report of its end, `glided`
-  // when it was heard before the new gain.
-  void LevelSet(float gain, bool glided) {
-    levelGain_ = gain;
-    glided_ = glided_ || glided;
-  }
+  // Its level was set after the start, `glided` when it was heard before the new gain.
+  void LevelSet(float gain, bool glided);
   // The track sounds: the deck shows it and counts the start as `count`.
   void Began(unsigned long count);
   // Reports the end of the deck's play, once.
@@ -137,6 +132,4 @@ class DeckPlayer {
   bool reported_ = false;  // its play's start was reported and its end not yet
   long startMs_ = 0;
   bool awaitsLevel_ = false;
-  std::optional<float> levelGain_;  // set after the start
-  bool glided_ = false;
 };

@@ -93,8 +93,10 @@ class DeckView {
 class PlayReports {
  public:
   virtual ~PlayReports() = default;
-  // A play began, and later ended: once each per play, in that order.
+  // A play began, and later ended: once each per play, in that order; its level may be
+  // set in between.
   virtual void PlayStarted(const PlayStart&) {}
+  virtual void PlayLevelSet(const PlayLevel&) {}
   virtual void PlayEnded(const PlayEnd&) {}
 };
 

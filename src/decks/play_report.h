@@ -2,7 +2,6 @@
 // window passes these on to the history of what played; tests record them.
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "rules/controls/side.h"
@@ -38,10 +37,14 @@ struct PlayEnd {
   EndedBy how = EndedBy::kStopped;
   std::string reason;  // for kFailed: what went wrong, in words a user reads
   long heardMs = 0;    // how long the track was heard (pauses not counted)
-  // The level-matching gain it was heard at, when its level was set after the start (its
-  // measurement arrived during the play); `glided` when the track was sounding by then.
-  std::optional<float> gain;
-  bool glided = false;
+};
+
+// The level-matching gain of a play was set after its start (its measurement arrived
+// during the play): the gain it is heard at from now on.
+struct PlayLevel {
+  Side side = kLeft;
+  float gain = 1.0f;
+  bool glided = false;  // it was heard at the gain of its start first and glides to this one
 };
 
 const char* StartedByName(StartedBy how);

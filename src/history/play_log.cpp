@@ -48,6 +48,15 @@ void PlayLog::Started(const PlayStart& start) {
   playing_[Slot(start.side)] = std::move(record);
 }
 
+void PlayLog::LevelSet(const PlayLevel& level) {
+  std::optional<PlayRecord>& slot = playing_[Slot(level.side)];
+  if (!slot) return;
+  slot->gainDb = GainDb(level.gain);
+  slot->glided = slot->glided || level.glided;
+  if (const analysis::Loudness* measured = loudness_.Measured(slot->path))
+    slot->loudnessLufs = measured->loudnessLufs;
+}
+
 void PlayLog::Ended(const PlayEnd& end) {
   std::optional<PlayRecord>& slot = playing_[Slot(end.side)];
   const bool same = slot && end.track && slot->path == end.track->GetPath();
@@ -68,15 +77,6 @@ void PlayLog::Ended(const PlayEnd& end) {
   record.end = now_();
   record.ended = EndedText(end.how, end.reason);
   record.heardMs = end.heardMs;
-  // A level set during the play (its measurement came late) is the one it was heard at.
-  if (end.gain) {
-    record.gainDb = GainDb(*end.gain);
-    record.glided = end.glided;
-  }
-  if (!record.loudnessLufs && !record.path.empty()) {
-    if (const analysis::Loudness* measured = loudness_.Measured(record.path))
-      record.loudnessLufs = measured->loudnessLufs;
-  }
   writer_.Append(record);
 }
 

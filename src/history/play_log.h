@@ -22,6 +22,8 @@ class PlayLog {
   PlayLog(HistoryWriter& writer, const LoudnessLookup& loudness, Now now = WallClock::now);
 
   void Started(const PlayStart& start);
+  // The play's gain from now on, and its loudness, measured by now.
+  void LevelSet(const PlayLevel& level);
   // Writes the record of the deck's play; an end without its start (a track that failed
   // to start) is written as a play that began and ended then, how it started left empty.
   // A failed write is the writer's to report (HistoryWriter::TakeFailure).

@@ -143,6 +143,9 @@ class RecordedEvents : public DeckEvents {
     reports.push_back("start " + SideName(start.side) + " " + StartedByName(start.how) + " " +
                       Base(start.track));
   }
+  void PlayLevelSet(const PlayLevel& level) override {
+    if (onLevel) onLevel(level);
+  }
   void PlayEnded(const PlayEnd& end) override {
     if (onEnd) onEnd(end);
     reports.push_back("end " + SideName(end.side) + " " + EndedByName(end.how) +
@@ -188,6 +191,7 @@ class RecordedEvents : public DeckEvents {
   std::vector<long> heardMs;
   // Whoever else hears the reports (the history).
   std::function<void(const PlayStart&)> onStart;
+  std::function<void(const PlayLevel&)> onLevel;
   std::function<void(const PlayEnd&)> onEnd;
 };
 

@@ -20,6 +20,7 @@ class HistoryOfPlays : public Decks {
   void SetUp() override {
     Decks::SetUp();
     events_.onStart = [this](const PlayStart& start) { log_.Started(start); };
+    events_.onLevel = [this](const PlayLevel& level) { log_.LevelSet(level); };
     events_.onEnd = [this](const PlayEnd& end) { log_.Ended(end); };
   }
   // The words of a report after its side and before its file: "end L to its end a.wav"
@@ -111,7 +112,8 @@ TEST_F(HistoryOfPlays, FiftyShortTracksWriteOneLinePerPlayWithHowItStartedAndEnd
 
 // A track that waits for its measurement is written with the gain it was heard at: the
 // measured one when the level arrives during the wait, the one it glided to (and a note
-// that it glided) when it arrives after the track began; its loudness either way.
+// that it glided) when it arrives after the track began; its loudness either way, also
+// when the program closes during the play.
 TEST_F(HistoryOfPlays, AColdStartIsWrittenWithTheGainAndLoudnessItWasHeardAt) {
   analysis::LevelSettings levels;
   levels.matchLevels = true;
@@ -135,13 +137,19 @@ TEST_F(HistoryOfPlays, AColdStartIsWrittenWithTheGainAndLoudnessItWasHeardAt) {
     const char* path;
     long waitMs;  // before the measurement arrives; the start waits 1 s at most
     std::string gain;
-  } cases[] = {{early.c_str(), 300, gain}, {late.c_str(), 1300, std::string(gain) + " (glided)"}};
+    bool closes;  // the program closes during the play
+  } cases[] = {{early.c_str(), 300, gain, false},
+               {late.c_str(), 1300, std::string(gain) + " (glided)", true}};
   for (int i = 0; i < 2; ++i) {
     ASSERT_TRUE(decks_.Play(kLeft, Row(kLeft, i)));
     Render(cases[i].waitMs);
     loudness_.Measure(cases[i].path);
     decks_.LevelArrived(cases[i].path);
     Render(3500);
+    if (cases[i].closes) {
+      log_.EndAll();
+      events_.onEnd = nullptr;
+    }
     decks_.Stop(kLeft);
   }
   const std::vector<history::HistoryRow> rows = Rows();

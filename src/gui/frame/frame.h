@@ -389,6 +389,7 @@ class MyFrame : public CachedAttributes<wxFrame>,
   void Ticked(Side side) override;
   void DesktopChanged() override;
   void PlayStarted(const PlayStart& start) override;
+  void PlayLevelSet(const PlayLevel& level) override;
   void PlayEnded(const PlayEnd& end) override;
   void PauseShown(bool paused) override;
   void RunOutShown(const RunOut& runOut) override;

@@ -14,6 +14,10 @@ void MyFrame::PlayStarted(const PlayStart& start) {
   if (m_onAir && start.track) m_onAir->TrackHeard(*start.track, HandOverMiddleInMs(start.side));
 }
 
+void MyFrame::PlayLevelSet(const PlayLevel& level) {
+  if (m_history) m_history->LevelSet(level);
+}
+
 void MyFrame::PlayEnded(const PlayEnd& end) {
   if (!m_history) return;
   m_history->Ended(end);

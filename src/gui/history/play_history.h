@@ -19,6 +19,7 @@ class PlayHistory {
   explicit PlayHistory(const LoudnessLookup& loudness);
 
   void Started(const PlayStart& start) { log_.Started(start); }
+  void LevelSet(const PlayLevel& level) { log_.LevelSet(level); }
   // Writes the play's record; its entry counts as played unless it failed before a sound.
   void Ended(const PlayEnd& end);
   // The window closes: plays under way are written as stopped.
