@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Gaps in what is heard while the background measurement runs on every thread it takes,
 # with four busy loops beside it: starts a private PulseAudio with a null sink, records its
 # monitor while `loudness_bench` plays two streams and measures COUNT files, then counts

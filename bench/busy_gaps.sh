@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Dropouts of a long play while the machine is busy, for an ordinary user: starts a
 # private PulseAudio with a null sink, runs LOOPS busy loops, plays a 440 Hz tone through
 # the engine for SECONDS as the user `nobody` (no real-time priority of its own, no

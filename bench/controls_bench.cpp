@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How soon a control is heard, driven by bench/controls_latency.sh:
 //   controls_bench keys FILE BUFFER_MS   works the controls on FILE through the default
 //                                        device, ten times each, and prints a line per

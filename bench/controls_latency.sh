@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # How soon each control is heard, through a sound server: starts a private PulseAudio
 # with a null sink, records its monitor with a recorder that stamps its reads, works the
 # controls ten times each and prints the median and the largest delay from each control

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Engine benchmarks: the cost of mixing against decoding alone, of opening items
 // against FFmpeg's own probe, and of the calls the GUI makes while music plays.
 #include <dirent.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hand-overs without fades through a real output, driven by bench/handover_gaps.sh:
 //   handover_bench make FOLDER COUNT   writes COUNT tones of mixed formats (WAV, FLAC, MP3,
 //                                      Opus, M4A, MIDI, module), each with sound from its

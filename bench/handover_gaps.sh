@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Silence and overlap at each change of an automatic mix without fades, heard through a
 # sound server: starts a private PulseAudio with a null sink, records its monitor while
 # `handover_bench play` plays COUNT tones of mixed formats, then measures each change.

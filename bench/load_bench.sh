@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The output path on a real sound server while the machine is busy.
 #   bench/load_bench.sh OUTPUT_BENCH [SECONDS] [BUFFER_MS] [LOOPS_PER_CORE]
 # Starts a private PulseAudio with a null sink, plays a 440 Hz tone through the engine

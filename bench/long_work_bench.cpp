@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's liveliness through long playlist work while both decks play. Needs a display:
 //   xvfb-run -a -s "-screen 0 1600x1200x24" build/bench/long_work_bench folder track
 // Plays `track` on both decks, then runs one step after another on the left playlist: add

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loudness measurement benchmark: 1 000 files are queued for measuring while two decks
 // play on a real output device, and a 100 ms timer on the GUI thread (standing in for
 // the deck timers) records how late each of its ticks comes; the same timer runs for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cost of the mix leaving the room: the CPU the process takes while a track plays in
 // real time on the output (SDL's dummy driver unless SDL_AUDIODRIVER says otherwise),
 // without anything else, and with a FLAC recording and an Ogg Vorbis stream at 128 kbit/s

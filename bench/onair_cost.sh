@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The CPU a FLAC recording and an Ogg Vorbis stream at 128 kbit/s add to playing, measured
 # side by side with the same track played alone, twice each, interleaved. Starts its own
 # icecast2 on 127.0.0.1 and a free port, and ends it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The output path under real conditions, driven by bench/load_bench.sh:
 //   output_bench play FILE SECONDS BUFFER_MS   plays FILE through the default device
 //   output_bench idle SECONDS                  starts the engine and plays nothing

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Wake-ups of the whole program while it plays and while everything is paused, through a
 # private PulseAudio with a null sink (run it inside `xvfb-run -a`, as root):
 #   bench/pause_wakeups.sh PROGRAM [SECONDS]

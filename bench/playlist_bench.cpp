@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Playlist view benchmark: adding n rows to the left playlist, finding the row in the
 // middle through the find field (target: under 50 ms, the row selected and visible),
 // sorting them with the A-Z button (target: under 0.3 s), then removing all but one of

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The output through a sound server that stalls, restarts or stays away.
 #   bench/server_faults.sh OUTPUT_BENCH [stall|restart|away] [RUNS]
 # Starts a private PulseAudio with a null sink and drives `output_bench steps` on a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up with a large playlist, and the window's liveliness while entries are added.
 // Needs a display:
 //   xvfb-run -a build/bench/startup_bench start [folder]

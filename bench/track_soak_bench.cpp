@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Memory over many track starts with fades: each start changes the Play picture and both
 // fade pictures of its deck, as an evening of automatic crossfade does.
 //   xvfb-run -a build/bench/track_soak_bench [starts] [pictures | gap-ms]

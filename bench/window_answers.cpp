@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long a program takes from launch until its window answers, and whether it keeps
 // answering, measured from outside:
 //   window_answers [--seconds S] [--title TEXT] PROGRAM [ARGS...]

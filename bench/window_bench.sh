@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The whole program as a user starts it, under Xvfb (run it inside `xvfb-run -a`):
 #   bench/window_bench.sh start PROGRAM [ARGS...]
 #     seconds from launch until a window titled by the program is shown and answers events

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pieces the window benchmarks share: the toolkit started as the program starts it, clocks,
 // memory, a folder's files and a 100 ms timer that records how late its ticks come.
 #pragma once

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Run as a script at build time: writes OUT, a header holding every SVG file of DIR as
 # `static const unsigned char <file name>_svg[]`, the bytes wxBitmapBundle::FromSVG reads.
 file(GLOB pictures "${DIR}/*.svg")

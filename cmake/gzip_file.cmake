@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # zarbel_gzip_file(<target> <source> <output>): compresses <source> to <output> at build
 # time, as packages want documentation: the best compression, no name or time stamp in the
 # header, so that two builds give the same bytes.

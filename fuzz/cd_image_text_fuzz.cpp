@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the disc-image description readers as a CUE sheet and as a
 // TOC file. A TOC renamed with its own names must come out as it went in, apart from
 // escapes inside the renamed strings; renaming finds the same names a second time.

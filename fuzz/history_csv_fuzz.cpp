@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the history's CSV reader: the complete part ends at a record's
 // end, reading it alone gives the same records, and every record written and read again
 // comes back field for field.

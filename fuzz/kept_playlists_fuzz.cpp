@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the reader of the kept playlists: selected rows always name
 // entries, a file's mark and identity come only with a file named by its full path, and
 // what is read, written again, reads back the same on each deck.

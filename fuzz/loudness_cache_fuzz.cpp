@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the reader of the loudness cache's lines: a line taken in any
 // version is written in the current one and read back as the same measurement.
 #include <cstddef>

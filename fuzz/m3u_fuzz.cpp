@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the M3U reader and checks what must always hold: the result
 // does not depend on how the text is split into chunks, every entry is a full path (or
 // empty, an address or a drive-letter path, which are kept as written), and entries

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the MIDI timing parser (as a bare file and inside an RMID
 // wrapper) and checks what must always hold for a map it accepts: times grow with
 // ticks, and a time converts to a tick inside the file.

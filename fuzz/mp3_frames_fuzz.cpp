@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the MP3 frame scan as the length reader walks a file, piece by
 // piece: every step moves on, the count stays within what the bytes can hold, and the
 // tag and frame finders stay inside their buffers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the PLS reader and to the reader that tells the two kinds of
 // playlist apart: results do not depend on how the text is split into chunks, and every
 // PLS entry is a left-deck entry.

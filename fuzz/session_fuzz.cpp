@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the reader of the stored session: what is kept is kept whole
 // (cleaning it again changes nothing), and the toolkit's own reader takes it without a
 // single failed check.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the XSPF reader: the entries do not depend on how the text
 // arrives in chunks, every track has a location, and a text past the limit gives nothing.
 #include <cstddef>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Run by CPack once the package's files are staged: every ELF file is stripped as Debian's
 # packages are, its debug symbols go to a file named by its build id, and those files are
 # packed into a -dbgsym package of their own beside the .deb.

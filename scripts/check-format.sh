@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when a C++ file differs from the house style in .clang-format; prints the files.
 # Fix with: scripts/check-format.sh --fix
 set -euo pipefail

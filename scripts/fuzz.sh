@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets (clang, AddressSanitizer, UBSan) and runs each one in
 # turn for the given number of seconds (default 300) on one core, growing its corpus
 # under fuzz-corpus/<name> from the seeds in fuzz/seeds/<name>. Names given after the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs every Debian package that building, running and testing Zarbel needs.
 # Idempotent: packages already present are skipped; apt runs only when something is missing.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes the demo playlist into the folder given: five short tagged tracks of
 # different pitch spread over both decks (one of them a MIDI file) and demo.m3u.
 set -euo pipefail

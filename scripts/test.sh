@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds Zarbel twice (normal, and with AddressSanitizer,
 # LeakSanitizer and UBSan) and runs the whole test suite in both builds, with a short
 # run of each fuzz target between them.

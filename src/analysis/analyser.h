@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Measures one playlist item: decodes it through the player's own decoders (so MIDI,
 // tracker modules and CD tracks are measured as they sound) and feeds the samples to
 // an EBU R128 meter. Any thread; nothing here touches the toolkit or the mixer.

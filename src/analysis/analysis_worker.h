@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Threads that measure queued items, each one item at a time, taken in the order they
 // were queued (with one thread, results come in that order too). A background worker
 // answers items already in its cache from it and keeps the cache file, appending each

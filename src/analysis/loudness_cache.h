@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The measurements kept between runs: one text file under the user's cache folder, a
 // header and then one line per measurement, keyed by path, size and modification time;
 // a later line for a path stands over an earlier one. New measurements are appended, so

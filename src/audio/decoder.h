@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The interface between the mixer and the things that turn an item into sound.
 #pragma once
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The decoder thread: opens the decoders of playing voices and keeps their rings
 // filled ahead of the mixer. The only thread of the engine that reads files. It
 // sleeps until there is work: a new voice, a ring the mixer has drained enough to

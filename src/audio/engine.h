@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine behind the library interface: channels, voices, the mixer, the
 // decoder thread and the output device. Every member is for the GUI thread (the
 // thread that calls FSOUND_Init) unless its comment says otherwise.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What opening a playlist entry finds out, done away from the GUI thread: the same
 // choice of song or stream the sound source makes, with the kind, length and tags
 // the GUI thread then takes over without touching the disk.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The audio library interface the program is written against.
 //
 // Handles are opaque; times are milliseconds; volumes are 0..255. Each function

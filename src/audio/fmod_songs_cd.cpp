@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The library interface: songs (MIDI, tracker modules) and CD tracks, played
 // once through the same mixer as streams. GUI thread only (see fmod_api.h).
 #include <sys/stat.h>

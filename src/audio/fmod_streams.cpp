@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The library interface: start-up, streams, channels and the master volume.
 // GUI thread only (see fmod_api.h).
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Work the user is waiting for (playlist entries being opened), counted across the
 // process, so that background work (the loudness measurement) can stand aside while
 // there is any. Both sides may run on any thread.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What kind of item a file is, and how to open it. Probing reads the file's
 // header (and, for an MP3 file without a Xing/Info header, its frame headers)
 // but keeps nothing open.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the audio layer offers beyond the library interface: test seams,
 // the offline render and the CD drive mapping. Nothing here is read from the
 // environment; the program and the tests call these functions directly.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level of one signal as the mixing thread last saw it: the peak since the reader
 // last looked, a mean square smoothed over a few hundred milliseconds, and whether the
 // signal reached full scale since then. The mixing thread publishes each block it mixes;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mixer: 128 channels of stereo float at 44 100 Hz, each with a ramped gain,
 // summed and passed through a look-ahead peak limiter, so nothing reaches full scale
 // (the output lags the voices by the limiter's 2 ms): that is the program, which the

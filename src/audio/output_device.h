@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound card, through SDL2: one device that pulls the mixer.
 #pragma once
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keeps the output open exactly while there is something to mix, and brings it
 // back when it is lost. An open device wakes its threads every period even when it
 // plays silence; once the mixer has had nothing to do for a while (no voices, or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the output keeper needs of an output: open it again, close it, and learn
 // that it was lost. The SDL device is the real one; tests put a fake in its place
 // whose callback they can hold back.

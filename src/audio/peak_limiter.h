@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A look-ahead true-peak limiter for the program: the peaks between the samples (found
 // at four times the rate, as a true-peak meter finds them) never go above the ceiling,
 // and material that stays below it passes unchanged (only delayed by the look-ahead).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A few worker threads that probe files in turn, by ticket. Jobs wait in the order
 // they came, except that a preferred one (a row about to be seen) goes first. The
 // owner learns through `notify` that results are ready and takes them on its own

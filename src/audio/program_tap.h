@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program as it leaves the mixer: the mix after the channels' volumes, fades and
 // level stage and after the limiter, before the master volume (the master is the room's
 // monitor: turning the room down changes neither a recording nor a stream). One tap

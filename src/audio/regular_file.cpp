@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // IsRegularFile of decoder.h: built into both the program and the decoder module.
 #include <sys/stat.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SDL's audio functions, taken from the library when first needed (or ahead of that, on a
 // thread of its own): the window starts without SDL and the twenty-odd libraries it brings
 // along (sound servers, sound files, display back ends). Without the library every call

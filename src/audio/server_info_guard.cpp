@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SDL's PulseAudio driver copies the server's default sink and source names without
 // looking whether there are any. A server whose last sink went away (unloaded, or the
 // card unplugged) reports none, and SDL's hot-plug thread or the next driver start

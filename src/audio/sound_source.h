@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One playable item of a playlist: a stream, a song or a CD track.
 // GUI thread only.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fixed-size single-producer single-consumer ring of trivially copyable items.
 // One thread writes, one thread reads; neither ever waits or allocates, so the
 // output callback may be either side.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Raising the scheduling of the engine's threads, for a normal user as for root.
 // The output thread asks for real-time scheduling, the decoder thread for a raised
 // nice value; each takes the first of these that works, silently:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One playing of an item: the ring the decoder thread fills and the mixer drains.
 #pragma once
 #include <atomic>

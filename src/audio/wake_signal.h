@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Wakes one sleeping thread when there is work for it. Posting is safe from any
 // thread, the output callback included: it never blocks, locks or allocates, and
 // posts that arrive before the sleeper runs count once.

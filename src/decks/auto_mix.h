@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mix of the two decks: what follows a track's end (the next one, on whichever deck),
 // the automatic crossfade's early start and hand-over, "fade now", the queue of a
 // hand-over without fades, the watchdog's step, the stop-after mark and the pause; and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One deck's player: the track it plays, its ticks and read-outs, its fades and volume,
 // and the reports of its plays. It reads the modes and the crossfader the mix sets and
 // never calls the mix: the mix asks it where it stands (Over, HandoverOf) and tells it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the decks need from outside and what they report back, as small interfaces: the
 // window implements them over its timers, list views and controls; tests implement them
 // over a virtual clock and plain lists. No toolkit.

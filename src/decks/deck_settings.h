@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What both decks read and the mix sets: the modes, the crossfader and the fade tables;
 // and what every part of the decks reaches outside itself. No toolkit.
 #pragma once

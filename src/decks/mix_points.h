@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a track hands over and how long it runs in a mix, from its measurement and the
 // level settings: the mix point, the outro, the silent tail. No toolkit.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "decks/next_choice.h"
 
 #include "audio/decoder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which track comes next: the next-track rules over both playlists as they stand, passing
 // over rows whose file is gone or not decodable until that file changes. No toolkit.
 #pragma once

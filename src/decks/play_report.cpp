@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "decks/play_report.h"
 
 const char* StartedByName(StartedBy how) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the decks report about each play of a track: how it started and how it ended. The
 // window passes these on to the history of what played; tests record them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "decks/queued_handover.h"
 
 #include "decks/sound_port.h"

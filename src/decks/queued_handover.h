@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The next track queued in the engine behind the playing one, so that a hand-over with no
 // fades has no gap: the engine begins it at the outgoing track's hand-over frame and the
 // decks only learn of it at their next tick. This holds what was queued, queues again when

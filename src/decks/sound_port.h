@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the decks and the mix ask of the sound engine about their tracks, in this
 // program's own names: start, halt, where a track stands, its volume and level, the
 // pause of everything. The engine's side (EngineSoundPort) is the only code in the decks

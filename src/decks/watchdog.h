@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keeps watch over an automatic mix: tells when nothing has been heard for too long, and
 // whether a track that stopped by itself reached its end or was cut short. Pure decisions
 // over the times it is given; the decks act on them.

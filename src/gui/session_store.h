@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stored session (window position, view options, recent playlists, fades ...) as the
 // toolkit's configuration object, read and written by the program itself, in the settings
 // file (rules/session/settings_file.h; an older ~/.zarbel is moved there first). A line the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Comma-separated text as RFC 4180 has it: a field holding a comma, a double quote, a
 // carriage return or a line feed is put in double quotes, with its quotes doubled. Lines
 // end in a line feed. No toolkit.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The history of a day or a range of days written out for other programs. No toolkit.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The history of what played: one CSV file a day under $XDG_DATA_HOME/zarbel/history
 // (~/.local/share/zarbel/history without it), named by the local day the plays started,
 // "2026-12-17.csv", with a header line. No toolkit.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turns the decks' reports of each start and end of a play into the history's records:
 // what a deck started is noted (its path, tags, length, measured loudness, gain and the
 // time), and the record is written when the deck reports its end. No toolkit.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One finished play of a track as the history keeps it, and the row of text it becomes in
 // a day's history file. No toolkit, no sound engine.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The broadcast of the mix: the program, taken from its tap, encoded (Ogg Vorbis, Ogg Opus
 // or MP3) and sent to an Icecast 2 server through libshout, as one source of a mount.
 // Everything that touches the network, the name lookup included, runs on a thread of its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recording of the mix: the program, taken from its tap on a thread of its own,
 // encoded into a file, with a CUE sheet beside it that names each track from the moment
 // it became the one heard. A write that fails (a full disk) ends the recording and is

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the program with two tracks on a display, a session bus and an accessibility bus
 # of its own (Xvfb picks a free display number and tells it; dbus-run-session starts the
 # bus, the bus starts the accessibility bus when the toolkit asks for it, and both end

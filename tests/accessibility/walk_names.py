@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Walks the program's accessibility tree as a screen reader sees it and fails on every
 control without a name, or with the name of another control of its window: in the main
 window and in the Options, About and History dialogs, each opened through its menu item. The time read-outs and the countdown must be

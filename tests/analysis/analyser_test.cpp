@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Measuring items through the player's decoders, and the worker that keeps the
 // measurements in its cache file across runs.
 #include "analysis/analyser.h"

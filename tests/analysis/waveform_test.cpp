@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A track's overview from its windows' levels.
 #include "rules/loudness/waveform.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program's answers to its command line, with no display and no bus: they come
 // before the toolkit starts.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "rules/session/session_rules.h"
 #include "rules/session/session_text.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files that are not what they claim, or change while they play: each gives an
 // unopened item or a stream that ends, at once, without a burst of noise.
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine on a real output device (a sound server if there is one, else
 // SDL's dummy driver, which consumes audio in real time): the callback thread
 // mixes, the decoder thread keeps ahead, the GUI thread only reads and posts.

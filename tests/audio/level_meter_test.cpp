@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The levels the mixing thread publishes for each channel and for the program.
 #include <cmath>
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level stage through the library interface: set on an item, it multiplies what is
 // heard, stays through a seek and is used again by the item's next play.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a meter shows from its readings: the dB scale, the peak hold and the clip light.
 #include <gtest/gtest.h>
 

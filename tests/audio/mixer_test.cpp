@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mixer alone, fed by voices whose rings the test fills: levels, the master
 // volume, ramps and the final clamp, checked sample by sample (without the peak
 // limiter, which has tests of its own).

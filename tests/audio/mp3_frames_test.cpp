@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The MPEG audio frame rules alone: headers, tags around the frames, and the
 // header-only frame count fed in pieces of any size.
 #include "rules/audio/mp3_frames.h"

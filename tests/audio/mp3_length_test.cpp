@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MP3 lengths from the probe against the length the decoder delivers, for files made
 // by the encoders people use, with and without a Xing/Info header; and the header-only
 // reader on files that are no MP3 at all.

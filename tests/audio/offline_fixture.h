@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the engine run it without a device and pull its output.
 #pragma once
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The output's buffer: small at first, doubled after each dropout up to its limit, halved
 // again at an opening of the output once a calm spell has passed.
 #include "rules/audio/output_buffer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The choice of output device on SDL's silent driver, which offers only its default:
 // any other name stands for a device that has gone away.
 #include <gtest/gtest.h>

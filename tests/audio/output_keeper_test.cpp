@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The output keeper with a fake output whose callback the test holds back or whose
 // server it takes away: the order of events is the test's, not the scheduler's.
 #include "audio/output_keeper.h"

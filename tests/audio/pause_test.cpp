@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pausing every channel at once: a stream and a song stand still and silent while
 // paused, still count as playing, and go on from where they stood.
 #include <string>

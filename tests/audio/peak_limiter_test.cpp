@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's true-peak limiter, through the offline render: loud material never goes
 // above -1 dBTP (as a true-peak meter reads it), however many voices add up, a steady
 // bass tone that is limited is not distorted, and material below the ceiling is passed on

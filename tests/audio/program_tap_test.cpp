@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program tap: what leaves the mixer before the master volume, taken by a consumer
 // that may fall behind without the room hearing it.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A track queued behind another begins at the very frame where that one runs dry or
 // reaches the point named: nothing missing, nothing doubled, no silence between. A queue
 // that is cancelled lets its voice go unheard.

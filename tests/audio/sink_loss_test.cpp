@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The last sink of a real sound server goes away while a track plays: the program
 // waits for one, says so once, and plays on where it was when a sink comes back.
 #include <gtest/gtest.h>

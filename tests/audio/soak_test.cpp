@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A long unattended evening, rendered offline: a thousand short tracks of one playlist
 // handed over one after the other, each starting shortly before the last one ends.
 // Every track that has played stays in the playlist, as it does in the program; what

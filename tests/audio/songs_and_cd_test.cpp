@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Songs, MIDI as a stream and CD tracks through the library interface: the real
 // decoders behind the mixer, checked on the rendered output.
 #include <gtest/gtest.h>

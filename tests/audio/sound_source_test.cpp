@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MySoundSource over the real engine (offline): its kinds, failure rules, tag
 // text and channel handling.
 #include "audio/sound_source.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a stopped voice holds while it waits for the output to let it go: its ring gives
 // back all but the part the mixer may still fade out, and the fade-out still sounds.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Streams through the whole engine, rendered offline: length, position, seeking,
 // level and pitch per format, and tags per container.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tag values reach the playlist as UTF-8 whatever the file held.
 #include "rules/audio/tag_text.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Asking RealtimeKit for the engine threads' scheduling, against a stand-in service on
 // a private bus that plays the system bus: what is asked, in what order, and that a
 // refusal or a missing bus falls back quietly.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // WAV files as other programs write them, byte by byte: the plain 16-byte format chunk
 // of most recorders and scripting libraries, other sample sizes, the extensible header,
 // and chunks before the data. Each must play its tone at its length.

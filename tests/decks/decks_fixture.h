@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Both decks without a window: a virtual clock that counts the audio rendered offline,
 // two plain playlists, measurements taken on the spot, and a record of what the decks
 // report.

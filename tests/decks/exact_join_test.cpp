@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One sine cut into tracks of odd lengths and played as an automatic mix with the default
 // settings (level matching on, hand-over at the last sound, no fades): the mix is the sine
 // again, every frame in place, with no step at any join.

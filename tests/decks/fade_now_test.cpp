@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Fade now" and pause, heard in the offline render on the decks' own clock.
 #include <algorithm>
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fades, the early start and the tick plan of the decks, heard in the offline render on
 // the decks' own virtual clock.
 #include <algorithm>

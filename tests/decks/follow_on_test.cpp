@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What follows a track's end in each mode: player mode walks the left playlist (and wraps
 // in loop mode), automatic crossfade alternates the decks and steps over a row that does
 // not open, mixer mode without it stops the deck.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An evening of automatic crossfade compressed: every play the decks report becomes one
 // line of the day's history, saying how it started and ended.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Level matching and the silence-aware hand-over, heard through the decks in an offline
 // render, with each track measured before it plays.
 #include <ebur128.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the automatic crossfade hands over at each mix point, heard in an offline render:
 // when the incoming track starts, when the countdown and the end times say it will, and
 // where the position slider marks it.

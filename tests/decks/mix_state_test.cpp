@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mix's policy over a fake sound port: tracks are numbers (a position that moves on
 // with the clock, a length, a volume), so what the mix decides and the state it says it
 // is in can be followed step by step without decoding anything.

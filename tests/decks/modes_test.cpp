@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The decks across a switch of mode while a hand-over runs.
 #include <vector>
 

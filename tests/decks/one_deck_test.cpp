@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A command for one deck leaves the other deck's sound alone, also when a track has moved
 // between the playlists; and the deck whose tick sees its track end is the one that ended.
 #include <functional>

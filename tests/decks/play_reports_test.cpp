@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Each play is reported once as begun and once as ended, with how.
 #include <fstream>
 #include <string>

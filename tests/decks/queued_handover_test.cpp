@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hand-overs with no fades: the next track follows the last frame of the one before, and
 // the decks still report each change once, as a start does; a change to the rows or modes
 // before the hand-over is followed.

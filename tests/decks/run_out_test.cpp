@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The countdown to the next hand-over and the end of the mix, followed through an
 // automatic mix on the decks' own clock; and the mix that ends after a marked track.
 #include <vector>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The watchdog of an automatic mix: a track whose file went, one that is silent, one cut
 // short and an output that stops each end as failed with why, and the mix goes on within
 // the set time; the user's stop, a stop-after mark and the end of the playlists still end

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The D-Bus service on a private bus, with a stand-in player: what a desktop client
 // sees and what reaches the player.
 #include "gui/desktop/mpris_service.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The session bus going away after GIO's shared connection was opened (as the file
 // chooser opens it): GIO's default ends the process with SIGTERM; after the program's
 // start step the process lives on.

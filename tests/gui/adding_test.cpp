@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Adding tracks by the file dialog and by dropping files onto a playlist view, and
 // taking them out again: where rows land, the modified mark, and that row i always
 // shows entry i.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up of the main window: the audio library's two fatal errors, position and style.
 #include <gtest/gtest.h>
 #include <wx/config.h>

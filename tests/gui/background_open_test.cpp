@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Entries are opened in the background: a row appears at once with its file name and
 // takes its tags and length when its probe ends; a row removed meanwhile, playing an
 // entry still being probed and saving before the probes end all behave as if every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Going on air from the window against a real Icecast server: the menu item goes on air
 // and off, the light follows, the server shows the track heard, and the password is in
 // no file the program wrote and on no process's command line.

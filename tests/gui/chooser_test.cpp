@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fade-type chooser: what each popup offers, where it opens, what a choice does.
 #include <gtest/gtest.h>
 #include <wx/bmpbuttn.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Leaving: unsaved playlist changes are offered for saving before a quit or a load, and a
 // store that cannot be written is reported once and the window still closes.
 #include <wx/config.h>

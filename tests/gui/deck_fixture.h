@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A main window with decks to drive: commands as the event table receives them, the
 // read-outs, and test files made on the spot.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Desktop control of the real main window: a D-Bus client on a private session bus
 // steers two decks on the dummy driver and watches what the player announces.
 #include <gtest/gtest.h>

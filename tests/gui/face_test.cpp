@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's face: panel controls, menus, toolbar, single-key shortcuts, groups
 // and pictures.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Fade now" reaches the decks from its menu item and its key; what it does is tested on
 // the decks alone (tests/decks).
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's fade fields and pictures, crossfader, volumes and automatic crossfade,
 // driven through its controls and read back from its controls and its rendered output.
 // What the fades do is tested on the decks alone (tests/decks).

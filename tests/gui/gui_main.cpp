@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Entry point of the GUI tests: starts wx once, fails a test on any wx assertion,
 // then runs every test.
 #include <SDL_hints.h>

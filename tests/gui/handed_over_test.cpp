@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a later launch hands to the running player: tracks to the end of the left
 // playlist (played when no deck plays), a playlist named first loaded, nothing named
 // changes nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The history in the window: the decks' reports reach the day's file, rows that played
 // look so until a save, the History window lists the plays and exports them, and a
 // folder that cannot be written is said once while playing goes on.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Playlists built by hand are kept without a question: written shortly after each change
 // (so a crash loses at most that moment) and at the close, and back at the next start
 // unless a playlist file is named on the command line.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Settings that stay: the four fades and the crossfader between runs, a first run's real
 // crossfade, the curve a length brings, and the settings file in the desktop's config
 // folder, moved there from ~/.zarbel.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main panel's layout in every view: no control reaches into the frame line of the
 // box that holds it, and GTK finds nothing to warn about.
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's side of the loudness measurements: the cache across restarts, the settings
 // and the row tooltips. What the levels do in a mix is tested on the decks alone.
 #include <gtest/gtest.h>

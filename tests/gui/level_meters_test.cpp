@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The decks' and the program's level meters in the window: what they read while a deck
 // plays, the clip light, and their clock, which runs only while something is heard.
 #include <cmath>

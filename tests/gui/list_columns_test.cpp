@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The playlists' columns and find field on the real window: a Length column filled as
 // entries are probed, the list's totals in its box label, widths the user chose coming
 // back after a restart, and Find selecting and showing the next matching row.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mixer mode and player mode: what each shows, and the question before the right
 // playlist is emptied.
 #include <wx/msgdlg.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The move buttons on the real window: rows, entries, listIndex and selection stay in
 // step, and every move marks the playlists modified.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A deck's track overview: it fills in when the track's measurement arrives, follows the
 // position, and a click on it seeks as the position slider does.
 #include "gui/widgets/waveform_view.h"

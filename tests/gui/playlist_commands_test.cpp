@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Playlist files through the real window: saving, loading, appending, the recent
 // submenus, a restart with the saved file, and saves that fail.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Playlists made by other programs and by hand, through the real window: they load
 // from the dialogs and the command line, a file that gives nothing is never taken (so
 // the save command cannot overwrite it), and a save never writes over a PLS file, over

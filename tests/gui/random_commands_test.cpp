@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Seeded random commands over the real main window, with the window's invariants checked
 // after every step. A failing seed prints its steps; run it again, or longer, with
 //   ZARBEL_RANDOM_SEEDS=7 ZARBEL_RANDOM_STEPS=20000 build/tests/gui_tests --gtest_filter='Random*'

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Recording the mix from the window: the menu item starts and stops it, the light counts,
 // the CUE sheet names each track of an automatic mix at the middle of its hand-over, and
 // a folder that refuses is said before anything starts.

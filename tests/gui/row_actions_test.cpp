@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a user does to playlist rows keeps working after the rows change under it:
 // activation (double-click, Enter, Space) and select-to-cue after removals, loads and
 // moves; the playing look follows its track into the other playlist.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's side of the run-out read-outs and of the stop-after mark: the key, the mark
 // in the row, and the mark kept in the saved playlist.
 #include <fstream>

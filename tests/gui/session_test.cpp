@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stored session: first run, stored values read back, every key written at close,
 // a restart, and the window title.
 #include <gtest/gtest.h>

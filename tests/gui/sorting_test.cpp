@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The A-Z buttons on the real window: the rows sorted by their text, the other way on a
 // second click, the playing and selected rows still marked, the modified mark set.
 #include "audio/sound_source.h"

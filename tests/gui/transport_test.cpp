@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The decks: Play and Stop, the deck timers and their read-outs, the next track after a
 // track ends or fails, seeking, and loop mode.
 #include "deck_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's side of the watchdog: the silence limit in Options and the session, and the
 // look of a row whose file could not be played. What the watchdog does in a mix is tested
 // on the decks alone.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A window that grows: the playlists take the room the user gives, the decks keep their
 // size, mode switches keep the room, and size and maximised state survive a restart.
 #include <wx/config.h>

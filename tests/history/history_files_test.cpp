@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The history files: records written and read back through real files in a temporary
 // folder, a record cut off by a crash, folders that refuse, the day's file, export.
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The broadcast against a real Icecast server on this machine: a listener hears the mix's
 // three tones in order without a gap, the server's status shows each title when its
 // track becomes the one heard, a server killed and started again has the stream back

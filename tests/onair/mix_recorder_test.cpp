@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recording of the mix: what the file holds against the program rendered offline,
 // the CUE sheet beside it, and the places that refuse.
 #include "onair/mix_recorder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Names, folders, formats and CUE sheets of recordings of the mix.
 #include "rules/onair/recording_rules.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The server of a broadcast as the command line names it.
 #include "rules/onair/stream_address.h"
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs a build into a scratch tree and makes its .deb, as a distribution would, and
 # checks both with the distribution's own tools: the install tree's layout, its desktop
 # entry and metainfo, the manual page, and lintian on the package and its symbols package

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file that keeps both playlists between runs: what is written comes back, and a
 // file of another kind or a broken one gives nothing wrong.
 #include "rules/playlist/kept_playlists.h"

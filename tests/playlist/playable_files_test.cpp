@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which names play, and what a folder or a drop of several paths adds.
 #include "rules/playlist/playable_files.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Playlist files as other players and people write them: each kind gives the right
 // entries on the right decks, read whole or byte by byte.
 #include "rules/playlist/playlist_text.h"

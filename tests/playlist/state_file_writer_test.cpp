@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The state file written on its own thread: the last text handed over is what the file
 // holds, and a place that refuses never holds anyone up.
 #include "gui/playlist/state_file_writer.h"

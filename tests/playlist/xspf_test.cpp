@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // XSPF files as players write them, and broken ones: the tracks with their locations,
 // titles, creators and durations; nothing read past what the text holds.
 #include "rules/playlist/xspf.h"

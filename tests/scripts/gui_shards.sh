@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a GoogleTest binary of window tests in N shards at once, each on a display of
 # its own (Xvfb picks a free number and tells it), and fails if any shard fails.
 # Usage: gui_shards.sh SHARDS PROGRAM [ARGS...]

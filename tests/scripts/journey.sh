@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A user's journey: a real sound server on a null sink, Zarbel started with the demo
 # playlist, keys pressed with xdotool, the sink's output recorded and checked:
 #   the first track plays; S silences it; P plays it again from the start; before it ends

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when a file under the source folder includes a header of a layer above its own.
 # The layers, lowest first, with the folders each may include (src/CMakeLists.txt links
 # them the same way; a layer's headers are under its folder):

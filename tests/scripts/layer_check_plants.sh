@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The layer check itself: in a small tree of one file per layer it passes, and each
 # upward include planted in it (one at a time) makes it fail, naming the file.
 set -u

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # One player per user, with a session bus of the test's own: a second launch hands its
 # file to the first player and ends at once (status 0, within 2 s, without a display);
 # an empty launch ends as quickly; --new-instance starts a separate player that leaves

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program asked to end by the system (SIGTERM, SIGHUP) while a track plays: it
 # ends cleanly, asking nothing, with the playing track's history line, the session and
 # the kept playlists written; also while a dialog is open. Called with the program's

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the real program under a virtual display, checks that its main window
 # appears, closes it with Ctrl+Q and checks that it ended cleanly and stored a session.
 # Then does it all again with every process the program starts traced: it is to start

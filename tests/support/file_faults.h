@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Real file-system failures for tests: a folder the process may not write to (also when
 // the tests run as root), and a disk write that fails part way.
 #pragma once

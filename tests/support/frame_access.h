@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Setting up a main window's private state for a test: what a test cannot reach through
 // the window's controls in reasonable time (a track made current, a fade chosen, the
 // modified mark). Reading goes through the window's own const accessors.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Support for the GUI tests: a fresh HOME per test, answers for modal dialogs,
 // and running the event loop for a while.
 #pragma once

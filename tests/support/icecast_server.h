@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A real Icecast server for tests: a config of its own on 127.0.0.1 and a free port,
 // started and ended by the test; and child processes ended by their own id.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A private session bus for tests, and a small D-Bus client to look at a service on it.
 #pragma once
 #include <gio/gio.h>

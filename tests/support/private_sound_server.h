@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A PulseAudio server of a test's own: started in the foreground on a private socket
 // with one null sink, ended with the test. Sinks are loaded and unloaded through pactl,
 // as a user would.

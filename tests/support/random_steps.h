@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Seeded random user commands for the main window. A step carries its own random
 // numbers and is resolved against the window only when it runs, so a seed alone gives
 // the same list of steps every time, whatever the window held.

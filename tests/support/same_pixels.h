@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Picture comparison for the GUI tests: same size and the same RGB bytes.
 #pragma once
 #include <wx/bitmap.h>

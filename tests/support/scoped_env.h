@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Environment variables set (or, given nullptr, removed) for a scope; the old values
 // come back at its end.
 #pragma once

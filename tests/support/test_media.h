@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test material made at run time: tone files of known pitch, level and length.
 #pragma once
 #include <string>

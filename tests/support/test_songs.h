@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test material for the song and CD decoders, written by the tests themselves:
 // MIDI files, a small tracker module, raw CD audio; and measures of what a
 // decoder delivers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What must hold of the main window after any command: each view shows exactly its
 // playlist, in order and with the playlist's text; the playing look is on the rows of
 // the playing current tracks only; the selection the program counts is the one the view

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stand-in for a file manager in tests: a small window at the position given that,
 // when the left button goes down on it, starts dragging the files named on the command
 // line as a file list, then exits.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes history records to the folder given, "track 0", "track 1", ... as fast as it can,
 // until it is killed: a test kills it mid-run and reads back what it wrote.
 #include <cstdlib>

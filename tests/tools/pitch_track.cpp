@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads a recording (raw s16le stereo, 44 100 Hz) and prints one line per 100 ms window:
 // "<start ms> <rms> <label>", where label is the candidate frequency (given as arguments)
 // that holds most of the window's energy, "silence" below the level threshold, or "?".

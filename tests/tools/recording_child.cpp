@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Records the offline mix of one file until it is killed, as a device would pull it (in
 // real time), printing the milliseconds recorded after each slice.
 // Usage: recording_child TRACK RECORDING

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Uses GIO's shared session connection as the toolkit's file chooser does, then waits
 // for the bus to go away. Prints "connected" once it is on the bus and "alive" when the
 // connection has closed and the process still runs. With "keep" the program's own start

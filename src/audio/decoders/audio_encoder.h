@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The interface between the program's consumers (the recording, the stream) and the
 // codecs that turn the program into a file or a byte stream. The encoders live in the
 // codec module with the decoders (decoder_table.h); nothing here names a codec library.

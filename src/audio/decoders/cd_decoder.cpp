@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Audio tracks of a CD drive or a disc image, read digitally through libcdio.
 //
 // libcdio reads image descriptions in ways that do not suit a player: for a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The decoder entry points of decoder.h, answered by the decoder module: loaded once, on
 // the first call from any thread (or ahead of it, by LoadDecoders and
 // LoadDecodersInBackground). Without a module every probe finds nothing and every open

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The decoder module's entry point: the table of the decoders built into it.
 #include "audio/decoders/decoder_table.h"
 #include "audio/decoders/midi_decoder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The decoders (and FFmpeg's encoders, audio_encoder.h) as one table of entry points. The
 // codecs and the libraries they use (FFmpeg, FluidSynth, libopenmpt, libcdio: about ninety
 // shared libraries together) live in a module of their own, loaded the first time an item is probed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Streams through FFmpeg: probing (length, tags) and decoding to 44 100 Hz stereo.
 #include <algorithm>
 #include <cstring>

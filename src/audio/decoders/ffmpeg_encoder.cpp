@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program encoded through FFmpeg: FLAC in its own container, Vorbis and Opus in Ogg,
 // MP3 as plain frames; into a file or, through a sink, into a stream.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Owners of FFmpeg's handles, shared by the decoders and the encoders.
 #pragma once
 #include <memory>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MIDI files rendered by FluidSynth without an audio driver: the decoder
 // thread pulls samples with fluid_synth_write_float, and the player follows
 // the synthesiser's sample clock, so rendering runs as fast as it is pulled.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tracker modules rendered by libopenmpt, played once.
 #include <libopenmpt/libopenmpt.hpp>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/desktop/mpris_service.h"
 #include "gui/desktop/session_bus.h"
 

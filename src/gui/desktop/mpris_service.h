@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Desktop control over the session D-Bus: the player as org.mpris.MediaPlayer2.zarbel
 // on /org/mpris/MediaPlayer2, served by GDBus on the GUI thread's main loop (GTK runs
 // GLib's default main context). Without a reachable session bus it does nothing and

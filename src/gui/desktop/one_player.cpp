@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/desktop/one_player.h"
 
 #include <gio/gio.h>

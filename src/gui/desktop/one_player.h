@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One player per user: the first player owns a name on the session bus, and a later
 // launch hands what its command line names to it instead of starting a second one.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/desktop/quit_signals.h"
 
 #include <glib-unix.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The signals that ask a program to end (SIGTERM from a logout, a shutdown or `kill`;
 // SIGHUP when its terminal goes) taken as a quit, so that what the program keeps is
 // written first instead of being lost with the process.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program and the session bus going away. GIO's shared session connection (which
 // the toolkit's file chooser opens) ends the whole process with SIGTERM when the bus
 // closes, unless told otherwise; the program plays on without a bus instead.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Leaving the window or the playlists: the question about unsaved changes, and the close
 // that stores the session and says so once when it cannot.
 #include <wx/app.h>

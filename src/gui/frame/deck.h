@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One deck of the main window: its side, controls, playlist, tick timer and the layout
 // groups that show or hide it.
 #pragma once

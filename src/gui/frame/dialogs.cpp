@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Options" settings dialog and the About box.
 #include "gui/frame/dialogs.h"
 

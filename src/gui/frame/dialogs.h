@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Layouts of the settings dialog and the About box.
 #pragma once
 class wxDialog;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the frame does when entries opened in the background have been opened.
 #include <wx/sizer.h>
 #include <wx/statbox.h>

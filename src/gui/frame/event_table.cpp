@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's one static event table.
 #include "gui/frame/frame.h"
 #include "gui/widgets/ids.h"

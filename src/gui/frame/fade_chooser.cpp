@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fade-type chooser: a transient popup beside a fade-type button with the three
 // curves of its kind.
 #include "gui/frame/fade_chooser.h"

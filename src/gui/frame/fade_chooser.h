@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The popup that chooses a fade slot's curve.
 #pragma once
 #include <wx/popupwin.h>

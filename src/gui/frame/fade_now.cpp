@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Fade now" from the menu and its key.
 #include "gui/frame/frame.h"
 

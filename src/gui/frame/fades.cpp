@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The four fade-length fields: what they store in the decks and how they put back what
 // they cannot take.
 #include <wx/combobox.h>

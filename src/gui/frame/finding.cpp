@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The find field on the toolbar: Ctrl+F goes there; typing selects and shows the first row
 // of the list searched whose text, file name, artist, title or album holds what was typed,
 // Enter or F3 the next one; when none does, no row stays selected and the field says so.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window. One class whose handlers are spread over the source folders;
 // this header is the map: each block names the file that implements it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Frame-level handlers: the two that only consume their event, Exit, and the key hook
 // that delivers the menu accelerators.
 #include "gui/frame/fade_chooser.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/frame/frame_player_control.h"
 
 #include <wx/slider.h>

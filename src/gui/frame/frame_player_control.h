@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window as desktop control sees it: the player-control calls mapped onto the
 // decks, and the D-Bus service that serves them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a later launch hands to the running player (gui/desktop/one_player.h).
 #include "audio/sound_source.h"
 #include "gui/frame/frame.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's side of the history of what played: the decks' reports go to the day's
 // file, rows that have played take the played look, the History window.
 #include <wx/msgdlg.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/frame/idle_modes.h"
 
 #include <wx/event.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's calls into the loudness measurements: entries queued as they are
 // added, row tooltips, and the automatic crossfade's end of a track.
 #include "audio/sound_source.h"

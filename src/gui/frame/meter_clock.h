@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The clock of the level meters: while something plays it gives each deck's meter and
 // the program's a reading from the mixer at most 30 times a second; once nothing plays
 // (stopped or paused) it lets the meters fall and stops, so an idle window is not woken.

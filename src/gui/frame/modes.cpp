@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mixer mode (both decks and the mixing controls) and player mode (the left deck alone,
 // playing its playlist from top to bottom).
 #include <wx/msgdlg.h>

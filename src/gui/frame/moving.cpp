@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The move buttons: selected entries one row up or down, or into the other playlist.
 #include "audio/sound_source.h"
 #include "gui/frame/frame.h"

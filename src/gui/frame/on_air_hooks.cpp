@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's side of the mix leaving the room: the menu item, the command line's
 // request at start-up, and when a new track becomes the one heard.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window says when the sound output fails: once per loss, once per fallback.
 // The engine keeps playing (or keeps trying), so a notice is all the user needs.
 #include <wx/msgdlg.h>

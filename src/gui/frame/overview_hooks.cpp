@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The decks' track overviews: the track a deck shows, its measurement when it arrives,
 // the position at each tick, and a click that seeks as the position slider does.
 #include <wx/slider.h>

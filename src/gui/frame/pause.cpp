@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's pause: its menu item and key, and the held decks' Play pictures.
 #include "gui/frame/frame.h"
 #include "gui/frame/meter_clock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Playlist files: reading and writing both playlists, the load, append and save
 // commands, and the recent-playlist list with its two submenus. Reading and the rules
 // of saving live in playlist_file, playlist_text and save_rules; what is said to the

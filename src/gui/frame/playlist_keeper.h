@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keeps both playlists on the disk without asking: shortly after each change (at most
 // kDelayMs behind, however often they change) and when the window goes, the state
 // file is replaced with the text the frame gives. The writing itself runs on the

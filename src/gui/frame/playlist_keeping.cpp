@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Both playlists kept between runs without asking: restored at the start when no
 // playlist file is named on the command line, written shortly after each change and
 // when the window goes (PlaylistKeeper), so that a quit, a crash or a kill loses at most

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run-out read-outs: the countdown to the next hand-over and the clock times at which
 // the playlists run out, as the decks report them.
 #include <wx/datetime.h>

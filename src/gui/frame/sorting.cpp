@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The A-Z buttons: a playlist sorted by the text its rows show, the other way on a
 // second click. Each row's look (playing picture, font, colour, length), selection and
 // focus go with its entry.

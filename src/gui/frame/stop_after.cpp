@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "stop after this track" mark: its key and menu item for the selected rows, the
 // playlists' context menu for the row clicked, and the mark in the row.
 #include <wx/menu.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's side of the decks: the AutoMix's clock, playlists, measurements and
 // events over the window's timers, list views and controls, and the transport handlers.
 #include <wx/bmpbuttn.h>

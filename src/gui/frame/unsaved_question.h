@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The question before unsaved playlist changes would be lost: save them, throw them
 // away, or go back with everything as it was.
 #pragma once

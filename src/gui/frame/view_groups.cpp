@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Showing and hiding groups of the main panel, and keeping a view toggle's menu item and
 // tool in step.
 #include <wx/toolbar.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The crossfader, the deck and master volumes and automatic crossfade: the window's
 // controls push their values into the decks.
 #include <wx/slider.h>

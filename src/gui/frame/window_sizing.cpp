@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's size: following the panel when groups are shown or hidden, following
 // the user's resizing, and its size, place and maximised state kept in the session.
 #include <wx/config.h>

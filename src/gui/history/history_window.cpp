@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/history/history_window.h"
 
 #include <wx/button.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The History window: the days with a record of what played, the plays of the days
 // chosen, and their export as CSV or as an M3U8 playlist. GUI thread only.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/history/play_history.h"
 
 PlayHistory::PlayHistory(const LoudnessLookup& loudness) : log_(writer_, loudness) {}

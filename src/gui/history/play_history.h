@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's side of the history of what played: the decks' reports written to the
 // day's file, and which playlist entries have played since the playlists were last saved
 // or loaded (their rows show it). GUI thread only.

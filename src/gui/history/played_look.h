@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The look of a playlist row whose entry has played since the playlists were last saved
 // or loaded: grey text. The playing look (bold red) wins while it plays.
 #pragma once

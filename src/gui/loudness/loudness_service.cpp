@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/loudness/loudness_service.h"
 
 #include "audio/engine.h"

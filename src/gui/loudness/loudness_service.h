@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's side of the loudness measurements: queues playlist entries for the
 // background worker, the tracks about to play for the urgent one, and keeps what
 // arrives, for the decks' plans and the row tooltips. What the cache file held when the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/loudness/row_tips.h"
 
 // The view itself where the toolkit draws rows in it, else its row child (not the

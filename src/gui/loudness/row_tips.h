@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Per-row tooltips for a list view: the text of the row under the mouse, asked for
 // each time the mouse moves onto another row. GUI thread only.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/onair/on_air_control.h"
 
 #include <sys/stat.h>

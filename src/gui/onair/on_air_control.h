@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's side of the mix leaving the room: recording it (the menu item, Ctrl+R,
 // --record) and broadcasting it (Ctrl+B, --broadcast), their lights, what Options says
 // about them, and the track heard, passed on to the CUE sheet and the stream's title.

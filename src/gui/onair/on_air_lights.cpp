@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/onair/on_air_lights.h"
 
 #include <wx/sizer.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lights on the toolbar that say the mix leaves the room: a red "REC 00:12:34" while
 // it is recorded, and the stream's state: "ON AIR 00:12:34" in red, "CONNECTING...",
 // "RECONNECTING..." or "LOGIN REFUSED" in orange. Nothing while neither runs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What Options says about recording the mix, kept in the configuration: the folder, the
 // format and the bitrate of the lossy formats.
 #pragma once

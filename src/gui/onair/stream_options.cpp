@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/onair/stream_options.h"
 
 #include <wx/choice.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What Options says about the broadcast, kept in the session store: the server, its
 // mount and user, the format, bitrate, the stream's name and genre. Never the password.
 #pragma once

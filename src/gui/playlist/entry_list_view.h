@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A playlist's view. It keeps no rows of its own: whenever a row is drawn it asks its
 // playlist what the row shows. Adding thousands of entries costs the view nothing per
 // row, and a row's text, length and look always follow its entry. GUI thread only.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opens playlist entries in the background: a new entry is only noted here, its file
 // is probed on a worker of a small pool, and the GUI thread opens it from the result
 // when the probe ends. An entry is known by its sound source, which stays the same

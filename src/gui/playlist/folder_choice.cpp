@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/playlist/folder_choice.h"
 
 #include <wx/dirdlg.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Folders through the Add dialog. The toolkit's file chooser opens a folder instead of
 // returning it, and does nothing when several are selected; a button in the dialog hands
 // over to a folder chooser that takes several at once. GUI thread only.

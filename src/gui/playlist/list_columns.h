@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The columns of a playlist view: the row's text, and beside it the entry's length ("-"
 // until its probe has ended). The user may resize both; widths the user chose are kept
 // in the session, and from then on rows no longer widen the text column. GUI thread only.

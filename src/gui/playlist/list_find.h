@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finding a row of a playlist by its entry: the text the row shows, its file name and its
 // artist, title and album tags, whichever the view shows. GUI thread only.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/playlist/long_work.h"
 
 #include <wx/evtloop.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keeps long work on the GUI thread visible and the decks alive: a busy cursor at once;
 // between steps, every few tens of milliseconds, the due timer ticks run (the decks'
 // read-outs and fades), nothing else, so the work sees no other change; and once the work

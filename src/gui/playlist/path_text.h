@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File names are bytes. These convert between a name's bytes and the toolkit's strings.
 #pragma once
 #include <wx/string.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One deck's playlist: owns its sound sources in order and keeps its list view
 // in step (row i shows entry i; every listIndex equals its position). The view asks it
 // what each row shows.

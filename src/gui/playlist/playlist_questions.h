@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the playlist file commands tell and ask the user: a file that gave nothing to
 // load, entries a save had to leave out, and the name to save under.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The selected rows of a list view, found by walking the rows' selected state.
 // wxListCtrl::GetSelectedItemCount() keeps counting rows that were deleted while
 // selected (wx 3.2 on GTK), so nothing here relies on it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/playlist/state_file_writer.h"
 
 #include <system_error>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes a file of the program's own state on a thread of its own, so that the window
 // never waits for the disk: each text handed over replaces the file in one step
 // (ReplaceFileContents), and a text handed over before the last one was written is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The look of a playlist row whose file could not be played (gone, or not decodable):
 // dark orange italic text, and a first line of its tooltip that says why it is passed
 // over. It lasts until the row comes round again with its file back.

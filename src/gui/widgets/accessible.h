@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader is told about the controls. GTK names a button after the text of
 // its label and nothing else: a picture button, a picture, a slider, a tool of the
 // toolbar and a window the program draws itself have no name, and such a window is a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The toolkit works out a window's default font and colours from its theme on every call,
 // and one paint asks for them several times (the device context, the text, the colours).
 // A window that repaints often keeps the first answer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The controls and timer of each deck by role, the one rule that tells which deck a side
 // code, control or timer identifier belongs to, and where a crossfader button or a deck's
 // code moves the crossfader.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Identifiers of the main window's controls, commands and timers.
 // Handlers find controls on the main panel by these numbers, so they are the
 // contract between the layout and every handler.

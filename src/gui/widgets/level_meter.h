@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A level meter drawn by us: a bar of the RMS with the peak beyond it and the peak hold
 // as a line, on a scale of -60..0 dBFS, and a clip light at its end that a click puts
 // out. It draws what it is given (Take, Silence); it runs no clock of its own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main panel: both decks, the crossfader, both playlists and the master volume.
 //
 // Handlers find these controls by identifier, so every control is a direct child of the

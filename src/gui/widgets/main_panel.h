@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main panel: every control of the decks, crossfader, playlists and master volume.
 #pragma once
 class wxWindow;

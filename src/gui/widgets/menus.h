@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Menu bar and toolbar builders.
 #pragma once
 class wxMenuBar;

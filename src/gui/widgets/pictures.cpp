@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture sets: each maps an index to a bitmap bundle, and any other index to an
 // empty one. The drawings are SVG files under data/pictures, drawn at whatever scale the
 // screen asks for.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Built-in pictures. Each set maps an index to a picture that the toolkit draws at the
 // screen's scale (a bundle of sizes); an index outside the set gives an empty bundle.
 // The sizes below are the pictures' sizes at scale 1.

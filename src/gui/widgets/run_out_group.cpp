@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/widgets/run_out_group.h"
 
 #include <wx/sizer.h>

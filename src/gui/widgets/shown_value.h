@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Controls are set only when what they show changes: on GTK every new label, slider
 // value or picture costs a relayout or a repaint, even when it equals the old one, and
 // the deck ticks (ten a second during fades) would pay that for nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A time read-out of a deck (elapsed, length, remaining) of a fixed width, drawn by us: a
 // new time only repaints its own rectangle. The toolkit's label measures its text and has
 // the whole window laid out again on every change, even at a fixed size, which cost more

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A deck's overview of its whole track, drawn by us from the measurement's points: the
 // played part shaded, the position as a line, the hand-over point and the last sound
 // marked. A click asks for the place under it (onSeek); the view moves nothing itself.

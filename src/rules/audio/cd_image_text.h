@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the data-file names out of disc image descriptions (CUE sheets and
 // cdrdao TOC files) and writing a TOC with other names. Pure text work.
 #pragma once

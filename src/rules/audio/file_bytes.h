@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the bytes of a regular file for the decoders. Any thread.
 #pragma once
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a level meter shows, from the readings it is given: peak and RMS in dBFS on a
 // scale of kMeterFloorDb..0, a peak hold that stands for kPeakHoldMs, and a clip light
 // that stays lit until it is put out. No toolkit.

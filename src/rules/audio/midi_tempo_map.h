@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The timing of a Standard MIDI File: its length in milliseconds (tempo changes
 // included) and the conversion between milliseconds and ticks for seeking.
 // Pure logic on bytes; any thread.

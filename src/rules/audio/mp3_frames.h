@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The layout of an MPEG audio stream (layers I-III, as in .mp3 files): frame
 // headers, the tags around the frames, and a frame count that reads only the
 // headers. Pure rules on bytes; the caller reads the file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The length of an MP3 file that has no Xing/Info header, read from its frame
 // headers instead of its packets. Any thread; reads the file, keeps nothing open.
 #pragma once

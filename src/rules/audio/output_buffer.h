@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How much the output asks the sound server to queue ahead of what is heard: a small
 // buffer, so that controls are heard at once, that doubles (up to a limit) when the
 // output ran dry and halves again, at an opening of the output, once it has kept up for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rules of a playlist item that depend on its path alone.
 #pragma once
 #include <string>

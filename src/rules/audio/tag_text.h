@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text rules for tag fields: pure functions, no library calls.
 #pragma once
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line in the usual GNU form: long options (--name, --name=VALUE,
 // --name VALUE, any unambiguous prefix of a name), short ones (-h, -fVALUE, -f VALUE,
 // several switches together as -hV), "--" ending the options and a lone "-" an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own command line: its options, the answers it gives without opening a
 // window (--help, --version, a refused command line) and what each operand names.
 // Pure; main() prints the answers and the window takes the operands.

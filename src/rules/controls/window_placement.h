@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rules for the main window's size and place: how it follows the panel when groups are
 // shown or hidden, and where a stored window goes on the screen there is now. Plain
 // numbers in pixels; the frame applies them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules of level matching and of the silence-aware hand-over: the gain a track
 // gets from its measured loudness, where its sound begins and ends, how a measurement
 // is kept on disk and how it is described to the user. Pure logic: neither the toolkit

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a track's ending turns quiet: its outro, found from the levels of its 10 ms
 // windows. Pure logic: neither the toolkit nor the audio layer.
 #pragma once

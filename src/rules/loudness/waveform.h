@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A track's overview: its level along its length in at most kWaveformPoints points,
 // taken from the measurement's 10 ms windows (no decode of its own). Each point is the
 // loudest window of its stretch, on a scale of kWaveformSteps steps from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "rules/mix/fade_curves.h"
 
 FadeCurves BuildFadeTables(int n) {

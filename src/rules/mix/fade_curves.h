@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fade curve tables and the rules that read them. No toolkit, no audio layer.
 #pragma once
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fade slot's settings between runs, and the curve a length brings with it. Pure.
 #pragma once
 

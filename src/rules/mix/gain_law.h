@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How loud each deck plays outside fades, the crossfader's presets, the master volume,
 // and the percentage texts of their tooltips. No toolkit, no audio layer.
 #pragma once

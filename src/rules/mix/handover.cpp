@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "rules/mix/handover.h"
 
 long HandoverRemaining(const Handover& handover, long t, long r) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Fade now": the hand-over from the playing deck to the other one at once, and which
 // deck leads. No toolkit, no audio layer.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which track plays next on the decks. Pure logic: the decks are described by row
 // numbers only, and the caller applies the answer.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long until the next hand-over, and when each playlist runs out, if the decks go on as
 // the next-track rules and automatic crossfade take them. Pure logic: the decks are rows
 // with lengths, and the caller turns the times into clock times.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // When a playing deck's next tick is due. Ticks come every 100 ms while something moves
 // with time (a fade runs, a hand-over is under way, the fade-out, the other deck's early
 // start or the end is near); otherwise only when a read-out is to show a new second,

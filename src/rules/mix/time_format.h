@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The deck read-outs: whole seconds shown as minutes and seconds, what a tick shows,
 // and where a seek lands. Pure logic.
 #pragma once

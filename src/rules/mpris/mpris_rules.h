@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rules of desktop control that need neither the toolkit nor D-Bus: the playback
 // status, a track's metadata, seeking, and what changed between two states.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What desktop control (media keys, sound menus, remotes) may ask of the player, and
 // what it is shown. No toolkit, no D-Bus: the main window implements it, the D-Bus
 // service calls it. Every call comes on the GUI thread.

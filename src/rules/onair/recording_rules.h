@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a recording of the mix goes and what lies beside it: its format from a file
 // name, its name from its start time, its folder, and the CUE sheet that names each
 // track at the moment it became the one heard. Pure logic.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The server a broadcast goes to, as the command line names it:
 // icecast://USER@HOST:PORT/MOUNT. Pure logic.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where dropped files go in a playlist view. Pure logic.
 #pragma once
 #include <vector>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What tells a file on the disk from another one or from its own older contents: the
 // device and inode (a file replaced by renaming has a new inode), its size and its
 // modification time to the nanosecond. No toolkit.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A lock that tells two programs apart over one file: taken at once or not at all, held
 // while the object lives, gone with the process however it ends. POSIX (flock).
 #pragma once

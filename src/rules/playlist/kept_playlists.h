@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Both playlists as the program keeps them between runs without asking: the entries,
 // the selected rows, and the playlist file they belong to with its unsaved-changes mark.
 // The text is the program's own M3U text (see m3u.h) with a few lines of its own after

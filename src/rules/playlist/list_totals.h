@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a playlist shows of its entries' lengths: each row's Length cell and the list's
 // totals. Pure logic.
 #pragma once

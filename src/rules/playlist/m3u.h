@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The extended M3U text that holds both playlists, and M3U text written by other
 // programs or by hand. Pure functions on bytes: names are written and read back byte for
 // byte, whatever their encoding.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which rows the move buttons exchange and where moved entries land. Pure rules on row
 // numbers; the frame applies them to the playlists and their views.
 #pragma once

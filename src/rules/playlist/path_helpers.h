@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Path helpers for playlists. Pure functions on byte strings; the separator is a
 // parameter (the program passes '/'); comparisons are exact (case-sensitive).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a path line of a playlist written by any program stands for. Pure apart from
 // the question whether a file exists, which the caller answers.
 #pragma once

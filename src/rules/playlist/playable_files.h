@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which files the program plays, told by their names, and the playable files of a folder.
 // Standard library and POSIX only.
 #pragma once

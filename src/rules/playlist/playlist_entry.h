@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One entry as a playlist reader gives it.
 #pragma once
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a playlist file from the disk, and telling whether a file holds text the
 // program must not write over. No toolkit.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A playlist file's text of any kind the program reads: M3U (its own and others'), PLS
 // or XSPF. The kind is told by the text, not the file name: after an optional byte-order
 // mark and blank space, PLS starts with "[playlist]" (any letter case) and XSPF with '<';

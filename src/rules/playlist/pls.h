@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PLS playlists as other players write them:
 //   [playlist]
 //   File1=/music/a.mp3

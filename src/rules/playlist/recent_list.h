@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recent-playlist list: most recent first, at most ten paths. Pure rules; the
 // frame mirrors the list in its two submenus.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening a file for reading only when it is a regular file. A pipe without a writer
 // would block open() for good and a device may never end, so neither is read. No toolkit.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rules for the name a playlist is saved under and for what can be written. Pure.
 #pragma once
 #include <functional>

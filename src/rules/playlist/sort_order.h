@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The order the A-Z buttons put a playlist in. Pure rule on the rows' texts (UTF-8).
 #pragma once
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checks and conversions of byte strings that may or may not be UTF-8 text. Pure.
 #pragma once
 #include <cstddef>

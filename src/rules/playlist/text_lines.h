@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Splitting text that arrives in chunks of any size into lines, as playlist files from
 // many programs write them. Pure.
 #pragma once

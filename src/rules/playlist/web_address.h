@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Addresses in playlists: file URLs name local files; every other address (http, ftp,
 // rtsp, ...) is kept as written and never opened. Pure.
 #pragma once

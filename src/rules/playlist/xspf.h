@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // XSPF playlists ("XML shareable playlist format") as several players write them:
 //   <?xml version="1.0" encoding="UTF-8"?>
 //   <playlist version="1" xmlns="http://xspf.org/ns/0/">

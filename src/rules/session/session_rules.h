@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rules of the stored session, the command line and the window title. Pure functions
 // on bytes and numbers; the frame applies them.
 #pragma once

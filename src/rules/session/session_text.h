@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stored session's text (the toolkit's INI-like form: "[Group/Sub]" lines, "key=value"
 // lines, ';' or '#' comments) as it is read back. Pure.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the settings are kept: $XDG_CONFIG_HOME/zarbel/zarbel.conf, or
 // ~/.config/zarbel/zarbel.conf without it; and the one move of an older ~/.zarbel there.
 // Standard library and POSIX files only.
