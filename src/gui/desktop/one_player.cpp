@@ -17,7 +17,7 @@ constexpr char kIntrospection[] =
     "<method name='Open'><arg type='aay' name='items' direction='in'/></method>"
     "</interface></node>";
 
-// RequestName's flag and answers (the bus daemon's specification).
+// RequestName's flag and answers, as the bus daemon defines them.
 constexpr guint32 kDoNotQueue = 4;
 constexpr guint32 kPrimaryOwner = 1;
 constexpr guint32 kAlreadyOwner = 4;
